@@ -1,0 +1,340 @@
+// The forms runtime: windows built from definition tables, their controls and control arrays,
+// the load / show / unload lifecycle, mouse events, pictures and cursors, the screen, the desktop
+// shell and the handling of failures.
+//
+// Window code (app/, menu/, posters/) sees only this header. It never includes Qt.
+//
+// Reference
+// ---------
+// Units. Places and sizes are twips (1/1440 inch), fractional. One logical pixel is 15 twips; Qt
+//   scales logical pixels for HiDPI screens. A window's Left/Top/Width/Height are its outer frame
+//   (border and title bar included); a definition gives the client area. Controls are placed in
+//   twips relative to their container's client area.
+// Colours. As a definition stores them, &H00BBGGRR& (write 0x00BBGGRR); 0x8000000n is system colour n
+//   (5 window background, 8 window text). rgb() builds a stored colour from red, green, blue.
+// Lifecycle. A window is Unloaded, Loaded (hidden) or Shown. form(name) loads an unloaded window,
+//   hidden, and runs its Load; show() loads first, then shows it in front (also while it is already
+//   shown, or from inside its own Load); unload() destroys it (also from inside one of its own events:
+//   destruction waits until the event returns). After unload() nothing of the window may be touched;
+//   the next form(name) builds it afresh from its definition.
+// Stacking. Within one container the control defined first is in front (a definition lists its
+//   controls from front to back). A control array element created by loadElement() is stacked directly
+//   in front of the frontmost element of its array. zOrder(0) brings a control to the front of its
+//   container, zOrder(1) sends it to the back.
+// Mouse. Click and MouseMove go to the visible control under the pointer; a disabled control raises
+//   none (its moves and clicks reach the window instead); Lines and Shapes take no mouse events. Where
+//   no control lies, the window receives them. Handlers of an array get the element's index; handlers
+//   of a single control or of the window get -1.
+// Failures. Every failure is a forms::Failure whose text names what failed. An uncaught failure is
+//   reported once, at the edge of the event that started it: a message box with its text, the text on
+//   standard error, every window closed and the program ended with exit status 1.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+using Twips = double;
+using Color = std::uint32_t; // &H00BBGGRR&, or &H8000000n& for system colour n
+
+constexpr Color rgb(int r, int g, int b) {
+    return Color(std::uint32_t(r & 0xff) | (std::uint32_t(g & 0xff) << 8) | (std::uint32_t(b & 0xff) << 16));
+}
+constexpr Color kSystemWindowBackground = 0x80000005;
+constexpr Color kSystemWindowText = 0x80000008;
+constexpr Twips kTwipsPerPixel = 15.0;
+
+// The sixteen colours of the classic palette: 14 yellow, 15 white. Other numbers fail.
+Color qbColor(int n);
+
+// A failure carries the text the user is shown.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs each step; a step that fails is skipped and the next one runs.
+void skipFailingSteps(std::initializer_list<std::function<void()>> steps);
+// Runs body; when it fails, runs handler once. A failure inside the handler passes on.
+void withFailureHandler(const std::function<void()>& body, const std::function<void()>& handler);
+
+// ---------------------------------------------------------------- pictures and cursors
+
+class PictureData;
+// A loaded picture (or none). Copies share the same decoded image.
+class Picture {
+public:
+    Picture() = default;
+    explicit Picture(std::shared_ptr<const PictureData> data) : m_data(std::move(data)) {}
+    bool isNone() const { return !m_data; }
+    int pixelWidth() const;
+    int pixelHeight() const;
+    bool isCursor() const;        // loaded from a .cur file
+    int hotSpotX() const;         // a cursor's own hot spot, in pixels (0 for other pictures)
+    int hotSpotY() const;
+    const std::string& path() const; // the path as given
+    const PictureData* data() const { return m_data.get(); }
+    bool operator==(const Picture& other) const { return m_data == other.m_data; }
+
+private:
+    std::shared_ptr<const PictureData> m_data;
+};
+
+// Loads a picture from a path relative to the working directory; backslashes separate folders. On a
+// case-sensitive file system a path with no exact match is matched case-insensitively. "" gives no
+// picture. BMP, JPEG, GIF, ICO and CUR. A missing or unreadable file fails, naming the file.
+Picture loadPicture(std::string_view path);
+
+// Resolves a relative path with backslashes against the working directory as loadPicture does.
+// Returns the path as found on disk (or, where nothing matches, the path as given in native form).
+std::string resolvePath(std::string_view path);
+
+// ---------------------------------------------------------------- definitions
+
+enum class Kind { Label, Image, CheckBox, CommandButton, Frame, PictureBox, Line, Shape };
+
+enum class Event { Click, MouseMove };
+
+struct Font {
+    std::string_view name; // "" inherits the window's font
+    double points = 0;
+    bool bold = false;
+};
+
+// One row of a window definition. Lines use x1, y1, x2, y2 in place of left, top, width, height.
+struct ControlDef {
+    Kind kind = Kind::Label;
+    std::string_view name;
+    int index = -1; // -1: a single control; 0 and up: an element of the array `name`
+    Twips left = 0, top = 0, width = 0, height = 0;
+    Twips x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string_view caption;
+    Color backColor = 0x8000000F; // the system's button face
+    Color foreColor = kSystemWindowText;
+    Color borderColor = kSystemWindowText; // Lines and Shapes
+    int backStyle = 1;   // 0 transparent, 1 opaque
+    int alignment = 0;   // 0 left, 1 right, 2 centre; a check box with 1 has its box at the right
+    int borderStyle = 0; // 0 none, 1 fixed single
+    Font font{};
+    bool visible = true;
+    bool enabled = true;
+    bool autoSize = false;
+    int value = 0; // check box: 0 unchecked, 1 checked
+    int mousePointer = 0;
+    std::string_view container; // the Frame holding this control; "" is the window
+    int tabIndex = -1;          // keyboard order for focusable controls; -1: after those that have one
+};
+
+class Form;
+using Handler = void (*)(Form& me, int index);
+using LoadHandler = void (*)(Form& me);
+
+struct HandlerDef {
+    std::string_view control; // "" for the window itself
+    Event event = Event::Click;
+    Handler fn = nullptr;
+};
+
+enum class BorderStyle { None = 0, FixedSingle = 1 };
+
+struct FormDef {
+    std::string_view name;
+    std::string_view caption;
+    Twips clientWidth = 4680, clientHeight = 3195;
+    Twips left = 0, top = 0;
+    Color backColor = 0x8000000F;
+    Color foreColor = kSystemWindowText;
+    BorderStyle borderStyle = BorderStyle::FixedSingle;
+    bool controlBox = true, maxButton = true, minButton = true;
+    bool moveable = true;
+    bool enabled = true;
+    bool maximized = false;
+    bool showInTaskbar = true;
+    bool staysBehind = false; // a backdrop: kept behind every other window of the program
+    int mousePointer = 0;
+    Font font{"Arial", 8, false};
+    bool useProgramIcon = false; // the program's built-in window icon
+    std::string_view focus;      // the control that has the keyboard focus when the window opens
+    std::span<const ControlDef> controls;
+    LoadHandler load = nullptr;
+    std::span<const HandlerDef> handlers;
+};
+
+// ---------------------------------------------------------------- controls and windows
+
+class ControlImpl;
+class FormImpl;
+
+// A handle to one control of a loaded window. Setters compare, assign and schedule a repaint.
+class Control {
+public:
+    std::string_view name() const;
+    int index() const;
+    Kind kind() const;
+
+    std::string caption() const;
+    void setCaption(std::string_view text);
+    Color foreColor() const;
+    void setForeColor(Color c);
+    Color backColor() const;
+    void setBackColor(Color c);
+    int backStyle() const;
+    void setBackStyle(int style);
+    bool visible() const;
+    void setVisible(bool on);
+    bool enabled() const;
+    void setEnabled(bool on);
+    Twips left() const;
+    void setLeft(Twips v);
+    Twips top() const;
+    void setTop(Twips v);
+    Twips width() const;
+    void setWidth(Twips v);
+    Twips height() const;
+    void setHeight(Twips v);
+    Twips x1() const;
+    Twips y1() const;
+    Twips x2() const;
+    Twips y2() const;
+    // An Image, or a PictureBox with AutoSize, takes the picture's size; its top left corner stays.
+    Picture picture() const;
+    void setPicture(const Picture& p);
+    int value() const;
+    void setValue(int v); // check box: a new value raises Click
+    void zOrder(int position); // 0 front, 1 back
+    int alignment() const;
+    int borderStyle() const;
+    Font font() const;
+    bool autoSize() const;
+
+    ControlImpl& impl() const { return *m_impl; }
+
+private:
+    friend class FormImpl;
+    explicit Control(ControlImpl* impl) : m_impl(impl) {}
+    ControlImpl* m_impl;
+};
+
+enum class State { Unloaded, Loaded, Shown };
+
+class Form {
+public:
+    std::string_view name() const;
+    State state() const;
+
+    void show();   // loads first where unloaded; brings it to the front
+    void unload(); // destroys it; nothing of it may be touched afterwards
+
+    // A single control, or (with an index) an element of an array. Fails where the window has no such
+    // control, where `name` is an array but no index was given, or where an index names no element.
+    Control ctl(std::string_view name) const;
+    Control ctl(std::string_view name, int index) const;
+    // By name at run time: the same failures; an index on a single control fails too.
+    bool hasControl(std::string_view name) const;
+    bool isArray(std::string_view name) const;
+    // Adds element `index` to the array `name` with element 0's current values, hidden.
+    void loadElement(std::string_view name, int index);
+
+    std::string caption() const;
+    void setCaption(std::string_view text);
+    Color backColor() const;
+    void setBackColor(Color c);
+    bool enabled() const;
+    Picture icon() const;
+    void setIcon(const Picture& p);
+    // Outer frame, in twips.
+    Twips left() const;
+    void setLeft(Twips v);
+    Twips top() const;
+    void setTop(Twips v);
+    Twips width() const;
+    void setWidth(Twips v);
+    Twips height() const;
+    void setHeight(Twips v);
+    Twips clientWidth() const;
+    Twips clientHeight() const;
+    int scaleMode() const;
+    void setScaleMode(int mode); // 1 twips; the only one used
+    int mousePointer() const;
+    void setMousePointer(int p);
+    Picture mouseIcon() const;
+    void setMouseIcon(const Picture& p); // with MousePointer 99, shown over the window and its controls
+    std::uintptr_t hWnd() const;         // the native window handle (0 where it has none yet)
+
+    FormImpl& impl() const { return *m_impl; }
+
+private:
+    friend class FormImpl;
+    explicit Form(FormImpl* impl) : m_impl(impl) {}
+    FormImpl* m_impl;
+};
+
+// ---------------------------------------------------------------- the program
+
+// Makes a window definition known by its name. All definitions are registered before start().
+void registerForm(const FormDef& def);
+// The window of that name; an unloaded one is loaded (hidden) and its Load runs first.
+Form form(std::string_view name);
+// Whether the window is loaded (without loading it).
+bool isLoaded(std::string_view name);
+// Shows the window of that name (loading it first).
+void show(std::string_view name);
+// Ends the program: every window closes; the exit status is 0.
+void end();
+
+struct Screen {
+    static Twips width();
+    static Twips height();
+    static int mousePointer();
+    static void setMousePointer(int p); // 11 hourglass, 0 default
+};
+
+// The desktop shell's open operation for a document (a path relative to the working directory) or
+// a web address. Its result is never examined by the windows.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual bool open(std::uintptr_t owner, std::string_view target) = 0;
+};
+void setShell(std::unique_ptr<Shell> shell);
+Shell& shell();
+// Opens `target` through the desktop shell with `owner` as the parent of anything the shell shows.
+void shellOpen(const Form& owner, std::string_view target);
+
+// The built-in desktop shell: a web address (a scheme such as http:) is handed over as it is; any
+// other target is a document, resolved against the working directory and handed over as a file URL.
+// Nothing runs through a command line, so no target can change what runs.
+class DesktopShell : public Shell {
+public:
+    bool open(std::uintptr_t owner, std::string_view target) override;
+    // The URL handed to the desktop for a target (exposed for tests).
+    static std::string urlFor(std::string_view target);
+};
+
+// Where an uncaught failure goes. The default shows a message box and writes to standard error.
+using FailureReporter = std::function<void(const std::string& message)>;
+void setFailureReporter(FailureReporter reporter);
+
+// Runs the program: creates the toolkit's application object, loads and shows `startForm`, and
+// returns the exit status when the program ends.
+int run(int& argc, char** argv, std::string_view startForm);
+
+// For hosts that own the application object (tests, benchmarks): loads and shows `startForm`,
+// reporting a failure as run() does.
+void start(std::string_view startForm);
+// Whether the program has ended, and with which status; reset() forgets every window and the
+// end, so that a test can start again.
+bool ended();
+int exitStatus();
+void reset();
+// Runs `fn` as an event of the toolkit would: a failure inside is reported and ends the program.
+void dispatch(const std::function<void()>& fn);
+
+} // namespace forms

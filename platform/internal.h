@@ -1,0 +1,122 @@
+// The runtime's own types beneath the public handles. Only platform/ and tests include this.
+#pragma once
+
+#include "forms.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QList>
+#include <QMargins>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QPushButton;
+
+namespace forms {
+
+class PictureData {
+public:
+    std::string givenPath;
+    QString filePath;     // as found on disk; empty for pictures made in memory
+    QImage image;         // what an Image or PictureBox shows
+    QList<QImage> images; // every image of an icon file (one for other formats)
+    bool cursor = false;
+    QPoint hotSpot;
+};
+
+QColor toQColor(Color c);
+Picture makePicture(std::string given, QImage image, QList<QImage> images = {});
+// The program's own window icon (a 32 x 32 and a 64 x 64 image of 256 colours).
+Picture programIcon();
+
+class FormWidget;
+
+class ControlImpl {
+public:
+    FormImpl* form = nullptr;
+    ControlDef def; // as defined; name and container point into static definition tables
+    std::string caption;
+    Color foreColor = 0, backColor = 0, borderColor = 0;
+    int backStyle = 1, alignment = 0, borderStyle = 0;
+    bool visible = true, enabled = true, autoSize = false;
+    int value = 0;
+    Twips left = 0, top = 0, width = 0, height = 0;
+    Twips x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Font font;
+    Picture picture;
+    QPointer<QWidget> widget;
+
+    QString text() const { return QString::fromStdString(caption); }
+    void applyGeometry();
+    void applyLook();
+    void fitToContent(); // AutoSize labels, Images and AutoSize picture boxes
+};
+
+class FormImpl {
+public:
+    const FormDef* def = nullptr;
+    State state = State::Unloaded;
+    bool loading = false;
+    std::string caption;
+    Color backColor = 0;
+    Picture icon;
+    Picture mouseIcon;
+    int mousePointer = 0;
+    int scaleMode = 1;
+    Twips left = 0, top = 0, width = 0, height = 0;
+    QMargins frame;       // the frame around the client area, in pixels
+    bool frameKnown = false;
+    std::vector<std::unique_ptr<ControlImpl>> controls;
+    QPointer<FormWidget> widget;
+
+    Form handle() { return Form(this); }
+    ControlImpl* find(std::string_view name, int index) const;
+    bool hasArray(std::string_view name) const;
+    ControlImpl& lookup(std::string_view name, std::optional<int> index) const;
+    QWidget* containerWidget(std::string_view container) const;
+
+    void build();
+    ControlImpl& createControl(const ControlDef& def, QWidget* parent);
+    void applyGeometry();
+    void applyCursor();
+    void raiseEvent(std::string_view control, int index, Event event);
+    void updateFrame(const QMargins& actual);
+
+    static Control wrap(ControlImpl* c) { return Control(c); }
+    static Form wrap(FormImpl* f) { return Form(f); }
+};
+
+// The runtime's single instance of every window, and the program's end.
+class Runtime {
+public:
+    static Runtime& get();
+    std::map<std::string, const FormDef*, std::less<>> defs;
+    std::map<std::string, std::unique_ptr<FormImpl>, std::less<>> forms;
+    std::vector<std::unique_ptr<FormImpl>> dying; // unloaded; destroyed once the event returns
+    std::unique_ptr<Shell> shell;
+    FailureReporter reporter;
+    int depth = 0;
+    bool hasEnded = false;
+    int status = 0;
+    bool looping = false;
+    std::exception_ptr pending;
+    int screenPointer = 0;
+
+    FormImpl& formFor(std::string_view name); // loads where unloaded
+    void unload(FormImpl& f);
+    void finish(int exitStatus);
+    void fail(const std::string& message);
+    void scheduleCleanup();
+};
+
+// Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
+void fromToolkit(const std::function<void()>& fn);
+
+} // namespace forms
