@@ -218,6 +218,7 @@ public:
 
 private:
     friend class FormImpl;
+    friend class Form;
     explicit Control(ControlImpl* impl) : m_impl(impl) {}
     ControlImpl* m_impl;
 };

@@ -116,6 +116,9 @@ public:
     void scheduleCleanup();
 };
 
+// The toolkit set-up done once before the first window: fonts by metric-compatible families.
+void initToolkit();
+
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);
 

@@ -1,0 +1,34 @@
+#include "app/module1.h"
+
+namespace Module1 {
+
+using namespace forms;
+
+std::int16_t menuno = 0;
+std::int16_t questno = 0;
+std::int16_t deskhidden = 0;
+
+void setupform(Form& window) {
+    window.setBackColor(rgb(49, 135, 214));
+    window.setIcon(form("Titlefrm").icon());
+    skipFailingSteps({
+        [] { questno = 0; },
+        [&] { window.ctl("Picture1").setBackColor(rgb(49, 135, 214)); },
+        [&] { window.ctl("Label3", 0).setCaption("Menu"); },
+        [&] { window.setWidth(12000); },
+        [&] { window.setHeight(9000); },
+        [&] { window.setScaleMode(1); },
+        [] { Screen::setMousePointer(11); },
+        [&] { window.setTop(Screen::height() / 2 - window.height() / 2); },
+        [&] { window.setLeft(Screen::width() / 2 - window.width() / 2); },
+        [] { Screen::setMousePointer(0); },
+    });
+}
+
+void reset() {
+    menuno = 0;
+    questno = 0;
+    deskhidden = 0;
+}
+
+} // namespace Module1

@@ -1,0 +1,15 @@
+#include "app/windows.h"
+
+#include "app/grey.h"
+#include "app/titlefrm.h"
+#include "menu/intro0.h"
+#include "posters/baravelle.h"
+#include "posters/sunflower.h"
+
+void registerAllWindows() {
+    forms::registerForm(titlefrmForm);
+    forms::registerForm(greyForm);
+    forms::registerForm(intro0Form);
+    forms::registerForm(sunflowerForm);
+    forms::registerForm(baravelleSpiralsForm);
+}

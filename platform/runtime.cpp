@@ -1,0 +1,800 @@
+// Windows and controls: building them from definitions, their properties, the lifecycle, events,
+// failures and the end of the program.
+#include "internal.h"
+
+// Standard library
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <iostream>
+
+// Qt
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+// Project
+#include "widgets.h"
+#include "x11.h"
+
+namespace forms {
+
+namespace {
+
+// Thrown into code that keeps going after the program ended; the edge of the event drops it.
+struct Ended {};
+
+// The frame that a fixed single border draws when the window manager has not told us its own:
+// 45 twips at the sides and bottom and 300 at the top (3 and 20 pixels).
+QMargins defaultFrame(const FormDef& def) {
+    if (def.borderStyle == BorderStyle::None)
+        return {};
+    return {3, 20, 3, 3};
+}
+
+std::string describe(std::string_view name, int index) {
+    std::string s(name);
+    if (index >= 0)
+        s += "(" + std::to_string(index) + ")";
+    return s;
+}
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QIcon iconOf(const Picture& p) {
+    QIcon icon;
+    if (!p.isNone())
+        for (const QImage& img : p.data()->images)
+            icon.addPixmap(QPixmap::fromImage(img));
+    return icon;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- guarded forms
+
+void skipFailingSteps(std::initializer_list<std::function<void()>> steps) {
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (const Failure&) {
+            // skipped: the property stays as it was
+        }
+    }
+}
+
+void withFailureHandler(const std::function<void()>& body, const std::function<void()>& handler) {
+    try {
+        body();
+    } catch (const Failure&) {
+        handler();
+    }
+}
+
+// ---------------------------------------------------------------- the runtime
+
+Runtime& Runtime::get() {
+    static Runtime rt;
+    return rt;
+}
+
+FormImpl& Runtime::formFor(std::string_view name) {
+    if (hasEnded)
+        throw Ended{};
+    if (auto it = forms.find(name); it != forms.end())
+        return *it->second;
+    auto d = defs.find(name);
+    if (d == defs.end())
+        throw Failure("The program has no window named \"" + std::string(name) + "\"");
+    auto owned = std::make_unique<FormImpl>();
+    FormImpl& f = *owned;
+    f.def = d->second;
+    forms.emplace(std::string(name), std::move(owned));
+    f.build();
+    f.state = State::Loaded;
+    if (f.def->load) {
+        f.loading = true;
+        struct Done {
+            FormImpl& f;
+            ~Done() { f.loading = false; }
+        } done{f};
+        Form self = f.handle();
+        f.def->load(self);
+    }
+    return f;
+}
+
+void Runtime::unload(FormImpl& f) {
+    if (f.state == State::Unloaded)
+        return;
+    f.state = State::Unloaded;
+    if (f.widget)
+        f.widget->hide();
+    auto it = std::find_if(forms.begin(), forms.end(), [&](const auto& kv) { return kv.second.get() == &f; });
+    if (it != forms.end()) {
+        dying.push_back(std::move(it->second));
+        forms.erase(it);
+    }
+    scheduleCleanup();
+}
+
+void Runtime::scheduleCleanup() {
+    if (!QCoreApplication::instance())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        auto& rt = Runtime::get();
+        if (rt.depth > 0) {
+            rt.scheduleCleanup();
+            return;
+        }
+        auto gone = std::move(rt.dying);
+        rt.dying.clear();
+        for (auto& f : gone)
+            delete f->widget.data();
+    });
+}
+
+void Runtime::finish(int exitStatus) {
+    if (hasEnded)
+        return;
+    hasEnded = true;
+    status = exitStatus;
+    std::vector<FormImpl*> all;
+    for (auto& [name, f] : forms)
+        all.push_back(f.get());
+    for (FormImpl* f : all)
+        unload(*f);
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (looping)
+        QCoreApplication::exit(exitStatus);
+}
+
+void Runtime::fail(const std::string& message) {
+    if (hasEnded)
+        return;
+    std::cerr << "posters: " << message << std::endl;
+    for (auto& [name, f] : forms)
+        if (f->widget)
+            f->widget->hide();
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (reporter)
+        reporter(message);
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
+    finish(1);
+}
+
+void fromToolkit(const std::function<void()>& fn) {
+    auto& rt = Runtime::get();
+    if (rt.hasEnded)
+        return;
+    if (rt.depth > 0) {
+        // Qt delivered an event while our own code runs: keep a failure for the outer edge.
+        ++rt.depth;
+        try {
+            fn();
+        } catch (...) {
+            if (!rt.pending)
+                rt.pending = std::current_exception();
+        }
+        --rt.depth;
+        return;
+    }
+    std::string message;
+    ++rt.depth;
+    try {
+        fn();
+        if (rt.pending)
+            std::rethrow_exception(std::exchange(rt.pending, nullptr));
+    } catch (const Ended&) {
+    } catch (const Failure& e) {
+        message = e.what();
+    } catch (const std::exception& e) {
+        message = std::string("Unexpected failure: ") + e.what();
+    }
+    rt.pending = nullptr;
+    --rt.depth;
+    if (!message.empty())
+        rt.fail(message);
+}
+
+void dispatch(const std::function<void()>& fn) { fromToolkit(fn); }
+
+// ---------------------------------------------------------------- building a window
+
+ControlImpl* FormImpl::find(std::string_view name, int index) const {
+    for (const auto& c : controls)
+        if (c->def.name == name && c->def.index == index)
+            return c.get();
+    return nullptr;
+}
+
+bool FormImpl::hasArray(std::string_view name) const {
+    return std::any_of(controls.begin(), controls.end(),
+                       [&](const auto& c) { return c->def.name == name && c->def.index >= 0; });
+}
+
+ControlImpl& FormImpl::lookup(std::string_view name, std::optional<int> index) const {
+    const bool array = hasArray(name);
+    const std::string where = "window \"" + std::string(def->name) + "\"";
+    if (!array && !find(name, -1))
+        throw Failure("The " + where + " has no control named \"" + std::string(name) + "\"");
+    if (index && !array)
+        throw Failure("\"" + std::string(name) + "\" on the " + where + " is not a control array");
+    if (!index && array)
+        throw Failure("\"" + std::string(name) + "\" on the " + where + " is a control array: an index is needed");
+    ControlImpl* c = find(name, index.value_or(-1));
+    if (!c)
+        throw Failure("The control array \"" + std::string(name) + "\" on the " + where + " has no element " +
+                      std::to_string(*index));
+    return *c;
+}
+
+QWidget* FormImpl::containerWidget(std::string_view container) const {
+    if (container.empty())
+        return widget;
+    ControlImpl* frame = find(container, -1);
+    assert(frame && frame->def.kind == Kind::Frame && "a container must be a Frame defined before its controls");
+    return frame->widget;
+}
+
+ControlImpl& FormImpl::createControl(const ControlDef& d, QWidget* parent) {
+    auto owned = std::make_unique<ControlImpl>();
+    ControlImpl& c = *owned;
+    c.form = this;
+    c.def = d;
+    c.caption = std::string(d.caption);
+    c.foreColor = d.foreColor;
+    c.backColor = d.backColor;
+    c.borderColor = d.borderColor;
+    c.backStyle = d.backStyle;
+    c.alignment = d.alignment;
+    c.borderStyle = d.borderStyle;
+    c.visible = d.visible;
+    c.enabled = d.enabled;
+    c.autoSize = d.autoSize;
+    c.value = d.value;
+    c.left = d.left;
+    c.top = d.top;
+    c.width = d.width;
+    c.height = d.height;
+    c.x1 = d.x1;
+    c.y1 = d.y1;
+    c.x2 = d.x2;
+    c.y2 = d.y2;
+    c.font = d.font;
+    switch (d.kind) {
+    case Kind::CheckBox: c.widget = new CheckWidget(&c, parent); break;
+    case Kind::CommandButton: c.widget = new ButtonWidget(&c, parent); break;
+    default: c.widget = new ControlWidget(&c, parent); break;
+    }
+    controls.push_back(std::move(owned));
+    return c;
+}
+
+void FormImpl::build() {
+    caption = std::string(def->caption);
+    backColor = def->backColor;
+    mousePointer = def->mousePointer;
+    const QMargins f = defaultFrame(*def);
+    frame = f;
+    left = def->left;
+    top = def->top;
+    width = def->clientWidth + (f.left() + f.right()) * kTwipsPerPixel;
+    height = def->clientHeight + (f.top() + f.bottom()) * kTwipsPerPixel;
+
+    widget = new FormWidget(this);
+    Qt::WindowFlags flags = Qt::Window;
+    if (def->borderStyle == BorderStyle::None) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (def->controlBox)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (def->controlBox && def->minButton)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (def->controlBox && def->maxButton)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    if (def->staysBehind)
+        flags |= Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus;
+    widget->setWindowFlags(flags);
+    widget->setWindowTitle(qs(caption));
+    widget->setFont(qFont(def->font, def->font));
+    widget->setEnabled(def->enabled);
+    if (def->useProgramIcon)
+        icon = programIcon();
+    if (!icon.isNone())
+        widget->setWindowIcon(iconOf(icon));
+
+    // Created in definition order, each one sent behind those before it: the first is in front.
+    std::vector<ControlImpl*> focusable;
+    for (const ControlDef& d : def->controls) {
+        ControlImpl& c = createControl(d, containerWidget(d.container));
+        c.widget->lower();
+        c.applyLook();
+        c.applyGeometry();
+        c.widget->setVisible(c.visible);
+        if (d.kind == Kind::CheckBox || d.kind == Kind::CommandButton)
+            focusable.push_back(&c);
+        else
+            c.widget->setFocusPolicy(Qt::NoFocus);
+    }
+    std::stable_sort(focusable.begin(), focusable.end(), [](const ControlImpl* a, const ControlImpl* b) {
+        auto key = [](const ControlImpl* c) { return c->def.tabIndex < 0 ? 1 << 20 : c->def.tabIndex; };
+        return key(a) < key(b);
+    });
+    for (std::size_t i = 1; i < focusable.size(); ++i)
+        QWidget::setTabOrder(focusable[i - 1]->widget, focusable[i]->widget);
+    applyGeometry();
+    applyCursor();
+}
+
+void FormImpl::applyGeometry() {
+    if (!widget)
+        return;
+    const QMargins m = def->borderStyle == BorderStyle::None ? QMargins() : frame;
+    const int w = std::max(1, px(width) - m.left() - m.right());
+    const int h = std::max(1, px(height) - m.top() - m.bottom());
+    if (def->maximized) {
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            widget->setGeometry(s->geometry());
+        return;
+    }
+    if (def->borderStyle == BorderStyle::FixedSingle)
+        widget->setFixedSize(w, h);
+    else
+        widget->resize(w, h);
+    // A window's position is that of its frame.
+    widget->move(px(left), px(top));
+}
+
+void FormImpl::updateFrame(const QMargins& actual) {
+    if (frameKnown && actual == frame)
+        return;
+    frameKnown = true;
+    if (actual == frame)
+        return;
+    frame = actual;
+    applyGeometry();
+}
+
+void FormImpl::applyCursor() {
+    if (!widget)
+        return;
+    if (mousePointer == 99 && !mouseIcon.isNone()) {
+        const PictureData& d = *mouseIcon.data();
+        widget->setCursor(QCursor(QPixmap::fromImage(d.image), d.hotSpot.x(), d.hotSpot.y()));
+    } else {
+        widget->setCursor(Qt::ArrowCursor);
+    }
+}
+
+void FormImpl::raiseEvent(std::string_view control, int index, Event event) {
+    fromToolkit([&] {
+        if (state == State::Unloaded)
+            return;
+        for (const HandlerDef& h : def->handlers)
+            if (h.control == control && h.event == event) {
+                Form self = wrap(this);
+                h.fn(self, index);
+                return;
+            }
+    });
+}
+
+// ---------------------------------------------------------------- controls
+
+void ControlImpl::applyGeometry() {
+    if (!widget)
+        return;
+    if (def.kind == Kind::Line) {
+        const int l = std::min(px(x1), px(x2)), t = std::min(px(y1), px(y2));
+        widget->setGeometry(l, t, std::abs(px(x2) - px(x1)) + 1, std::abs(px(y2) - px(y1)) + 1);
+        return;
+    }
+    widget->setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
+}
+
+void ControlImpl::applyLook() {
+    if (!widget)
+        return;
+    const QFont f = qFont(font, form->def->font);
+    widget->setFont(f);
+    widget->setEnabled(enabled);
+    if (auto* check = qobject_cast<QCheckBox*>(widget.data())) {
+        QPalette pal = check->palette();
+        pal.setColor(QPalette::Window, toQColor(backColor));
+        pal.setColor(QPalette::WindowText, toQColor(foreColor));
+        check->setPalette(pal);
+        check->setAutoFillBackground(true);
+        check->setText(text());
+        check->setChecked(value != 0);
+        // A box to the right of its caption.
+        check->setLayoutDirection(alignment == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget.data())) {
+        QPalette pal = button->palette();
+        pal.setColor(QPalette::Button, toQColor(backColor));
+        button->setPalette(pal);
+        button->setText(text());
+    }
+    widget->update();
+}
+
+void ControlImpl::fitToContent() {
+    const int border = borderStyle == 1 ? 2 : 0;
+    if (def.kind == Kind::Label && autoSize) {
+        const QFontMetrics fm(qFont(font, form->def->font));
+        const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text());
+        width = (r.width() + border) * kTwipsPerPixel;
+        height = (std::max(r.height(), fm.height()) + border) * kTwipsPerPixel;
+    } else if ((def.kind == Kind::Image || (def.kind == Kind::PictureBox && autoSize)) && !picture.isNone()) {
+        width = (picture.pixelWidth() + border) * kTwipsPerPixel;
+        height = (picture.pixelHeight() + border) * kTwipsPerPixel;
+    } else {
+        return;
+    }
+    applyGeometry();
+}
+
+std::string_view Control::name() const { return m_impl->def.name; }
+int Control::index() const { return m_impl->def.index; }
+Kind Control::kind() const { return m_impl->def.kind; }
+std::string Control::caption() const { return m_impl->caption; }
+Color Control::foreColor() const { return m_impl->foreColor; }
+Color Control::backColor() const { return m_impl->backColor; }
+int Control::backStyle() const { return m_impl->backStyle; }
+bool Control::visible() const { return m_impl->visible; }
+bool Control::enabled() const { return m_impl->enabled; }
+Twips Control::left() const { return m_impl->left; }
+Twips Control::top() const { return m_impl->top; }
+Twips Control::width() const { return m_impl->width; }
+Twips Control::height() const { return m_impl->height; }
+Twips Control::x1() const { return m_impl->x1; }
+Twips Control::y1() const { return m_impl->y1; }
+Twips Control::x2() const { return m_impl->x2; }
+Twips Control::y2() const { return m_impl->y2; }
+Picture Control::picture() const { return m_impl->picture; }
+int Control::value() const { return m_impl->value; }
+int Control::alignment() const { return m_impl->alignment; }
+int Control::borderStyle() const { return m_impl->borderStyle; }
+Font Control::font() const { return m_impl->font; }
+bool Control::autoSize() const { return m_impl->autoSize; }
+
+void Control::setCaption(std::string_view text) {
+    if (m_impl->caption == text)
+        return;
+    m_impl->caption = std::string(text);
+    m_impl->applyLook();
+    m_impl->fitToContent();
+}
+
+void Control::setForeColor(Color c) {
+    if (std::exchange(m_impl->foreColor, c) != c)
+        m_impl->applyLook();
+}
+
+void Control::setBackColor(Color c) {
+    if (std::exchange(m_impl->backColor, c) != c)
+        m_impl->applyLook();
+}
+
+void Control::setBackStyle(int style) {
+    if (std::exchange(m_impl->backStyle, style) != style && m_impl->widget)
+        m_impl->widget->update();
+}
+
+void Control::setVisible(bool on) {
+    m_impl->visible = on;
+    if (m_impl->widget)
+        m_impl->widget->setVisible(on);
+}
+
+void Control::setEnabled(bool on) {
+    if (std::exchange(m_impl->enabled, on) != on)
+        m_impl->applyLook();
+}
+
+void Control::setLeft(Twips v) {
+    if (std::exchange(m_impl->left, v) != v)
+        m_impl->applyGeometry();
+}
+
+void Control::setTop(Twips v) {
+    if (std::exchange(m_impl->top, v) != v)
+        m_impl->applyGeometry();
+}
+
+void Control::setWidth(Twips v) {
+    if (std::exchange(m_impl->width, v) != v)
+        m_impl->applyGeometry();
+}
+
+void Control::setHeight(Twips v) {
+    if (std::exchange(m_impl->height, v) != v)
+        m_impl->applyGeometry();
+}
+
+void Control::setPicture(const Picture& p) {
+    ControlImpl& c = *m_impl;
+    if (c.def.kind != Kind::Image && c.def.kind != Kind::PictureBox)
+        throw Failure("\"" + describe(c.def.name, c.def.index) + "\" cannot show a picture");
+    c.picture = p;
+    c.fitToContent();
+    if (c.widget)
+        c.widget->update();
+}
+
+void Control::setValue(int v) {
+    ControlImpl& c = *m_impl;
+    if (c.def.kind != Kind::CheckBox)
+        throw Failure("\"" + describe(c.def.name, c.def.index) + "\" has no Value");
+    if (v != 0 && v != 1)
+        throw Failure("A check box's Value is 0 or 1, not " + std::to_string(v));
+    if (c.value == v)
+        return;
+    c.value = v;
+    if (auto* check = qobject_cast<QCheckBox*>(c.widget.data())) {
+        const QSignalBlocker block(check);
+        check->setChecked(v != 0);
+    }
+    // A new value set from code raises Click, inside the code that set it.
+    for (const HandlerDef& h : c.form->def->handlers)
+        if (h.control == c.def.name && h.event == Event::Click) {
+            Form self = FormImpl::wrap(c.form);
+            h.fn(self, c.def.index);
+            break;
+        }
+}
+
+void Control::zOrder(int position) {
+    if (!m_impl->widget)
+        return;
+    if (position == 0)
+        m_impl->widget->raise();
+    else
+        m_impl->widget->lower();
+}
+
+// ---------------------------------------------------------------- windows
+
+std::string_view Form::name() const { return m_impl->def->name; }
+State Form::state() const { return m_impl->state; }
+
+void Form::show() {
+    FormImpl& f = *m_impl;
+    if (f.state == State::Unloaded)
+        throw Failure("The window \"" + std::string(f.def->name) + "\" is no longer loaded");
+    f.state = State::Shown;
+    FormWidget* w = f.widget;
+    f.applyGeometry();
+    prepareNativeWindow(*w, *f.def);
+    if (f.def->maximized)
+        w->showMaximized();
+    else
+        w->show();
+    if (!f.def->staysBehind) {
+        w->raise();
+        w->activateWindow();
+        if (!f.def->focus.empty())
+            if (ControlImpl* c = f.find(f.def->focus, -1); c && c->widget)
+                c->widget->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void Form::unload() { Runtime::get().unload(*m_impl); }
+
+Control Form::ctl(std::string_view name) const { return Control(&m_impl->lookup(name, std::nullopt)); }
+Control Form::ctl(std::string_view name, int index) const { return Control(&m_impl->lookup(name, index)); }
+bool Form::hasControl(std::string_view name) const { return m_impl->hasArray(name) || m_impl->find(name, -1); }
+bool Form::isArray(std::string_view name) const { return m_impl->hasArray(name); }
+
+void Form::loadElement(std::string_view name, int index) {
+    FormImpl& f = *m_impl;
+    if (index < 0 || index > 32767)
+        throw Failure("A control array index is between 0 and 32767, not " + std::to_string(index));
+    ControlImpl& first = f.lookup(name, 0);
+    if (f.find(name, index))
+        throw Failure("The control array element \"" + describe(name, index) + "\" is already loaded");
+    ControlDef d = first.def;
+    d.index = index;
+    QWidget* parent = first.widget->parentWidget();
+    ControlImpl& c = f.createControl(d, parent);
+    c.caption = first.caption;
+    c.foreColor = first.foreColor;
+    c.backColor = first.backColor;
+    c.borderColor = first.borderColor;
+    c.backStyle = first.backStyle;
+    c.alignment = first.alignment;
+    c.borderStyle = first.borderStyle;
+    c.enabled = first.enabled;
+    c.autoSize = first.autoSize;
+    c.value = first.value;
+    c.left = first.left;
+    c.top = first.top;
+    c.width = first.width;
+    c.height = first.height;
+    c.x1 = first.x1;
+    c.y1 = first.y1;
+    c.x2 = first.x2;
+    c.y2 = first.y2;
+    c.font = first.font;
+    c.picture = first.picture;
+    c.visible = false;
+    c.widget->setFocusPolicy(first.widget->focusPolicy());
+    c.applyLook();
+    c.applyGeometry();
+    c.widget->setVisible(false);
+    // Stacked directly in front of the frontmost element of its array.
+    const QObjectList& siblings = parent->children();
+    qsizetype frontmost = -1;
+    for (qsizetype i = 0; i < siblings.size(); ++i)
+        for (const auto& other : f.controls)
+            if (other.get() != &c && other->def.name == name && other->widget == siblings[i])
+                frontmost = std::max(frontmost, i);
+    QWidget* above = nullptr;
+    for (qsizetype i = frontmost + 1; i < siblings.size() && !above; ++i)
+        if (auto* w = qobject_cast<QWidget*>(siblings[i]); w && w != c.widget && !w->isWindow())
+            above = w;
+    if (above)
+        c.widget->stackUnder(above);
+    else
+        c.widget->raise();
+}
+
+std::string Form::caption() const { return m_impl->caption; }
+void Form::setCaption(std::string_view text) {
+    m_impl->caption = std::string(text);
+    if (m_impl->widget)
+        m_impl->widget->setWindowTitle(qs(text));
+}
+Color Form::backColor() const { return m_impl->backColor; }
+void Form::setBackColor(Color c) {
+    if (std::exchange(m_impl->backColor, c) != c && m_impl->widget)
+        m_impl->widget->update();
+}
+bool Form::enabled() const { return m_impl->def->enabled; }
+Picture Form::icon() const { return m_impl->icon; }
+void Form::setIcon(const Picture& p) {
+    m_impl->icon = p;
+    if (m_impl->widget)
+        m_impl->widget->setWindowIcon(iconOf(p));
+}
+Twips Form::left() const { return m_impl->left; }
+Twips Form::top() const { return m_impl->top; }
+Twips Form::width() const { return m_impl->width; }
+Twips Form::height() const { return m_impl->height; }
+void Form::setLeft(Twips v) {
+    if (std::exchange(m_impl->left, v) != v)
+        m_impl->applyGeometry();
+}
+void Form::setTop(Twips v) {
+    if (std::exchange(m_impl->top, v) != v)
+        m_impl->applyGeometry();
+}
+void Form::setWidth(Twips v) {
+    if (std::exchange(m_impl->width, v) != v)
+        m_impl->applyGeometry();
+}
+void Form::setHeight(Twips v) {
+    if (std::exchange(m_impl->height, v) != v)
+        m_impl->applyGeometry();
+}
+Twips Form::clientWidth() const { return m_impl->widget ? m_impl->widget->width() * kTwipsPerPixel : 0; }
+Twips Form::clientHeight() const { return m_impl->widget ? m_impl->widget->height() * kTwipsPerPixel : 0; }
+int Form::scaleMode() const { return m_impl->scaleMode; }
+void Form::setScaleMode(int mode) {
+    if (mode != 1)
+        throw Failure("Only the twip scale (ScaleMode 1) is supported, not " + std::to_string(mode));
+    m_impl->scaleMode = mode;
+}
+int Form::mousePointer() const { return m_impl->mousePointer; }
+void Form::setMousePointer(int p) {
+    m_impl->mousePointer = p;
+    m_impl->applyCursor();
+}
+Picture Form::mouseIcon() const { return m_impl->mouseIcon; }
+void Form::setMouseIcon(const Picture& p) {
+    m_impl->mouseIcon = p;
+    m_impl->applyCursor();
+}
+std::uintptr_t Form::hWnd() const { return m_impl->widget ? std::uintptr_t(m_impl->widget->winId()) : 0; }
+
+// ---------------------------------------------------------------- the program
+
+void registerForm(const FormDef& def) { Runtime::get().defs[std::string(def.name)] = &def; }
+
+Form form(std::string_view name) { return FormImpl::wrap(&Runtime::get().formFor(name)); }
+
+bool isLoaded(std::string_view name) { return Runtime::get().forms.contains(name); }
+
+void show(std::string_view name) { form(name).show(); }
+
+void end() { Runtime::get().finish(0); }
+
+Twips Screen::width() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() * kTwipsPerPixel : 0;
+}
+Twips Screen::height() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() * kTwipsPerPixel : 0;
+}
+int Screen::mousePointer() { return Runtime::get().screenPointer; }
+void Screen::setMousePointer(int p) {
+    auto& rt = Runtime::get();
+    rt.screenPointer = p;
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (p == 11)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void setShell(std::unique_ptr<Shell> s) { Runtime::get().shell = std::move(s); }
+Shell& shell() {
+    auto& rt = Runtime::get();
+    if (!rt.shell)
+        rt.shell = std::make_unique<DesktopShell>();
+    return *rt.shell;
+}
+void shellOpen(const Form& owner, std::string_view target) { (void)shell().open(owner.hWnd(), target); }
+
+void setFailureReporter(FailureReporter r) { Runtime::get().reporter = std::move(r); }
+
+void start(std::string_view startForm) {
+    dispatch([&] { show(startForm); });
+}
+
+bool ended() { return Runtime::get().hasEnded; }
+int exitStatus() { return Runtime::get().status; }
+
+void reset() {
+    auto& rt = Runtime::get();
+    for (auto& [name, f] : rt.forms)
+        rt.dying.push_back(std::move(f));
+    rt.forms.clear();
+    for (auto& f : rt.dying)
+        delete f->widget.data();
+    rt.dying.clear();
+    rt.hasEnded = false;
+    rt.status = 0;
+    rt.pending = nullptr;
+    rt.screenPointer = 0;
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void initToolkit() {
+    // The definitions' fonts, by metric-compatible families where the originals are not installed.
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+}
+
+int run(int& argc, char** argv, std::string_view startForm) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("posters"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    initToolkit();
+    auto& rt = Runtime::get();
+    start(startForm);
+    if (rt.hasEnded)
+        return rt.status;
+    rt.looping = true;
+    const int result = QApplication::exec();
+    rt.looping = false;
+    const int status = rt.hasEnded ? rt.status : result;
+    reset();
+    return status;
+}
+
+} // namespace forms

@@ -1,0 +1,30 @@
+#include "testing.h"
+
+// Qt
+#include <QCoreApplication>
+
+// Project
+#include "widgets.h"
+
+namespace forms::testing {
+
+QWidget* widgetOf(const Form& f) { return f.impl().widget; }
+QWidget* widgetOf(const Control& c) { return c.impl().widget; }
+QWindow* windowOf(const Form& f) {
+    QWidget* w = f.impl().widget;
+    if (!w)
+        return nullptr;
+    w->winId();
+    return w->windowHandle();
+}
+QPoint centreOf(const Control& c) {
+    QWidget* w = c.impl().widget;
+    return w->mapTo(w->window(), w->rect().center());
+}
+
+void flushUnloaded() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace forms::testing

@@ -1,0 +1,21 @@
+// What tests and benchmarks reach beneath the public handles: the Qt widgets and windows that stand
+// behind a window or a control, so that input can be sent through the window system's own path.
+#pragma once
+
+#include "internal.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace forms::testing {
+
+QWidget* widgetOf(const Form& f);
+QWidget* widgetOf(const Control& c);
+QWindow* windowOf(const Form& f);
+// The centre of a control, in its window's coordinates.
+QPoint centreOf(const Control& c);
+using forms::initToolkit;
+// Destroys windows that were unloaded, as the event loop does once an event returns.
+void flushUnloaded();
+
+} // namespace forms::testing

@@ -1,0 +1,231 @@
+// Drawing and mouse input of windows and controls.
+#include "widgets.h"
+
+// Standard library
+#include <cmath>
+
+// Qt
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace forms {
+
+int px(Twips t) { return int(std::lround(t / kTwipsPerPixel)); }
+
+QFont qFont(const Font& f, const Font& fallback) {
+    const Font& use = f.name.empty() ? fallback : f;
+    QFont font(QString::fromUtf8(use.name.data(), qsizetype(use.name.size())));
+    // Points at 96 dots an inch, fixed so that layouts in twips hold on every screen.
+    font.setPixelSize(std::max(1, int(std::lround(use.points * 4.0 / 3.0))));
+    font.setBold(use.bold);
+    return font;
+}
+
+namespace {
+
+void drawSunkenBorder(QPainter& p, const QRect& r) {
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(QColor(255, 255, 255));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+int textFlags(const ControlImpl& c) {
+    int flags = Qt::AlignTop;
+    switch (c.alignment) {
+    case 1: flags |= Qt::AlignRight; break;
+    case 2: flags |= Qt::AlignHCenter; break;
+    default: flags |= Qt::AlignLeft; break;
+    }
+    if (!c.autoSize)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- windows
+
+FormWidget::FormWidget(FormImpl* f) : form(f) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FormWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(form->backColor));
+}
+
+void FormWidget::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    form->raiseEvent("", -1, Event::MouseMove);
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    m_pressed = e->button() == Qt::LeftButton;
+}
+
+void FormWidget::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+    const bool click = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    m_pressed = false;
+    if (click)
+        form->raiseEvent("", -1, Event::Click);
+}
+
+// No window of the program has a close box: a close request from the window manager does nothing.
+void FormWidget::closeEvent(QCloseEvent* e) { e->ignore(); }
+
+void FormWidget::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    checkFrame();
+}
+
+void FormWidget::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    checkFrame();
+}
+
+void FormWidget::checkFrame() {
+    if (!isVisible())
+        return;
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QMargins actual(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                          outer.bottom() - inner.bottom());
+    if (!actual.isNull())
+        form->updateFrame(actual);
+}
+
+// ---------------------------------------------------------------- lightweight controls
+
+ControlWidget::ControlWidget(ControlImpl* c, QWidget* parent) : QWidget(parent), control(c) {
+    setMouseTracking(true);
+    if (c->def.kind == Kind::Line || c->def.kind == Kind::Shape)
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ControlWidget::paintEvent(QPaintEvent*) {
+    const ControlImpl& c = *control;
+    QPainter p(this);
+    const QRect r = rect();
+    switch (c.def.kind) {
+    case Kind::Label: {
+        if (c.backStyle == 1)
+            p.fillRect(r, toQColor(c.backColor));
+        QRect textRect = r;
+        if (c.borderStyle == 1) {
+            drawSunkenBorder(p, r);
+            textRect = r.adjusted(1, 1, -1, -1);
+        }
+        p.setFont(qFont(c.font, c.form->def->font));
+        const int flags = textFlags(c);
+        if (c.enabled) {
+            p.setPen(toQColor(c.foreColor));
+            p.drawText(textRect, flags, c.text());
+        } else {
+            // The disabled style: grey text with a white relief below and to the right.
+            p.setPen(QColor(255, 255, 255));
+            p.drawText(textRect.translated(1, 1), flags, c.text());
+            p.setPen(QColor(128, 128, 128));
+            p.drawText(textRect, flags, c.text());
+        }
+        break;
+    }
+    case Kind::Image: {
+        const int b = c.borderStyle == 1 ? 1 : 0;
+        if (!c.picture.isNone())
+            p.drawImage(QPoint(b, b), c.picture.data()->image);
+        if (b) {
+            p.setPen(QColor(0, 0, 0));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+        break;
+    }
+    case Kind::PictureBox: {
+        p.fillRect(r, toQColor(c.backColor));
+        const int b = c.borderStyle == 1 ? 1 : 0;
+        if (!c.picture.isNone())
+            p.drawImage(QPoint(b, b), c.picture.data()->image);
+        if (b)
+            drawSunkenBorder(p, r);
+        break;
+    }
+    case Kind::Frame: {
+        p.fillRect(r, toQColor(c.backColor));
+        // An etched outline, as a frame without a caption draws.
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(r.adjusted(0, 0, -2, -2));
+        p.setPen(QColor(255, 255, 255));
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+        break;
+    }
+    case Kind::Line: {
+        p.setPen(QPen(toQColor(c.borderColor), 0));
+        const int left = std::min(px(c.x1), px(c.x2)), top = std::min(px(c.y1), px(c.y2));
+        p.drawLine(QPoint(px(c.x1) - left, px(c.y1) - top), QPoint(px(c.x2) - left, px(c.y2) - top));
+        break;
+    }
+    case Kind::Shape:
+        p.setPen(QPen(toQColor(c.borderColor), 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        break;
+    case Kind::CheckBox:
+    case Kind::CommandButton:
+        break;
+    }
+}
+
+void ControlWidget::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    control->form->raiseEvent(control->def.name, control->def.index, Event::MouseMove);
+}
+
+void ControlWidget::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    m_pressed = e->button() == Qt::LeftButton;
+}
+
+void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+    const bool click = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    m_pressed = false;
+    if (click)
+        control->form->raiseEvent(control->def.name, control->def.index, Event::Click);
+}
+
+// ---------------------------------------------------------------- windowed controls
+
+CheckWidget::CheckWidget(ControlImpl* c, QWidget* parent) : QCheckBox(parent), control(c) {
+    setMouseTracking(true);
+    // A user's click (or the space bar) changes the value, then raises Click; a value set from code
+    // raises Click in Control::setValue.
+    connect(this, &QCheckBox::clicked, this, [this](bool checked) {
+        control->value = checked ? 1 : 0;
+        control->form->raiseEvent(control->def.name, control->def.index, Event::Click);
+    });
+}
+
+void CheckWidget::mouseMoveEvent(QMouseEvent* e) {
+    QCheckBox::mouseMoveEvent(e);
+    e->accept();
+    control->form->raiseEvent(control->def.name, control->def.index, Event::MouseMove);
+}
+
+ButtonWidget::ButtonWidget(ControlImpl* c, QWidget* parent) : QPushButton(parent), control(c) {
+    setMouseTracking(true);
+    connect(this, &QPushButton::clicked, this,
+            [this] { control->form->raiseEvent(control->def.name, control->def.index, Event::Click); });
+}
+
+void ButtonWidget::mouseMoveEvent(QMouseEvent* e) {
+    QPushButton::mouseMoveEvent(e);
+    e->accept();
+    control->form->raiseEvent(control->def.name, control->def.index, Event::MouseMove);
+}
+
+} // namespace forms

@@ -1,0 +1,73 @@
+// The Qt widgets that stand behind windows and controls.
+#pragma once
+
+#include "internal.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QWidget>
+
+namespace forms {
+
+class FormWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormWidget(FormImpl* form);
+    FormImpl* form;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void checkFrame();
+    bool m_pressed = false;
+};
+
+// Labels, Images, Lines, Shapes, Frames and PictureBoxes: drawn by the runtime itself.
+class ControlWidget : public QWidget {
+    Q_OBJECT
+public:
+    ControlWidget(ControlImpl* control, QWidget* parent);
+    ControlImpl* control;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool m_pressed = false;
+};
+
+class CheckWidget : public QCheckBox {
+    Q_OBJECT
+public:
+    CheckWidget(ControlImpl* control, QWidget* parent);
+    ControlImpl* control;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override;
+};
+
+class ButtonWidget : public QPushButton {
+    Q_OBJECT
+public:
+    ButtonWidget(ControlImpl* control, QWidget* parent);
+    ControlImpl* control;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override;
+};
+
+// Pixels from twips, and the rectangle a control covers.
+int px(Twips t);
+QFont qFont(const Font& f, const Font& fallback);
+
+} // namespace forms

@@ -1,0 +1,6 @@
+// The poster page of "Sunflower".
+#pragma once
+
+#include "platform/forms.h"
+
+extern const forms::FormDef sunflowerForm;

@@ -1,0 +1,370 @@
+// The forms runtime's semantics, each shown on small windows defined here.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "pack.h"
+#include "platform/forms.h"
+#include "platform/testing.h"
+#include "program.h"
+
+using namespace forms;
+using fixture::click;
+using fixture::moveTo;
+
+namespace {
+
+std::vector<std::string> events;
+void log(std::string s) { events.push_back(std::move(s)); }
+// The clicks among the logged events (a real click also moves the pointer first).
+std::vector<std::string> clicks() {
+    std::vector<std::string> out;
+    for (const auto& e : events)
+        if (e.find("Click") != std::string::npos)
+            out.push_back(e);
+    return out;
+}
+std::string at(std::string_view what, int index) {
+    return std::string(what) + (index >= 0 ? "(" + std::to_string(index) + ")" : "");
+}
+
+// ---- a window whose Load shows another window and itself, and whose controls log their events
+constexpr ControlDef kOuterControls[] = {
+    {.kind = Kind::Line, .name = "Line1", .x1 = 300, .y1 = 300, .x2 = 3000, .y2 = 300},
+    {.kind = Kind::Label, .name = "Label1", .index = 0, .left = 150, .top = 150, .width = 1500, .height = 300,
+     .caption = "first", .foreColor = 0x000000FF, .backStyle = 0},
+    {.kind = Kind::Label, .name = "Label1", .index = 1, .left = 150, .top = 600, .width = 1500, .height = 300,
+     .caption = "second", .enabled = false},
+    {.kind = Kind::Label, .name = "Behind", .left = 150, .top = 150, .width = 3000, .height = 1200},
+    {.kind = Kind::Image, .name = "Image1", .left = 3000, .top = 1500, .width = 600, .height = 600,
+     .borderStyle = 1},
+    {.kind = Kind::CheckBox, .name = "Check1", .left = 150, .top = 1500, .width = 1500, .height = 300,
+     .caption = "Check"},
+    {.kind = Kind::Shape, .name = "Shape1", .left = 3000, .top = 2400, .width = 600, .height = 600},
+};
+
+void Outer_Load(Form& me) {
+    log("Outer.Load");
+    show("Inner"); // nested: Inner's Load runs to its end first
+    log("Outer.Load after showing Inner");
+    me.show(); // shows itself from inside its own Load
+    log(std::string("Outer shown in Load: ") + (me.state() == State::Shown ? "yes" : "no"));
+}
+void Outer_Move(Form&, int) { log("Outer.MouseMove"); }
+void Outer_Click(Form&, int) { log("Outer.Click"); }
+void Label1_Click(Form&, int index) { log(at("Label1.Click", index)); }
+void Label1_Move(Form&, int index) { log(at("Label1.MouseMove", index)); }
+void Behind_Click(Form&, int) { log("Behind.Click"); }
+void Check1_Click(Form& me, int) { log("Check1.Click " + std::to_string(me.ctl("Check1").value())); }
+void Image1_Click(Form& me, int) {
+    log("Image1.Click");
+    me.unload(); // from inside its own event
+    log(std::string("after unload, window ") + (forms::testing::widgetOf(me) ? "still there" : "gone"));
+}
+
+constexpr HandlerDef kOuterHandlers[] = {
+    {.control = "", .event = Event::MouseMove, .fn = Outer_Move},
+    {.control = "", .event = Event::Click, .fn = Outer_Click},
+    {.control = "Label1", .event = Event::Click, .fn = Label1_Click},
+    {.control = "Label1", .event = Event::MouseMove, .fn = Label1_Move},
+    {.control = "Behind", .event = Event::Click, .fn = Behind_Click},
+    {.control = "Check1", .event = Event::Click, .fn = Check1_Click},
+    {.control = "Image1", .event = Event::Click, .fn = Image1_Click},
+};
+
+const FormDef kOuter{.name = "Outer",
+                     .caption = "Outer",
+                     .clientWidth = 6000,
+                     .clientHeight = 4500,
+                     .controlBox = false,
+                     .controls = kOuterControls,
+                     .load = Outer_Load,
+                     .handlers = kOuterHandlers};
+
+void Inner_Load(Form&) { log("Inner.Load"); }
+const FormDef kInner{.name = "Inner", .caption = "Inner", .load = Inner_Load};
+
+// ---- a window whose Load fails
+void Broken_Load(Form& me) { me.ctl("Image1").setPicture(loadPicture("Images\\missing.jpg")); }
+constexpr ControlDef kBrokenControls[] = {{.kind = Kind::Image, .name = "Image1"}};
+const FormDef kBroken{.name = "Broken", .controls = kBrokenControls, .load = Broken_Load};
+
+// ---- a window whose click shows the broken one
+void Opener_Click(Form&, int) { show("Broken"); }
+constexpr HandlerDef kOpenerHandlers[] = {{.control = "", .event = Event::Click, .fn = Opener_Click}};
+const FormDef kOpener{.name = "Opener", .clientWidth = 3000, .clientHeight = 3000, .handlers = kOpenerHandlers};
+
+class RuntimeTest : public fixture::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        for (const FormDef* d : {&kOuter, &kInner, &kBroken, &kOpener})
+            registerForm(*d);
+        events.clear();
+    }
+    static QWidget* widget(const Control& c) { return forms::testing::widgetOf(c); }
+};
+
+TEST_F(RuntimeTest, ShowRunsLoadFirstAndNestedShowsCompleteInOrder) {
+    EXPECT_FALSE(isLoaded("Outer"));
+    show("Outer");
+    EXPECT_EQ(events, (std::vector<std::string>{"Outer.Load", "Inner.Load", "Outer.Load after showing Inner",
+                                                "Outer shown in Load: yes"}));
+    EXPECT_TRUE(fixture::isShown("Outer"));
+    EXPECT_TRUE(fixture::isShown("Inner"));
+    // Showing a loaded window again does not run its Load again.
+    show("Outer");
+    EXPECT_EQ(events.size(), 4u);
+}
+
+TEST_F(RuntimeTest, TouchingAnUnloadedWindowLoadsItHidden) {
+    Form inner = form("Inner");
+    EXPECT_EQ(inner.state(), State::Loaded);
+    EXPECT_FALSE(fixture::isShown("Inner"));
+    EXPECT_EQ(events, std::vector<std::string>{"Inner.Load"});
+    form("Inner");
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(RuntimeTest, UnloadFromItsOwnEventWaitsForTheEventAndTheNextUseBuildsAfresh) {
+    show("Outer");
+    Form outer = form("Outer");
+    outer.ctl("Label1", 0).setCaption("changed");
+    const QPoint imagePos = forms::testing::centreOf(outer.ctl("Image1"));
+    QWindow* window = forms::testing::windowOf(outer);
+    QPointer<QWidget> w = forms::testing::widgetOf(outer);
+    events.clear();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, imagePos);
+    EXPECT_EQ(events, (std::vector<std::string>{"Image1.Click", "after unload, window still there"}));
+    EXPECT_FALSE(isLoaded("Outer"));
+    fixture::settle();
+    EXPECT_TRUE(w.isNull()) << "never destroyed";
+    events.clear();
+    EXPECT_EQ(form("Outer").ctl("Label1", 0).caption(), "first");
+    EXPECT_EQ(events.front(), "Outer.Load");
+}
+
+TEST_F(RuntimeTest, AnArrayElementCopiesElementZerosCurrentValuesAndStartsHidden) {
+    Form outer = form("Outer");
+    Control first = outer.ctl("Label1", 0);
+    first.setCaption("now");
+    first.setForeColor(rgb(1, 2, 3));
+    first.setTop(2000);
+    outer.loadElement("Label1", 7);
+    Control added = outer.ctl("Label1", 7);
+    EXPECT_EQ(added.caption(), "now");
+    EXPECT_EQ(added.foreColor(), rgb(1, 2, 3));
+    EXPECT_EQ(added.top(), 2000);
+    EXPECT_EQ(added.width(), first.width());
+    EXPECT_FALSE(added.visible());
+    EXPECT_FALSE(widget(added)->isVisible());
+    EXPECT_THROW(outer.loadElement("Label1", 7), Failure);
+    EXPECT_THROW(outer.loadElement("Behind", 1), Failure);
+}
+
+TEST_F(RuntimeTest, AnArrayElementCopiesAPictureSetFromCode) {
+    fixture::writePicture(pack->file("Images\\p.bmp"), 20, 10, Qt::red);
+    Form outer = form("Outer");
+    outer.loadElement("Label1", 2); // labels have no picture: just shows the copy works on any kind
+    constexpr ControlDef kDefs[] = {{.kind = Kind::Image, .name = "Pic", .index = 0}};
+    static const FormDef def{.name = "Pics", .controls = kDefs};
+    registerForm(def);
+    Form pics = form("Pics");
+    pics.ctl("Pic", 0).setPicture(loadPicture("Images\\p.bmp"));
+    pics.loadElement("Pic", 1);
+    EXPECT_EQ(pics.ctl("Pic", 1).picture(), pics.ctl("Pic", 0).picture());
+    EXPECT_EQ(pics.ctl("Pic", 1).width(), 20 * 15);
+    EXPECT_EQ(pics.ctl("Pic", 1).height(), 10 * 15);
+}
+
+TEST_F(RuntimeTest, LookupByNameFailsWithAMessageThatNamesTheControl) {
+    Form outer = form("Outer");
+    struct Case {
+        const char* what;
+        std::function<void()> lookup;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"missing control", [&] { outer.ctl("Nothing"); }, "Nothing"},
+        {"missing control with index", [&] { outer.ctl("Nothing", 0); }, "Nothing"},
+        {"array without index", [&] { outer.ctl("Label1"); }, "Label1"},
+        {"index on a single control", [&] { outer.ctl("Behind", 0); }, "not a control array"},
+        {"missing element", [&] { outer.ctl("Label1", 5); }, "no element 5"},
+        {"unknown window", [&] { form("NoSuchWindow"); }, "NoSuchWindow"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.lookup();
+            ADD_FAILURE() << c.what << ": no failure";
+        } catch (const Failure& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+    EXPECT_TRUE(outer.isArray("Label1"));
+    EXPECT_FALSE(outer.isArray("Behind"));
+}
+
+TEST_F(RuntimeTest, MouseGoesToTheControlUnderThePointerThroughLinesButNotFromDisabledControls) {
+    show("Outer");
+    Form outer = form("Outer");
+    events.clear();
+    // Label1(0) lies in front of the label "Behind" and under the line: the label takes the click.
+    click(outer, QPoint(40, 20));
+    EXPECT_EQ(clicks(), std::vector<std::string>{"Label1.Click(0)"});
+    events.clear();
+    click(outer.ctl("Label1", 0));
+    EXPECT_EQ(clicks(), std::vector<std::string>{"Label1.Click(0)"});
+    events.clear();
+    // The disabled Label1(1) raises nothing: its moves and clicks reach the window.
+    moveTo(outer.ctl("Label1", 1));
+    click(outer.ctl("Label1", 1));
+    EXPECT_EQ(events, (std::vector<std::string>{"Outer.MouseMove", "Outer.Click"}));
+    events.clear();
+    // The shape takes no mouse events: over bare window, the window gets them.
+    moveTo(outer.ctl("Shape1"));
+    EXPECT_EQ(events, std::vector<std::string>{"Outer.MouseMove"});
+    events.clear();
+    moveTo(outer.ctl("Label1", 0));
+    EXPECT_EQ(events, std::vector<std::string>{"Label1.MouseMove(0)"});
+}
+
+TEST_F(RuntimeTest, StackingFollowsDefinitionOrderAndZOrder) {
+    show("Outer");
+    Form outer = form("Outer");
+    QWidget* w = forms::testing::widgetOf(outer);
+    const QPoint p(40, 20);
+    EXPECT_EQ(w->childAt(p), widget(outer.ctl("Label1", 0)));
+    outer.ctl("Label1", 0).zOrder(1);
+    events.clear();
+    click(outer, p);
+    EXPECT_EQ(clicks(), std::vector<std::string>{"Behind.Click"});
+    outer.ctl("Label1", 0).zOrder(0);
+    events.clear();
+    click(outer, p);
+    EXPECT_EQ(clicks(), std::vector<std::string>{"Label1.Click(0)"});
+}
+
+TEST_F(RuntimeTest, ACreatedElementStacksInFrontOfItsArray) {
+    show("Outer");
+    Form outer = form("Outer");
+    outer.loadElement("Label1", 2);
+    Control added = outer.ctl("Label1", 2);
+    added.setVisible(true);
+    // Same place as element 0 (copied): the new one is in front of it, and of "Behind".
+    EXPECT_EQ(forms::testing::widgetOf(outer)->childAt(QPoint(40, 20)), widget(added));
+}
+
+TEST_F(RuntimeTest, ACheckBoxValueSetFromCodeRaisesClickOnlyWhenItChanges) {
+    show("Outer");
+    Form outer = form("Outer");
+    events.clear();
+    outer.ctl("Check1").setValue(1);
+    outer.ctl("Check1").setValue(1);
+    EXPECT_EQ(events, std::vector<std::string>{"Check1.Click 1"});
+    events.clear();
+    click(outer.ctl("Check1"));
+    EXPECT_EQ(clicks(), std::vector<std::string>{"Check1.Click 0"});
+    EXPECT_EQ(outer.ctl("Check1").value(), 0);
+    EXPECT_THROW(outer.ctl("Check1").setValue(2), Failure);
+}
+
+TEST_F(RuntimeTest, AnUncaughtFailureIsReportedOnceEndsTheProgramAndLeavesNoWindow) {
+    show("Opener");
+    click(form("Opener"), QPoint(10, 10)); // shows Broken, whose Load fails
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("Images\\missing.jpg"), std::string::npos) << failures[0];
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(exitStatus(), 1);
+    EXPECT_TRUE(fixture::shownWindows().empty());
+    EXPECT_FALSE(isLoaded("Opener"));
+    EXPECT_FALSE(isLoaded("Broken"));
+}
+
+TEST_F(RuntimeTest, AFailureAtStartEndsBeforeAnyWindowShows) {
+    start("Broken");
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(exitStatus(), 1);
+    EXPECT_FALSE(isLoaded("Broken"));
+}
+
+TEST_F(RuntimeTest, EndClosesEveryWindowWithStatusZero) {
+    show("Outer");
+    end();
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_FALSE(isLoaded("Outer"));
+    EXPECT_FALSE(isLoaded("Inner"));
+    // Nothing loads after the end.
+    dispatch([] { show("Outer"); });
+    EXPECT_FALSE(isLoaded("Outer"));
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(RuntimeTest, GuardedFormsSkipStepsOrRunTheHandlerOnce) {
+    std::vector<int> ran;
+    skipFailingSteps({[&] { ran.push_back(1); }, [&] { throw Failure("two"); }, [&] { ran.push_back(3); }});
+    EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+    ran.clear();
+    withFailureHandler([&] { ran.push_back(1); throw Failure("x"); ran.push_back(2); }, [&] { ran.push_back(9); });
+    EXPECT_EQ(ran, (std::vector<int>{1, 9}));
+    EXPECT_THROW(withFailureHandler([] { throw Failure("x"); }, [] { throw Failure("again"); }), Failure);
+}
+
+TEST_F(RuntimeTest, ACloseRequestFromTheWindowManagerDoesNothing) {
+    show("Outer");
+    QCloseEvent close;
+    QApplication::sendEvent(forms::testing::widgetOf(form("Outer")), &close);
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_TRUE(fixture::isShown("Outer"));
+}
+
+TEST_F(RuntimeTest, TheWindowCursorShowsOverItsControlsWithTheCursorsOwnHotSpot) {
+    fixture::writePicture(pack->file("Images\\hand.cur"), 32, 32, Qt::white); // hot spot 8,2
+    show("Outer");
+    Form outer = form("Outer");
+    QWidget* w = forms::testing::widgetOf(outer);
+    outer.setMousePointer(99);
+    outer.setMouseIcon(loadPicture("Images\\hand.cur"));
+    EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(w->cursor().hotSpot(), QPoint(8, 2));
+    for (QWidget* child : {widget(outer.ctl("Label1", 0)), widget(outer.ctl("Check1"))})
+        EXPECT_EQ(child->cursor().shape(), Qt::BitmapCursor);
+    outer.setMouseIcon(loadPicture(""));
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(RuntimeTest, TheScreenPointerIsTheHourglassOrTheDefault) {
+    Screen::setMousePointer(11);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen::setMousePointer(0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(RuntimeTest, AWindowsOuterSizeIsItsWidthAndHeightInTwips) {
+    Form outer = form("Outer");
+    // Until a frame is known, the default one: 3 pixels at the sides and bottom, 20 on top.
+    EXPECT_EQ(outer.width(), 6000 + 90);
+    EXPECT_EQ(outer.height(), 4500 + 345);
+    outer.setWidth(12000);
+    outer.setHeight(9000);
+    outer.setLeft(-150);
+    outer.setTop(300);
+    // The frame, whichever the window system gives, is part of the size.
+    QWidget* w = forms::testing::widgetOf(outer);
+    EXPECT_EQ(w->frameGeometry(), QRect(-10, 20, 800, 600));
+    EXPECT_LT(w->width(), 800);
+    EXPECT_EQ(qbColor(14), rgb(255, 255, 0));
+    EXPECT_EQ(qbColor(15), rgb(255, 255, 255));
+    EXPECT_THROW(qbColor(16), Failure);
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+// Runs the tests on Qt's offscreen platform, with every window of the program registered.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+#include "app/windows.h"
+#include "platform/testing.h"
+
+namespace {
+// The offscreen platform warns about every raise(); those warnings say nothing about the program.
+QtMessageHandler previous = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (previous)
+        previous(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    previous = qInstallMessageHandler(quietOffscreen);
+    // An offscreen screen of a known size: 1024 x 768 pixels, a common projector, unless
+    // POSTERS_TEST_SCREEN gives another as WIDTHxHEIGHT.
+    const QByteArray size = qEnvironmentVariableIsEmpty("POSTERS_TEST_SCREEN") ? QByteArray("1024x768")
+                                                                                : qgetenv("POSTERS_TEST_SCREEN");
+    const QList<QByteArray> wh = size.split('x');
+    QTemporaryFile config(QDir::tempPath() + "/posters-screen-XXXXXX.json");
+    if (wh.size() == 2 && config.open()) {
+        config.write("{\"screens\":[{\"name\":\"test\",\"x\":0,\"y\":0,\"width\":" + wh[0] + ",\"height\":" +
+                     wh[1] + ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
+        config.flush();
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    forms::initToolkit();
+    registerAllWindows();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,50 @@
+// A small copy of the asset pack for tests: every picture and cursor the viewer reads, in its format,
+// written into a fresh working directory, plus helpers to spoil single files.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+struct PackFile {
+    std::string path; // as the viewer names it, with backslashes
+    int width;
+    int height;
+};
+
+// Every picture and the cursor, with the pixel sizes of the real pack.
+const std::vector<PackFile>& packPictures();
+
+// Writes a picture in the format its extension names (.jpg .gif .bmp .ico .cur). Each picture is
+// filled with `colour` so that tests can find it on screen.
+void writePicture(const QString& file, int width, int height, QColor colour);
+QByteArray gifBytes(const QImage& image);
+QByteArray curBytes(const QImage& image, int hotX, int hotY);
+
+// Whether two colours differ by no more than a JPEG's rounding in any channel.
+bool near(QColor a, QColor b, int tolerance = 6);
+
+// A temporary folder holding Images/, Notes/ and pdfs/, made the working directory while it lives.
+class Pack {
+public:
+    Pack();
+    ~Pack();
+    QString dir() const { return m_dir.path(); }
+    QString file(const std::string& viewerPath) const; // the file on disk for a viewer path
+    void remove(const std::string& viewerPath) const;
+    void write(const std::string& viewerPath, const QByteArray& bytes) const;
+    // The colour each picture is filled with (distinct for every file).
+    static QColor colourOf(const std::string& viewerPath);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+} // namespace fixture
