@@ -581,6 +581,8 @@ void Form::show() {
         w->showMaximized();
     else
         w->show();
+    // Qt writes its own hints while it maps the window; ours go on top of them.
+    prepareNativeWindow(*w, *f.def);
     if (!f.def->staysBehind) {
         w->raise();
         w->activateWindow();
