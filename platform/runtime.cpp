@@ -322,6 +322,7 @@ void FormImpl::build() {
         c.widget->lower();
         c.applyLook();
         c.applyGeometry();
+        c.fitToContent();
         c.widget->setVisible(c.visible);
         if (d.kind == Kind::CheckBox || d.kind == Kind::CommandButton)
             focusable.push_back(&c);
