@@ -2,10 +2,13 @@
 #include "widgets.h"
 
 // Standard library
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 // Qt
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +36,26 @@ void drawSunkenBorder(QPainter& p, const QRect& r) {
     p.drawLine(r.topRight(), r.bottomRight());
 }
 
+// With POSTERS_TRACE_FIRST_PAINT set, the end of the program's first painted frame is written to
+// standard error as "first-paint-ns N", N being the monotonic clock (CLOCK_MONOTONIC) in nanoseconds.
+// The bench's start-up measure reads it. The line is written from a queued call, so it comes once the
+// whole frame (the window and its controls) has been painted and handed to the window system.
+void traceFirstPaint() {
+    static bool pending = qEnvironmentVariableIsSet("POSTERS_TRACE_FIRST_PAINT");
+    if (!pending)
+        return;
+    pending = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+            std::fprintf(stderr, "first-paint-ns %lld\n", static_cast<long long>(ns.count()));
+            std::fflush(stderr);
+        },
+        Qt::QueuedConnection);
+}
+
 int textFlags(const ControlImpl& c) {
     int flags = Qt::AlignTop;
     switch (c.alignment) {
@@ -55,6 +78,7 @@ FormWidget::FormWidget(FormImpl* f) : form(f) {
 }
 
 void FormWidget::paintEvent(QPaintEvent*) {
+    traceFirstPaint();
     QPainter p(this);
     p.fillRect(rect(), toQColor(form->backColor));
 }
@@ -109,6 +133,7 @@ ControlWidget::ControlWidget(ControlImpl* c, QWidget* parent) : QWidget(parent),
 }
 
 void ControlWidget::paintEvent(QPaintEvent*) {
+    traceFirstPaint();
     const ControlImpl& c = *control;
     QPainter p(this);
     const QRect r = rect();
