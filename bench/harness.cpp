@@ -1,0 +1,316 @@
+#include "harness.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEvent>
+#include <QHash>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "app/module1.h"
+#include "pack.h"
+#include "platform/testing.h"
+
+namespace bench {
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void useOffscreenScreen() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen")
+        return;
+    static QTemporaryFile config(QDir::tempPath() + "/posters-bench-screen-XXXXXX.json");
+    if (!config.open())
+        throw std::runtime_error("cannot write the offscreen screen's configuration");
+    config.write(R"({"screens":[{"name":"bench","x":0,"y":0,"width":1024,"height":768,)"
+                 R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    config.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+}
+
+namespace {
+struct PackFolder {
+    QString previous = QDir::currentPath();
+    explicit PackFolder(const QString& dir) {
+        if (!QDir::setCurrent(dir))
+            throw std::runtime_error("POSTERS_BENCH_PACK: no folder " + dir.toStdString());
+    }
+    ~PackFolder() { QDir::setCurrent(previous); }
+};
+} // namespace
+
+std::shared_ptr<void> openPack() {
+    if (!qEnvironmentVariableIsEmpty("POSTERS_BENCH_PACK"))
+        return std::make_shared<PackFolder>(qEnvironmentVariable("POSTERS_BENCH_PACK"));
+    return std::make_shared<fixture::Pack>();
+}
+
+QString packDescription() {
+    if (!qEnvironmentVariableIsEmpty("POSTERS_BENCH_PACK"))
+        return QStringLiteral("the pack in %1").arg(qEnvironmentVariable("POSTERS_BENCH_PACK"));
+    return QStringLiteral("the test fixture pack (every picture at its real pixel size, plain colours)");
+}
+
+// ---------------------------------------------------------------- frames
+
+struct FrameCounter::Impl : QObject {
+    QHash<const QWidget*, int> frames;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o->isWidgetType()) {
+            if (e->type() == QEvent::Paint)
+                ++frames[static_cast<QWidget*>(o)->window()];
+            else if (e->type() == QEvent::Show && static_cast<QWidget*>(o)->isWindow())
+                frames[static_cast<QWidget*>(o)] = 0; // a window shown afresh (maybe at a reused address)
+        }
+        return false;
+    }
+};
+
+FrameCounter& FrameCounter::get() {
+    static FrameCounter counter;
+    return counter;
+}
+
+void FrameCounter::install() {
+    if (m_impl)
+        return;
+    m_impl = new Impl;
+    QCoreApplication::instance()->installEventFilter(m_impl);
+}
+
+int FrameCounter::frames(const QWidget* window) const {
+    return m_impl && window ? m_impl->frames.value(window, 0) : 0;
+}
+
+bool waitUntil(const std::function<bool()>& pred, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+bool waitForFrame(const QWidget* window, int before, int ms) {
+    return waitUntil([&] { return FrameCounter::get().frames(window) > before; }, ms);
+}
+
+bool waitForUnloaded(int ms) {
+    return waitUntil([] { return forms::Runtime::get().dying.empty(); }, ms);
+}
+
+void click(QWindow* window, QPoint at) { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at); }
+void moveTo(QWindow* window, QPoint at) { QTest::mouseMove(window, at); }
+
+QImage readWithQt(std::string_view viewerPath) {
+    QString file = QString::fromUtf8(viewerPath.data(), qsizetype(viewerPath.size()));
+    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QImageReader reader(file);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw std::runtime_error("QImageReader cannot read " + file.toStdString() + ": " +
+                                 reader.errorString().toStdString());
+    return image;
+}
+
+long statusKb(long pid, const char* field) {
+    const std::string path = pid == 0 ? "/proc/self/status" : "/proc/" + std::to_string(pid) + "/status";
+    std::ifstream in(path);
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+            return std::stol(line.substr(n + 1));
+    return -1;
+}
+
+// ---------------------------------------------------------------- the real windows
+
+const char* const kOpening = "Images\\opening.jpg";
+const char* const kCursor = "Images\\H_POINT.cur";
+
+namespace {
+std::string g_lastFailure;
+
+std::optional<forms::Control> find(std::string_view form, std::string_view control, int index) {
+    if (!forms::isLoaded(form))
+        return std::nullopt;
+    const forms::Form f = forms::form(form);
+    if (!f.hasControl(control) || (index >= 0) != f.isArray(control))
+        return std::nullopt;
+    try {
+        return index >= 0 ? f.ctl(control, index) : f.ctl(control);
+    } catch (const forms::Failure&) {
+        return std::nullopt;
+    }
+}
+
+std::string describe(std::string_view control, int index) {
+    std::string s(control);
+    if (index >= 0)
+        s += "(" + std::to_string(index) + ")";
+    return s;
+}
+
+std::optional<std::string> problem(const std::string& what) {
+    std::string text = what;
+    if (!g_lastFailure.empty())
+        text += " (the runtime reported: " + g_lastFailure + ")";
+    return text;
+}
+
+bool shownAndPainted(std::string_view form) {
+    QWidget* w = widgetOf(form);
+    return w && w->isVisible() && FrameCounter::get().frames(w) > 0;
+}
+
+std::optional<std::string> press(std::string_view form, std::string_view control, int index) {
+    if (!canTake(form, control, index))
+        return problem("the window " + std::string(form) + " has no visible, enabled " + describe(control, index) +
+                       " yet");
+    click(windowOf(form), centreOf(form, control, index));
+    return std::nullopt;
+}
+
+// Clicks a control that leaves `from` for `to`: done once `to` is painted and `from` is destroyed.
+std::optional<std::string> passOn(std::string_view from, std::string_view control, int index, std::string_view to) {
+    if (auto e = press(from, control, index))
+        return e;
+    if (!waitUntil([&] { return !forms::isLoaded(from) && shownAndPainted(to); }) || !waitForUnloaded())
+        return problem(describe(control, index) + " on " + std::string(from) + " did not lead to " + std::string(to));
+    return std::nullopt;
+}
+
+std::optional<std::string> pressAndRepaint(std::string_view form, std::string_view control, int index) {
+    QWidget* w = widgetOf(form);
+    const int before = FrameCounter::get().frames(w);
+    if (auto e = press(form, control, index))
+        return e;
+    if (!waitForFrame(w, before))
+        return problem(describe(control, index) + " on " + std::string(form) + " painted no frame");
+    return std::nullopt;
+}
+} // namespace
+
+std::string lastFailure() { return g_lastFailure; }
+void captureFailures() {
+    forms::setFailureReporter([](const std::string& m) { g_lastFailure = m; });
+}
+
+std::vector<std::string> picturePaths(std::string_view form, const std::vector<ControlRef>& controls) {
+    std::vector<std::string> paths;
+    for (const ControlRef& c : controls)
+        if (auto ctl = find(form, c.name, c.index); ctl && !ctl->picture().isNone())
+            paths.push_back(ctl->picture().path());
+    return paths;
+}
+
+std::unique_ptr<QWidget> bareWindow(QSize clientSize, const std::vector<std::pair<std::string, QPoint>>& pictures) {
+    auto w = std::make_unique<QWidget>();
+    w->setFixedSize(clientSize);
+    for (const auto& [path, at] : pictures) {
+        auto* label = new QLabel(w.get());
+        label->setPixmap(QPixmap::fromImage(readWithQt(path)));
+        label->move(at);
+        label->adjustSize();
+    }
+    return w;
+}
+
+QWidget* widgetOf(std::string_view form) {
+    return forms::isLoaded(form) ? forms::testing::widgetOf(forms::form(form)) : nullptr;
+}
+QWindow* windowOf(std::string_view form) {
+    return forms::isLoaded(form) ? forms::testing::windowOf(forms::form(form)) : nullptr;
+}
+
+QPoint centreOf(std::string_view form, std::string_view control, int index) {
+    auto c = find(form, control, index);
+    return c ? forms::testing::centreOf(*c) : QPoint();
+}
+
+QRect rectOf(std::string_view form, std::string_view control, int index) {
+    auto c = find(form, control, index);
+    QWidget* w = c ? forms::testing::widgetOf(*c) : nullptr;
+    return w ? QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()) : QRect();
+}
+
+bool canTake(std::string_view form, std::string_view control, int index) {
+    auto c = find(form, control, index);
+    QWidget* w = c ? forms::testing::widgetOf(*c) : nullptr;
+    return w && w->isVisible() && w->isEnabled();
+}
+
+std::optional<QPoint> bareSpot(std::string_view form) {
+    QWidget* w = widgetOf(form);
+    if (!w)
+        return std::nullopt;
+    for (int y = 4; y < w->height(); y += 8)
+        for (int x = 4; x < w->width(); x += 8)
+            if (!w->childAt(x, y))
+                return QPoint(x, y);
+    return std::nullopt;
+}
+
+std::optional<std::string> startProgram() {
+    forms::reset();
+    Module1::reset();
+    g_lastFailure.clear();
+    forms::start("Titlefrm");
+    if (!waitUntil([] { return shownAndPainted("Titlefrm"); }))
+        return problem("the title window was not painted");
+    return std::nullopt;
+}
+
+std::optional<std::string> toMainMenu() { return passOn("Titlefrm", "Command1", -1, "intro0"); }
+
+std::optional<std::string> switchMenu(int menuIndex) {
+    if (auto e = pressAndRepaint("intro0", "Label2", menuIndex))
+        return e;
+    if (Module1::menuno != menuIndex + 1)
+        return problem("Label2(" + std::to_string(menuIndex) + ") did not select menu " +
+                       std::to_string(menuIndex + 1));
+    return std::nullopt;
+}
+
+std::optional<std::string> openBaravelle() {
+    if (Module1::menuno != 3)
+        return problem("the main menu does not show menu 3");
+    return passOn("intro0", "Label3", 3, "BaravelleSpirals");
+}
+
+std::optional<std::string> showQuestions() {
+    auto c = find("BaravelleSpirals", "Label3", 1);
+    if (!c || c->caption() != "Show Questions")
+        return problem("BaravelleSpirals shows no \"Show Questions\" yet");
+    return pressAndRepaint("BaravelleSpirals", "Label3", 1);
+}
+
+std::optional<std::string> nextQuestions() { return pressAndRepaint("BaravelleSpirals", "Label3", 2); }
+
+std::optional<std::string> hideQuestions() {
+    auto c = find("BaravelleSpirals", "Label3", 1);
+    if (!c || c->caption() != "Hide Questions")
+        return problem("BaravelleSpirals shows no \"Hide Questions\"");
+    return pressAndRepaint("BaravelleSpirals", "Label3", 1);
+}
+
+std::optional<std::string> backToMenu() { return passOn("BaravelleSpirals", "Label3", 0, "intro0"); }
+
+bool nextShown() { return canTake("BaravelleSpirals", "Label3", 2); }
+
+} // namespace bench

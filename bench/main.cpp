@@ -1,0 +1,53 @@
+// The benchmarks' program: Qt's offscreen platform with every window of the viewer registered, a
+// pack as the working directory, and the table of measures and floors printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdio>
+
+#include "app/windows.h"
+#include "harness.h"
+#include "platform/testing.h"
+#include "platform/forms.h"
+#include "table.h"
+
+namespace {
+// Links open nothing while benchmarks run.
+class NoShell : public forms::Shell {
+public:
+    bool open(std::uintptr_t, std::string_view) override { return true; }
+};
+
+// The offscreen platform warns about every raise(); those warnings say nothing about the program.
+QtMessageHandler previous = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (previous)
+        previous(type, context, message);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    previous = qInstallMessageHandler(quietOffscreen);
+    bench::useOffscreenScreen();
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    forms::initToolkit();
+    registerAllWindows();
+    forms::setShell(std::make_unique<NoShell>());
+    bench::captureFailures();
+    bench::FrameCounter::get().install();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const auto pack = bench::openPack();
+    std::printf("Pack: %s\n", qPrintable(bench::packDescription()));
+    bench::TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printTable(stdout);
+    forms::reset();
+    benchmark::Shutdown();
+    return 0;
+}

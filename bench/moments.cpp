@@ -1,0 +1,206 @@
+// The moments inside the running program, on the offscreen platform: a menu switch, the pointer
+// over the menu, a poster page opening, and a step through its questions. Each iteration does the
+// real thing through the real windows, with input sent through the window system and waiting until
+// the window has painted, and then its floor, plain Qt doing the least the same moment needs.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QPixmap>
+
+#include "app/module1.h"
+#include "harness.h"
+#include "table.h"
+
+namespace {
+
+using bench::nowNs;
+
+// Brings the program to the state a benchmark starts from; false (with the benchmark skipped) where
+// the windows cannot get there yet.
+template <class... Steps>
+bool prepare(benchmark::State& state, Steps... steps) {
+    std::optional<std::string> e;
+    ((e = e ? e : steps()), ...);
+    if (e)
+        state.SkipWithError(e->c_str());
+    return !e;
+}
+
+bool fail(benchmark::State& state, const std::optional<std::string>& e) {
+    if (e)
+        state.SkipWithError(e->c_str());
+    return bool(e);
+}
+
+// Repaints `window` with nothing changed, as a floor: the same request for a repaint and the same
+// wait for the painted frame as the measures use.
+bool repaint(QWidget* window) {
+    const int before = bench::FrameCounter::get().frames(window);
+    window->update();
+    return bench::waitForFrame(window, before);
+}
+
+// One Click of a menu label: six pictures read and decoded, the controls updated, the window
+// repainted. Floor: reading and decoding the same six files with QImageReader, and one repaint of
+// the same window with nothing changed.
+void menuSwitch(benchmark::State& state) {
+    if (!prepare(state, bench::startProgram, bench::toMainMenu))
+        return;
+    bench::Pair pair;
+    int i = 0;
+    for (auto _ : state) {
+        const int menu = i++ % 5;
+        const std::int64_t t0 = nowNs();
+        if (fail(state, bench::switchMenu(menu)))
+            break;
+        const std::int64_t t1 = nowNs();
+        const auto files = bench::picturePaths(
+            "intro0", {{"Image3"}, {"Image1", 0}, {"Image1", 1}, {"Image1", 2}, {"Image1", 3}, {"Image1", 4}});
+        if (files.size() != 6) {
+            state.SkipWithError("the menu switch does not show a tree and five icons yet");
+            break;
+        }
+        QWidget* window = bench::widgetOf("intro0");
+        const std::int64_t f0 = nowNs();
+        for (const std::string& f : files)
+            benchmark::DoNotOptimize(bench::readWithQt(f));
+        if (!repaint(window)) {
+            state.SkipWithError("the main menu painted no frame");
+            break;
+        }
+        const std::int64_t f1 = nowNs();
+        state.SetIterationTime(double(t1 - t0) / 1e9);
+        pair.add(t1 - t0, f1 - f0);
+    }
+    pair.report(state);
+}
+
+// One MouseMove over an entry title (the cursor file loaded and set as the window's cursor) and one
+// over the window background (the cursor cleared). Floor: loading the same cursor file and setting it
+// on a bare window, then the arrow again.
+void hover(benchmark::State& state) {
+    if (!prepare(state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); }))
+        return;
+    QWindow* window = bench::windowOf("intro0");
+    QWidget* widget = bench::widgetOf("intro0");
+    if (!bench::canTake("intro0", "Label3", 3)) {
+        state.SkipWithError("no enabled entry title Label3(3) on menu 3 yet");
+        return;
+    }
+    const QPoint title = bench::centreOf("intro0", "Label3", 3);
+    const auto bare = bench::bareSpot("intro0");
+    if (!bare) {
+        state.SkipWithError("no spot of the main menu without a control");
+        return;
+    }
+    // The moves must do what they stand for: the hand over the title, the arrow over the background.
+    bench::moveTo(window, *bare);
+    bench::moveTo(window, title);
+    const bool hand = widget->cursor().shape() == Qt::BitmapCursor;
+    const std::string cursorFile = forms::form("intro0").mouseIcon().path();
+    bench::moveTo(window, *bare);
+    if (!hand || cursorFile.empty() || widget->cursor().shape() != Qt::ArrowCursor) {
+        state.SkipWithError("the main menu does not set the hand over an entry title and clear it over the "
+                            "background yet");
+        return;
+    }
+    QWidget floorWindow;
+    floorWindow.resize(widget->size());
+    floorWindow.show();
+    bench::waitForFrame(&floorWindow, 0);
+
+    bench::Pair pair;
+    for (auto _ : state) {
+        const std::int64_t t0 = nowNs();
+        bench::moveTo(window, title);
+        bench::moveTo(window, *bare);
+        const std::int64_t t1 = nowNs();
+        const std::int64_t f0 = nowNs();
+        floorWindow.setCursor(QCursor(QPixmap::fromImage(bench::readWithQt(cursorFile))));
+        QCoreApplication::processEvents();
+        floorWindow.setCursor(Qt::ArrowCursor);
+        QCoreApplication::processEvents();
+        const std::int64_t f1 = nowNs();
+        state.SetIterationTime(double(t1 - t0) / 1e9);
+        pair.add(t1 - t0, f1 - f0);
+    }
+    pair.report(state);
+}
+
+// Entry activation to the poster window's first paint, with the main menu unloaded. Floor: showing a
+// bare Qt window of the same size with the same three pictures, until its first paint.
+void pageOpen(benchmark::State& state) {
+    if (!prepare(state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); }))
+        return;
+    bench::Pair pair;
+    for (auto _ : state) {
+        const std::int64_t t0 = nowNs();
+        if (fail(state, bench::openBaravelle()))
+            break;
+        const std::int64_t t1 = nowNs();
+        const std::vector<bench::ControlRef> shown = {{"Image1", 0}, {"Image2"}, {"Image3"}};
+        const auto files = bench::picturePaths("BaravelleSpirals", shown);
+        if (files.size() != 3) {
+            state.SkipWithError("the poster page does not show its picture and two icons yet");
+            break;
+        }
+        std::vector<std::pair<std::string, QPoint>> pictures;
+        for (std::size_t k = 0; k < files.size(); ++k)
+            pictures.emplace_back(files[k], bench::rectOf("BaravelleSpirals", shown[k].name, shown[k].index).topLeft());
+        const QSize size = bench::widgetOf("BaravelleSpirals")->size();
+        if (fail(state, bench::backToMenu()))
+            break;
+        const std::int64_t f0 = nowNs();
+        {
+            auto floorWindow = bench::bareWindow(size, pictures);
+            floorWindow->show();
+            if (!bench::waitForFrame(floorWindow.get(), 0)) {
+                state.SkipWithError("the floor's window painted no frame");
+                break;
+            }
+            const std::int64_t f1 = nowNs();
+            pair.add(t1 - t0, f1 - f0);
+        }
+        state.SetIterationTime(double(t1 - t0) / 1e9);
+    }
+    pair.report(state);
+}
+
+// One "Next Questions" on BaravelleSpirals, repainted. Floor: repainting the same window with no change.
+void pageStep(benchmark::State& state) {
+    if (!prepare(state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); },
+                 bench::openBaravelle, bench::showQuestions))
+        return;
+    bench::Pair pair;
+    for (auto _ : state) {
+        if (!bench::nextShown()) // the last page: back to the first, untimed
+            if (fail(state, bench::hideQuestions()) || fail(state, bench::showQuestions()))
+                break;
+        const std::int64_t t0 = nowNs();
+        if (fail(state, bench::nextQuestions()))
+            break;
+        const std::int64_t t1 = nowNs();
+        QWidget* window = bench::widgetOf("BaravelleSpirals");
+        const std::int64_t f0 = nowNs();
+        if (!repaint(window)) {
+            state.SkipWithError("the poster page painted no frame");
+            break;
+        }
+        const std::int64_t f1 = nowNs();
+        state.SetIterationTime(double(t1 - t0) / 1e9);
+        pair.add(t1 - t0, f1 - f0);
+    }
+    pair.report(state);
+}
+
+const bool registered = [] {
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> all[] = {
+        {"menu_switch", menuSwitch}, {"hover", hover}, {"page_open", pageOpen}, {"page_step", pageStep}};
+    for (const auto& [name, fn] : all)
+        benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace

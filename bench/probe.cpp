@@ -1,0 +1,116 @@
+// The benchmarks' helper process, started afresh for each measure that needs a process of its own.
+//
+//   bench_probe bare             the start-up floor: a bare Qt window showing the opening picture in a
+//                                QLabel; writes "first-paint-ns N" once its first frame is painted,
+//                                exactly as the runtime does under POSTERS_TRACE_FIRST_PAINT, and then
+//                                waits to be ended.
+//   bench_probe cycles N WARMUP  the memory measure: the real windows on the offscreen platform,
+//                                started, then WARMUP and N cycles of menu switch, page open, page
+//                                steps and return; writes "rss-kb CYCLE KB" after start-up, after the
+//                                warm-up and every 1000 cycles, and "hwm-kb KB" at the end.
+// Everything is written to standard error, one line at a time.
+#include <QApplication>
+#include <QMetaObject>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/windows.h"
+#include "harness.h"
+#include "platform/testing.h"
+
+namespace {
+
+struct FirstPaint : QObject {
+    bool done = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (!done && e->type() == QEvent::Paint) {
+            done = true;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [] {
+                    std::fprintf(stderr, "first-paint-ns %lld\n", static_cast<long long>(bench::nowNs()));
+                    std::fflush(stderr);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+int bare(QApplication& app) {
+    FirstPaint watch;
+    app.installEventFilter(&watch);
+    // The title window's client area, with the picture where the title window's picture box stands.
+    auto w = bench::bareWindow(QSize(362, 444), {{bench::kOpening, QPoint(38, 92)}});
+    w->show();
+    return QApplication::exec();
+}
+
+void say(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+std::optional<std::string> cycle() {
+    if (auto e = bench::switchMenu(2))
+        return e;
+    if (auto e = bench::openBaravelle())
+        return e;
+    if (auto e = bench::showQuestions())
+        return e;
+    while (bench::nextShown())
+        if (auto e = bench::nextQuestions())
+            return e;
+    return bench::backToMenu();
+}
+
+int cycles(long count, long warmup) {
+    auto pack = bench::openPack();
+    forms::initToolkit();
+    registerAllWindows();
+    bench::captureFailures();
+    bench::FrameCounter::get().install();
+    auto fail = [](const std::string& e) {
+        say("error " + e);
+        return 2;
+    };
+    if (auto e = bench::startProgram())
+        return fail(*e);
+    say("startup-hwm-kb " + std::to_string(bench::statusKb(0, "VmHWM")));
+    say("rss-kb start " + std::to_string(bench::statusKb(0, "VmRSS")));
+    if (auto e = bench::toMainMenu())
+        return fail(*e);
+    for (long i = 0; i < warmup; ++i)
+        if (auto e = cycle())
+            return fail(*e);
+    const std::int64_t t0 = bench::nowNs();
+    say("rss-kb 0 " + std::to_string(bench::statusKb(0, "VmRSS")));
+    for (long i = 1; i <= count; ++i) {
+        if (auto e = cycle())
+            return fail(*e);
+        if (i % 1000 == 0 || i == count)
+            say("rss-kb " + std::to_string(i) + " " + std::to_string(bench::statusKb(0, "VmRSS")));
+    }
+    say("cycle-ns " + std::to_string((bench::nowNs() - t0) / std::max(1L, count)));
+    say("hwm-kb " + std::to_string(bench::statusKb(0, "VmHWM")));
+    forms::reset();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "cycles")
+        bench::useOffscreenScreen();
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (mode == "bare")
+        return bare(app);
+    if (mode == "cycles" && argc > 3)
+        return cycles(std::atol(argv[2]), std::atol(argv[3]));
+    std::fprintf(stderr, "usage: bench_probe bare | cycles N WARMUP\n");
+    return 64;
+}
