@@ -23,11 +23,6 @@
 
 namespace bench {
 
-std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void useOffscreenScreen() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && platform != "offscreen")
@@ -115,17 +110,6 @@ bool waitForUnloaded(int ms) {
 
 void click(QWindow* window, QPoint at) { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at); }
 void moveTo(QWindow* window, QPoint at) { QTest::mouseMove(window, at); }
-
-QImage readWithQt(std::string_view viewerPath) {
-    QString file = QString::fromUtf8(viewerPath.data(), qsizetype(viewerPath.size()));
-    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QImageReader reader(file);
-    QImage image = reader.read();
-    if (image.isNull())
-        throw std::runtime_error("QImageReader cannot read " + file.toStdString() + ": " +
-                                 reader.errorString().toStdString());
-    return image;
-}
 
 long statusKb(long pid, const char* field) {
     const std::string path = pid == 0 ? "/proc/self/status" : "/proc/" + std::to_string(pid) + "/status";
@@ -217,18 +201,6 @@ std::vector<std::string> picturePaths(std::string_view form, const std::vector<C
         if (auto ctl = find(form, c.name, c.index); ctl && !ctl->picture().isNone())
             paths.push_back(ctl->picture().path());
     return paths;
-}
-
-std::unique_ptr<QWidget> bareWindow(QSize clientSize, const std::vector<std::pair<std::string, QPoint>>& pictures) {
-    auto w = std::make_unique<QWidget>();
-    w->setFixedSize(clientSize);
-    for (const auto& [path, at] : pictures) {
-        auto* label = new QLabel(w.get());
-        label->setPixmap(QPixmap::fromImage(readWithQt(path)));
-        label->move(at);
-        label->adjustSize();
-    }
-    return w;
 }
 
 QWidget* widgetOf(std::string_view form) {

@@ -18,11 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include "floor.h"
 #include "platform/forms.h"
 
 namespace bench {
-
-std::int64_t nowNs(); // the monotonic clock, as the runtime's first-paint line writes it
 
 // Before the application object: the offscreen platform with a 1024 x 768 screen at 96 dpi, unless
 // QT_QPA_PLATFORM names another platform.
@@ -58,10 +57,6 @@ bool waitForUnloaded(int ms = 5000);
 void click(QWindow* window, QPoint at);
 void moveTo(QWindow* window, QPoint at);
 
-// The floors' reading of a picture: the file the viewer names (backslashes for folders), decoded by
-// QImageReader. Throws where it cannot be read.
-QImage readWithQt(std::string_view viewerPath);
-
 // A line of /proc/<pid>/status in kB ("VmRSS", "VmHWM"); pid 0 is this process. -1 where missing.
 long statusKb(long pid, const char* field);
 
@@ -78,9 +73,6 @@ struct ControlRef {
 };
 std::vector<std::string> picturePaths(std::string_view form, const std::vector<ControlRef>& controls);
 
-// A bare Qt window of the given client size showing each picture, read with QImageReader, in a
-// QLabel at its place. Not shown yet.
-std::unique_ptr<QWidget> bareWindow(QSize clientSize, const std::vector<std::pair<std::string, QPoint>>& pictures);
 
 QWidget* widgetOf(std::string_view form);
 QWindow* windowOf(std::string_view form);

@@ -1,16 +1,13 @@
 // The benchmarks' helper process, started afresh for each measure that needs a process of its own.
 //
-//   bench_probe bare             the start-up floor: a bare Qt window showing the opening picture in a
-//                                QLabel; writes "first-paint-ns N" once its first frame is painted,
-//                                exactly as the runtime does under POSTERS_TRACE_FIRST_PAINT, and then
-//                                waits to be ended.
 //   bench_probe cycles N WARMUP  the memory measure: the real windows on the offscreen platform,
 //                                started, then WARMUP and N cycles of menu switch, page open, page
 //                                steps and return; writes "rss-kb CYCLE KB" after start-up, after the
 //                                warm-up and every 1000 cycles, and "hwm-kb KB" at the end.
+//   bench_probe pack DIR         writes the test fixture pack into DIR (for profiling by hand).
 // Everything is written to standard error, one line at a time.
 #include <QApplication>
-#include <QMetaObject>
+#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,35 +15,10 @@
 
 #include "app/windows.h"
 #include "harness.h"
+#include "pack.h"
 #include "platform/testing.h"
 
 namespace {
-
-struct FirstPaint : QObject {
-    bool done = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (!done && e->type() == QEvent::Paint) {
-            done = true;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [] {
-                    std::fprintf(stderr, "first-paint-ns %lld\n", static_cast<long long>(bench::nowNs()));
-                    std::fflush(stderr);
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-int bare(QApplication& app) {
-    FirstPaint watch;
-    app.installEventFilter(&watch);
-    // The title window's client area, with the picture where the title window's picture box stands.
-    auto w = bench::bareWindow(QSize(362, 444), {{bench::kOpening, QPoint(38, 92)}});
-    w->show();
-    return QApplication::exec();
-}
 
 void say(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -99,6 +71,15 @@ int cycles(long count, long warmup) {
     return 0;
 }
 
+int writePack(const QString& dir) {
+    for (const fixture::PackFile& f : fixture::packPictures())
+        fixture::writePicture(dir + "/" + QString::fromStdString(f.path).replace('\\', '/'), f.width, f.height,
+                              fixture::Pack::colourOf(f.path));
+    QDir(dir).mkpath("Notes");
+    QDir(dir).mkpath("pdfs");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,10 +88,10 @@ int main(int argc, char** argv) {
         bench::useOffscreenScreen();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (mode == "bare")
-        return bare(app);
+    if (mode == "pack" && argc > 2)
+        return writePack(QString::fromLocal8Bit(argv[2]));
     if (mode == "cycles" && argc > 3)
         return cycles(std::atol(argv[2]), std::atol(argv[3]));
-    std::fprintf(stderr, "usage: bench_probe bare | cycles N WARMUP\n");
+    std::fprintf(stderr, "usage: bench_probe cycles N WARMUP | pack DIR\n");
     return 64;
 }

@@ -196,7 +196,7 @@ void startup(benchmark::State& state, const Env& env) {
             program = firstFrame(c, "the program");
         }
         {
-            Child c(POSTERS_PROBE, {"bare"}, env);
+            Child c(POSTERS_BARE, {}, env);
             floor = firstFrame(c, "the bare window");
         }
         if (!program.error.empty() || !floor.error.empty()) {
@@ -228,9 +228,7 @@ void startupRss(benchmark::State& state) {
         long hwm[2] = {0, 0};
         const char* names[2] = {"the program", "the bare window"};
         for (int k = 0; k < 2; ++k) {
-            Child c(k == 0 ? POSTERS_PROGRAM : POSTERS_PROBE, k == 0 ? std::vector<std::string>{}
-                                                                     : std::vector<std::string>{"bare"},
-                    offscreen());
+            Child c(k == 0 ? POSTERS_PROGRAM : POSTERS_BARE, {}, offscreen());
             if (const Launch l = firstFrame(c, names[k]); !l.error.empty()) {
                 state.SkipWithError(l.error.c_str());
                 return;
