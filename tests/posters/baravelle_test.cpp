@@ -45,8 +45,7 @@ protected:
     Form openOnPage(int page) {
         const Form f = open(pages::baravelle());
         press(f, Button::ShowHide);
-        for (int p = 0; p < page; ++p)
-            press(f, Button::Next);
+        nextUntil(f, page);
         return f;
     }
     static QColor pixel(const Form& f, QPoint at) { return fixture::grab(f).pixelColor(at); }
@@ -168,8 +167,7 @@ TEST_F(BaravelleTest, RunsOfBlanksSurviveIntoWhatIsDrawn) {
     const Form f = openOnPage(0);
     for (const Case& c : cases) {
         SCOPED_TRACE("page " + std::to_string(c.page) + ", Label7(" + std::to_string(c.label) + ")");
-        while (Module1::questno < c.page)
-            press(f, Button::Next);
+        ASSERT_NO_FATAL_FAILURE(nextUntil(f, c.page));
         Control label = f.ctl("Label7", c.label);
         ASSERT_EQ(label.caption(), c.text);
         if (!c.shows)

@@ -84,6 +84,14 @@ void PosterTest::press(const Form& f, Button b) {
     fixture::click(button);
 }
 
+void PosterTest::nextUntil(const Form& f, int page) {
+    while (Module1::questno < page) {
+        press(f, Button::Next);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 void PosterTest::expectState(const Form& f, const Window& w, std::optional<int> page) {
     SCOPED_TRACE(std::string(w.name) + (page ? " page " + std::to_string(*page) : " picture view"));
     const Control picture = f.ctl("Image1", 0);

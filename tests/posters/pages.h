@@ -43,6 +43,8 @@ protected:
     // Opens the page as the main menu's entry does: shown, its Load run first.
     forms::Form open(const Window& w);
     void press(const forms::Form& f, Button b);
+    // From the question view, "Next Questions" until `page` (use with ASSERT_NO_FATAL_FAILURE).
+    void nextUntil(const forms::Form& f, int page);
     // Starts again from nothing: no window loaded, shared values at their start, a new pack.
     void fresh();
     // Checks every row of the state table: the picture view (no page), or the question view on `page`.

@@ -264,8 +264,7 @@ TEST_F(PosterPageTest, APageNumberOutsideThePagesChangesOnlyTheHeading) {
             fresh();
             const Form f = open(w);
             press(f, Button::ShowHide);
-            for (int p = 0; p < c.fromPage; ++p)
-                press(f, Button::Next);
+            ASSERT_NO_FATAL_FAILURE(nextUntil(f, c.fromPage));
             const auto texts = pages::questionTexts(f);
             Module1::questno = std::int16_t(c.forced);
             press(f, c.press);

@@ -25,8 +25,7 @@ TEST_F(SunflowerTest, TheFirstAndTheLastPageEachAskOneQuestionInTheThirdBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("page " + std::to_string(c.page));
-        while (Module1::questno < c.page)
-            press(f, Button::Next);
+        ASSERT_NO_FATAL_FAILURE(nextUntil(f, c.page));
         const auto texts = pages::questionTexts(f);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(texts[std::size_t(i)], i == 2 ? c.question : "") << "Label7(" << i << ")";
@@ -39,8 +38,7 @@ TEST_F(SunflowerTest, TheFirstAndTheLastPageEachAskOneQuestionInTheThirdBox) {
 TEST_F(SunflowerTest, SteppingFromTheThirdPageToTheLastClearsItsFourTextsAndBackRestoresThem) {
     const Form f = open(pages::sunflower());
     press(f, Button::ShowHide);
-    press(f, Button::Next);
-    press(f, Button::Next);
+    ASSERT_NO_FATAL_FAILURE(nextUntil(f, 2));
     const auto third = pages::questionTexts(f);
     int filled = 0;
     for (const std::string& t : third)
