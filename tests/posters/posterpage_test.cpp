@@ -33,10 +33,9 @@ TEST_F(PosterPageTest, EnteringAPageShowsThePictureViewAndNothingElse) {
         EXPECT_EQ(f.backColor(), rgb(255, 255, 255));
         EXPECT_EQ(f.width(), 12000);
         EXPECT_EQ(f.height(), 9000);
-        // The lower book icon shows the upper one's picture.
-        EXPECT_EQ(f.ctl("Image4").picture(), f.ctl("Image3").picture());
         EXPECT_EQ(f.ctl("Image2").picture().path(), "Images\\Canon BJC 610.gif");
         EXPECT_EQ(f.ctl("Image3").picture().path(), "Images\\BOOK02.ICO");
+        EXPECT_EQ(f.ctl("Image4").picture().path(), "Images\\BOOK02.ICO");
     }
 }
 
