@@ -86,7 +86,7 @@ void load(Form& me, const PosterPage& page) {
     centre(me.ctl("Image1", 0));
 }
 
-void bottomButtonClick(Form& me, int index, const PosterPage& page) {
+void bottomButton(Form& me, int index, const PosterPage& page) {
     switch (index) {
     case 0:
         show("intro0");
@@ -104,24 +104,24 @@ void bottomButtonClick(Form& me, int index, const PosterPage& page) {
     }
 }
 
-void windowMouseMove(Form& me, int) {
+void Form_MouseMove(Form& me, int) {
     me.ctl("Label1", 0).setVisible(false);
     me.ctl("Label1", 1).setVisible(false);
 }
 
-void image2MouseMove(Form& me, int) { me.ctl("Label1", 0).setVisible(true); }
+void Image2_MouseMove(Form& me, int) { me.ctl("Label1", 0).setVisible(true); }
 
-void image3MouseMove(Form& me, int) {
+void Image3_MouseMove(Form& me, int) {
     me.ctl("Label1", 1).setCaption("Open Teachers' Notes");
     me.ctl("Label1", 1).setVisible(true);
 }
 
-void image4MouseMove(Form& me, int) {
+void Image4_MouseMove(Form& me, int) {
     me.ctl("Label1", 1).setCaption("Open Questions Document");
     me.ctl("Label1", 1).setVisible(true);
 }
 
 // The buttons are opaque from the start; this keeps them so.
-void label3MouseMove(Form& me, int index) { me.ctl("Label3", index).setBackStyle(1); }
+void Label3_MouseMove(Form& me, int index) { me.ctl("Label3", index).setBackStyle(1); }
 
 } // namespace posters

@@ -126,33 +126,36 @@ posterControls(const std::array<forms::ControlDef, N>& ownRows, const QuestionBo
 // ---------------------------------------------------------------- the common behaviour
 
 void load(forms::Form& me, const PosterPage& page);
-void bottomButtonClick(forms::Form& me, int index, const PosterPage& page);
-void windowMouseMove(forms::Form& me, int);
-void image2MouseMove(forms::Form& me, int);
-void image3MouseMove(forms::Form& me, int);
-void image4MouseMove(forms::Form& me, int);
-void label3MouseMove(forms::Form& me, int index);
+// The Click of `Label3(index)`.
+void bottomButton(forms::Form& me, int index, const PosterPage& page);
+// The hints and the bottom buttons need none of the window's own values.
+void Form_MouseMove(forms::Form& me, int);
+void Image2_MouseMove(forms::Form& me, int);
+void Image3_MouseMove(forms::Form& me, int);
+void Image4_MouseMove(forms::Form& me, int);
+void Label3_MouseMove(forms::Form& me, int index);
 
 // The handlers of one poster window: the runtime calls plain functions, so each window's values are
 // bound in at compile time.
 template <const PosterPage& P>
 struct PosterHandlers {
     static void Form_Load(forms::Form& me) { load(me, P); }
+    // One request: a second identical one would open the same PDF a second time.
     static void Image2_Click(forms::Form& me, int) { forms::shellOpen(me, P.pdf); }
     static void Image3_Click(forms::Form& me, int) { forms::shellOpen(me, P.teachersNotes); }
     static void Image4_Click(forms::Form& me, int) { forms::shellOpen(me, P.questionsDocument); }
-    static void Label3_Click(forms::Form& me, int index) { bottomButtonClick(me, index, P); }
+    static void Label3_Click(forms::Form& me, int index) { bottomButton(me, index, P); }
 
     static constexpr forms::HandlerDef kTable[] = {
-        {.control = "", .event = forms::Event::MouseMove, .fn = windowMouseMove},
-        {.control = "Image2", .event = forms::Event::MouseMove, .fn = image2MouseMove},
-        {.control = "Image3", .event = forms::Event::MouseMove, .fn = image3MouseMove},
-        {.control = "Image4", .event = forms::Event::MouseMove, .fn = image4MouseMove},
+        {.control = "", .event = forms::Event::MouseMove, .fn = Form_MouseMove},
+        {.control = "Image2", .event = forms::Event::MouseMove, .fn = Image2_MouseMove},
+        {.control = "Image3", .event = forms::Event::MouseMove, .fn = Image3_MouseMove},
+        {.control = "Image4", .event = forms::Event::MouseMove, .fn = Image4_MouseMove},
         {.control = "Image2", .event = forms::Event::Click, .fn = Image2_Click},
         {.control = "Image3", .event = forms::Event::Click, .fn = Image3_Click},
         {.control = "Image4", .event = forms::Event::Click, .fn = Image4_Click},
         {.control = "Label3", .event = forms::Event::Click, .fn = Label3_Click},
-        {.control = "Label3", .event = forms::Event::MouseMove, .fn = label3MouseMove},
+        {.control = "Label3", .event = forms::Event::MouseMove, .fn = Label3_MouseMove},
     };
 };
 
