@@ -96,9 +96,14 @@ constexpr int kExit = 8;        // Label2(8)
 constexpr Twips kMenuButtonGap = 300;
 
 constexpr std::string_view kHand = "Images\\H_POINT.cur";
+constexpr std::string_view kPublisherAddress = "http://" POSTERS_PUBLISHER_HOST;
+constexpr std::string_view kPartnerAddress = "http://" POSTERS_PARTNER_HOST;
+constexpr std::string_view kIntroductoryNotes = "Notes\\Introductory Notes.doc";
+constexpr std::string_view kFrameworkReferences = "Notes\\Numeracy Framework References.doc";
 
 // Read from the file at every movement that sets it: the window holds the only copy.
 void hand(Form& me) { me.setMouseIcon(loadPicture(kHand)); }
+void arrow(Form& me) { me.setMouseIcon(loadPicture("")); }
 
 void Label2_Click(Form& me, int index);
 
@@ -183,6 +188,84 @@ void Label2_Click(Form& me, int index) {
 
 void Image4_Click(Form& me, int index) { Label2_Click(me, index); }
 
+// ---------------------------------------------------------------- entry activation
+
+// Only entries with a poster window are ever enabled, so only they get here.
+void activate(Form& me, int index) {
+    arrow(me);
+    const catalogue::Menu& menu = catalogue::menus().at(std::size_t(Module1::menuno - 1));
+    const std::string_view poster = menu.entries.at(std::size_t(index)).posterWindow;
+    if (!poster.empty())
+        show(poster);
+    me.unload();
+}
+
+void Label3_Click(Form& me, int index) { activate(me, index); }
+void Image1_Click(Form& me, int index) { activate(me, index); }
+
+// ---------------------------------------------------------------- links
+
+void Image2_Click(Form& me, int index) {
+    if (index == 0)
+        shellOpen(me, kPublisherAddress);
+    else if (index == 1)
+        shellOpen(me, kPartnerAddress);
+    // The institution's logo (index 2) opens nothing.
+}
+
+void Image5_Click(Form& me, int) { shellOpen(me, kIntroductoryNotes); }
+void Image6_Click(Form& me, int) { shellOpen(me, kFrameworkReferences); }
+
+// ---------------------------------------------------------------- hover feedback
+
+void Form_MouseMove(Form& me, int) {
+    arrow(me);
+    me.ctl("Label5").setVisible(false);
+    me.ctl("Label7").setVisible(false);
+    me.ctl("Label8").setVisible(false);
+    me.ctl("Label2", 6).setBackStyle(0);
+    me.ctl("Label2", 7).setBackStyle(0);
+    me.ctl("Label2", 8).setBackStyle(0);
+}
+
+// The heading and the tree turn the arrow back but leave the hints for the background to clear.
+void Label1_MouseMove(Form& me, int) { arrow(me); }
+void Image3_MouseMove(Form& me, int) { arrow(me); }
+
+void Label3_MouseMove(Form& me, int) { hand(me); }
+void Image1_MouseMove(Form& me, int) { hand(me); }
+
+void Label2_MouseMove(Form& me, int index) {
+    hand(me);
+    if (index > 5)
+        me.ctl("Label2", index).setBackStyle(1);
+}
+
+void Image2_MouseMove(Form& me, int index) {
+    if (index == 2)
+        return;
+    hand(me);
+    if (index == 0) {
+        me.ctl("Label8").setVisible(false);
+        me.ctl("Label7").setVisible(true);
+    } else {
+        me.ctl("Label7").setVisible(false);
+        me.ctl("Label8").setVisible(true);
+    }
+}
+
+void Image5_MouseMove(Form& me, int) {
+    hand(me);
+    me.ctl("Label5").setCaption("Introductory Notes");
+    me.ctl("Label5").setVisible(true);
+}
+
+void Image6_MouseMove(Form& me, int) {
+    hand(me);
+    me.ctl("Label5").setCaption("Numeracy Framework References");
+    me.ctl("Label5").setVisible(true);
+}
+
 // ---------------------------------------------------------------- the backdrop
 
 void Check1_MouseMove(Form& me, int) { hand(me); }
@@ -204,6 +287,20 @@ void Check1_Click(Form& me, int) {
 constexpr HandlerDef kHandlers[] = {
     {.control = "Label2", .event = Event::Click, .fn = Label2_Click},
     {.control = "Image4", .event = Event::Click, .fn = Image4_Click},
+    {.control = "Label3", .event = Event::Click, .fn = Label3_Click},
+    {.control = "Image1", .event = Event::Click, .fn = Image1_Click},
+    {.control = "Image2", .event = Event::Click, .fn = Image2_Click},
+    {.control = "Image5", .event = Event::Click, .fn = Image5_Click},
+    {.control = "Image6", .event = Event::Click, .fn = Image6_Click},
+    {.control = "", .event = Event::MouseMove, .fn = Form_MouseMove},
+    {.control = "Label1", .event = Event::MouseMove, .fn = Label1_MouseMove},
+    {.control = "Image3", .event = Event::MouseMove, .fn = Image3_MouseMove},
+    {.control = "Label3", .event = Event::MouseMove, .fn = Label3_MouseMove},
+    {.control = "Image1", .event = Event::MouseMove, .fn = Image1_MouseMove},
+    {.control = "Label2", .event = Event::MouseMove, .fn = Label2_MouseMove},
+    {.control = "Image2", .event = Event::MouseMove, .fn = Image2_MouseMove},
+    {.control = "Image5", .event = Event::MouseMove, .fn = Image5_MouseMove},
+    {.control = "Image6", .event = Event::MouseMove, .fn = Image6_MouseMove},
     {.control = "Check1", .event = Event::Click, .fn = Check1_Click},
     {.control = "Check1", .event = Event::MouseMove, .fn = Check1_MouseMove},
 };
