@@ -322,6 +322,7 @@ void FormImpl::build() {
         c.widget->lower();
         c.applyLook();
         c.applyGeometry();
+        c.fitToContent();
         c.widget->setVisible(c.visible);
         if (d.kind == Kind::CheckBox || d.kind == Kind::CommandButton)
             focusable.push_back(&c);
@@ -583,6 +584,8 @@ void Form::show() {
         w->showMaximized();
     else
         w->show();
+    // Qt writes its own hints while it maps the window; ours go on top of them.
+    prepareNativeWindow(*w, *f.def);
     if (!f.def->staysBehind) {
         w->raise();
         w->activateWindow();

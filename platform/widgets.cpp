@@ -218,6 +218,8 @@ void CheckWidget::mouseMoveEvent(QMouseEvent* e) {
 
 ButtonWidget::ButtonWidget(ControlImpl* c, QWidget* parent) : QPushButton(parent), control(c) {
     setMouseTracking(true);
+    // Enter presses the button that has the focus, as Space does.
+    setAutoDefault(true);
     connect(this, &QPushButton::clicked, this,
             [this] { control->form->raiseEvent(control->def.name, control->def.index, Event::Click); });
 }

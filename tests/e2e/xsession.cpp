@@ -1,0 +1,187 @@
+#include "xsession.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QThread>
+
+namespace e2e {
+
+XSession& XSession::get() {
+    static XSession session;
+    return session;
+}
+
+std::optional<QString> XSession::start(int width, int height) {
+    // -displayfd 1: the server picks a free display and writes its number when it is ready.
+    m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height),
+                            "-nolisten", "tcp", "-noreset"});
+    if (!m_server.waitForStarted(5000))
+        return QString("Xvfb cannot start (install Debian's xvfb): %1").arg(m_server.errorString());
+    QByteArray number;
+    const QDeadlineTimer deadline(10000);
+    while (!number.contains('\n') && !deadline.hasExpired() && m_server.state() == QProcess::Running) {
+        m_server.waitForReadyRead(100);
+        number += m_server.readAllStandardOutput();
+    }
+    if (!number.contains('\n'))
+        return QString("Xvfb did not report a display");
+    m_display = ":" + QString::fromLatin1(number.trimmed());
+    qputenv("DISPLAY", m_display.toLatin1());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    m_wm.setProcessEnvironment(env);
+    m_wm.start("openbox", {"--sm-disable"});
+    if (!m_wm.waitForStarted(5000))
+        return QString("openbox cannot start (install Debian's openbox): %1").arg(m_wm.errorString());
+    // The window manager is up once it has set its check window on the root.
+    while (!deadline.hasExpired()) {
+        QProcess prop;
+        prop.setProcessEnvironment(env);
+        prop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        prop.waitForFinished(2000);
+        if (prop.readAllStandardOutput().contains("window id"))
+            return std::nullopt;
+        QThread::msleep(50);
+    }
+    return QString("openbox did not start managing the screen");
+}
+
+void XSession::stop() {
+    for (QProcess* p : {&m_wm, &m_server})
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(3000))
+                p->kill();
+            p->waitForFinished(1000);
+        }
+}
+
+std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QString& pathFirst) const {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    if (!pathFirst.isEmpty())
+        env.insert("PATH", pathFirst + ":" + env.value("PATH"));
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(workingDir);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QStringLiteral(POSTERS_PROGRAM), {});
+    p->waitForStarted(5000);
+    return p;
+}
+
+QString XSession::xdotool(const QStringList& args) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    p.setProcessEnvironment(env);
+    p.start("xdotool", args);
+    p.waitForFinished(5000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+quint64 XSession::waitForWindow(qint64 pid, const QString& titlePattern, int ms) const {
+    const QDeadlineTimer deadline(ms);
+    do {
+        const QString out = xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern});
+        if (!out.isEmpty())
+            return out.split('\n').first().toULongLong();
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return 0;
+}
+
+bool XSession::waitForNoWindow(qint64 pid, const QString& titlePattern, int ms) const {
+    const QDeadlineTimer deadline(ms);
+    do {
+        if (xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern}).isEmpty())
+            return true;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+QRect XSession::geometry(quint64 window) const {
+    // xwininfo reports the client area's absolute place (xdotool's own report counts the frame twice
+    // under some window managers).
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    p.setProcessEnvironment(env);
+    p.start("xwininfo", {"-id", QString::number(window)});
+    p.waitForFinished(5000);
+    int x = 0, y = 0, w = 0, h = 0;
+    for (const QString& raw : QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n')) {
+        const QString line = raw.trimmed();
+        const int v = line.section(':', 1).trimmed().toInt();
+        if (line.startsWith("Absolute upper-left X:"))
+            x = v;
+        else if (line.startsWith("Absolute upper-left Y:"))
+            y = v;
+        else if (line.startsWith("Width:"))
+            w = v;
+        else if (line.startsWith("Height:"))
+            h = v;
+    }
+    return {x, y, w, h};
+}
+
+QList<quint64> XSession::stacking() const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    p.setProcessEnvironment(env);
+    p.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    p.waitForFinished(5000);
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400006, 0x600003"
+    QList<quint64> ids;
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    for (const QString& part : out.section('#', 1).split(',', Qt::SkipEmptyParts))
+        ids.append(part.trimmed().toULongLong(nullptr, 16));
+    return ids;
+}
+
+quint64 XSession::activeWindow() const { return xdotool({"getactivewindow"}).toULongLong(); }
+
+QImage XSession::screenshot() const {
+    QCoreApplication::processEvents();
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void XSession::click(QPoint at) const {
+    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    xdotool({"click", "1"});
+}
+
+void XSession::moveTo(QPoint at) const {
+    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+}
+
+void XSession::key(const QString& keys) const { xdotool({"key", keys}); }
+
+std::optional<int> waitForExit(QProcess& p, int ms) {
+    if (p.state() != QProcess::NotRunning && !p.waitForFinished(ms))
+        return std::nullopt;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QImage settledScreenshot(int gap, int ms) {
+    const QDeadlineTimer deadline(ms);
+    QImage last = XSession::get().screenshot();
+    while (!deadline.hasExpired()) {
+        QThread::msleep(gap);
+        QImage next = XSession::get().screenshot();
+        if (next == last)
+            return next;
+        last = next;
+    }
+    return last;
+}
+
+} // namespace e2e

@@ -1,0 +1,59 @@
+// A real X session for tests of the built program: an Xvfb server with the openbox window manager,
+// the program started in it, real input through xdotool, and screenshots of the screen.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace e2e {
+
+class XSession {
+public:
+    // The session that the test program's main started (screen 1024 x 768).
+    static XSession& get();
+    // Starts Xvfb and openbox; returns an error text where either cannot start.
+    std::optional<QString> start(int width = 1024, int height = 768);
+    void stop();
+    QString display() const { return m_display; }
+
+    // Starts the built program in `workingDir` with the session's display. `path` is put first on
+    // PATH where given (for a recording xdg-open).
+    std::unique_ptr<QProcess> launch(const QString& workingDir, const QString& pathFirst = {}) const;
+    // The first visible window of the process whose title matches `titlePattern` (a regular
+    // expression), waiting up to `ms`. 0 where none appears.
+    quint64 waitForWindow(qint64 pid, const QString& titlePattern, int ms = 10000) const;
+    // Whether no visible window of the process matches, waiting up to `ms` for that to hold.
+    bool waitForNoWindow(qint64 pid, const QString& titlePattern, int ms = 5000) const;
+    // The window's client area in screen coordinates.
+    QRect geometry(quint64 window) const;
+    // The managed windows from the bottom of the stack to the top, as the window manager reports them.
+    QList<quint64> stacking() const;
+    // The window the window manager reports as active.
+    quint64 activeWindow() const;
+    QImage screenshot() const;
+    void click(QPoint screen) const;
+    void moveTo(QPoint screen) const;
+    void key(const QString& keys) const;
+    // Runs xdotool with the session's display; returns its standard output.
+    QString xdotool(const QStringList& args) const;
+
+private:
+    QProcess m_server;
+    QProcess m_wm;
+    QString m_display;
+};
+
+// Waits for the process to end; returns its exit status, or nothing where it is still running.
+std::optional<int> waitForExit(QProcess& p, int ms = 10000);
+
+// Lets the screen settle after input: waits until two screenshots `gap` ms apart are the same.
+QImage settledScreenshot(int gap = 150, int ms = 3000);
+
+} // namespace e2e
