@@ -39,7 +39,7 @@ const std::array<Poster, kPosterCount> kPosters{{
     {11, "Square Parts", "11 Square Parts - icon.jpg", "the seven pieces of a tangram cut from one square",
      "fractions of a whole; area; triangles, squares and parallelograms; angles of 45 and 90 degrees"},
     {12, "Fractalising Squares", "12 Fractalising Squares - icon.jpg",
-     "the T-square fractal: half-size squares on the corners of squares, five generations deep",
+     "the T-square fractal: half-size squares centred on the corners of squares, six generations deep",
      "scale factor; area and perimeter under enlargement; sequences; fractals"},
     {13, "Ostrano", "13 Ostrano - icon.jpg",
      "rows of black and white squares, each row shifted, whose straight mortar lines look tilted",

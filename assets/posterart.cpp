@@ -461,11 +461,12 @@ void squareParts(const Canvas& c) {
 }
 
 void tSquare(const Canvas& c, QPointF centre, double half, int depth) {
+    // The half-size squares centred on a square's corners first, the square itself over them.
     if (depth < 5)
         for (QPointF corner : {QPointF(-1, -1), QPointF(1, -1), QPointF(1, 1), QPointF(-1, 1)})
             tSquare(c, centre + corner * half, half / 2, depth + 1);
     c.polygon(rect(centre.x() - half, centre.y() - half, 2 * half, 2 * half),
-              hsv(220 - 40 * depth, 0.75, 0.45 + 0.1 * depth), QColor(255, 255, 255, 160), 1.5);
+              hsv(45 + 45 * depth, 0.75, 0.95 - 0.07 * depth), QColor(60, 40, 20, 200), 2);
 }
 
 void fractalising(const Canvas& c) {
@@ -601,7 +602,8 @@ void tilingSquares(const Canvas& c) {
         for (int n = -12; n <= 12; ++n) {
             // Big squares on the lattice m (a, b) + n (-b, a); a small one beside each.
             const QPointF corner = (QPointF(a, b) * m + QPointF(-b, a) * n) * unit;
-            if (corner.x() > kSide || corner.y() > kSide || corner.x() < -a * unit || corner.y() < -a * unit)
+            if (corner.x() > kSide || corner.y() > kSide || corner.x() < -(a + b) * unit ||
+                corner.y() < -(a + b) * unit)
                 continue;
             c.polygon(rect(corner.x(), corner.y(), a * unit, a * unit),
                       (m + 2 * n) % 2 ? QColor(59, 130, 246) : QColor(37, 99, 235), Qt::white, 5);
