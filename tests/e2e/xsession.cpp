@@ -89,7 +89,7 @@ QString XSession::xdotool(const QStringList& args) const {
 quint64 XSession::waitForWindow(qint64 pid, const QString& titlePattern, int ms) const {
     const QDeadlineTimer deadline(ms);
     do {
-        const QString out = xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern});
+        const QString out = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern});
         if (!out.isEmpty())
             return out.split('\n').first().toULongLong();
         QThread::msleep(50);
@@ -100,7 +100,7 @@ quint64 XSession::waitForWindow(qint64 pid, const QString& titlePattern, int ms)
 bool XSession::waitForNoWindow(qint64 pid, const QString& titlePattern, int ms) const {
     const QDeadlineTimer deadline(ms);
     do {
-        if (xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern}).isEmpty())
+        if (xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern}).isEmpty())
             return true;
         QThread::msleep(50);
     } while (!deadline.hasExpired());
