@@ -10,7 +10,9 @@ using e2e::XSession;
 using fixture::Pack;
 
 // Where a place of a window's client area, given in twips, lies on the screen.
-QPoint on(const QRect& client, double x, double y) { return client.topLeft() + QPoint(int(x / 15), int(y / 15)); }
+QPoint on(const QRect& client, double x, double y) {
+    return client.topLeft() + QPoint(int(x / 15), int(y / 15));
+}
 // A rectangle of the client area, given in twips, on the screen.
 QRect area(const QRect& client, double x, double y, double w, double h) {
     return {on(client, x, y), QSize(int(w / 15), int(h / 15))};
@@ -27,7 +29,7 @@ int pixelsOf(const QImage& shot, const QRect& r, QColor colour) {
 const QColor kYellow(255, 255, 0), kWhite(255, 255, 255);
 
 class RealMainMenu : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         program = x.launch(pack.dir());
         const quint64 title = x.waitForWindow(program->processId(), "^ $");
