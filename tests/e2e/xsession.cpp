@@ -155,12 +155,21 @@ QImage XSession::screenshot() const {
 }
 
 void XSession::click(QPoint at) const {
-    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    moveTo(at);
     xdotool({"click", "1"});
 }
 
 void XSession::moveTo(QPoint at) const {
-    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    // --sync waits until the pointer has moved, so it would wait forever where the pointer already is.
+    QPoint here(-1, -1);
+    for (const QString& line : xdotool({"getmouselocation", "--shell"}).split('\n')) {
+        if (line.startsWith("X="))
+            here.setX(line.mid(2).toInt());
+        else if (line.startsWith("Y="))
+            here.setY(line.mid(2).toInt());
+    }
+    if (here != at)
+        xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
 }
 
 void XSession::key(const QString& keys) const { xdotool({"key", keys}); }
