@@ -169,7 +169,7 @@ QByteArray introductoryNotes() {
     doc.subheading(QStringLiteral("The 25 posters"));
     std::vector<QStringList> rows{{QStringLiteral("Menu"), QStringLiteral("No."), QStringLiteral("Poster"),
                                    QStringLiteral("What the picture shows")}};
-    for (const Poster& p : kPosters)
+    for (const Poster& p : posters())
         rows.push_back({QString::number((p.number - 1) / 5 + 1), QString::number(p.number), str(p.title),
                         str(p.picture)});
     doc.table(rows, {800, 700, 2400, RtfDocument::kTextWidth - 3900});
@@ -196,7 +196,7 @@ QByteArray numeracyReferences() {
         "see what else a poster can lead on to."));
     std::vector<QStringList> rows{{QStringLiteral("No."), QStringLiteral("Poster"), QStringLiteral("Menu"),
                                    QStringLiteral("Numeracy topics")}};
-    for (const Poster& p : kPosters)
+    for (const Poster& p : posters())
         rows.push_back({QString::number(p.number), str(p.title), QString::number((p.number - 1) / 5 + 1),
                         str(p.topics)});
     doc.table(rows, {600, 2500, 700, RtfDocument::kTextWidth - 3800});
