@@ -420,6 +420,8 @@ void ControlImpl::applyLook() {
         pal.setColor(QPalette::Window, toQColor(backColor));
         pal.setColor(QPalette::WindowText, toQColor(foreColor));
         check->setPalette(pal);
+        // A button fills with its Button role unless told otherwise; a check box shows its BackColor.
+        check->setBackgroundRole(QPalette::Window);
         check->setAutoFillBackground(true);
         check->setText(text());
         check->setChecked(value != 0);
@@ -581,13 +583,14 @@ void Form::show() {
     f.state = State::Shown;
     FormWidget* w = f.widget;
     f.applyGeometry();
-    prepareNativeWindow(*w, *f.def);
+    const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    prepareNativeWindow(*w, *f.def, firstMap);
     if (f.def->maximized)
         w->showMaximized();
     else
         w->show();
     // Qt writes its own hints while it maps the window; ours go on top of them.
-    prepareNativeWindow(*w, *f.def);
+    prepareNativeWindow(*w, *f.def, false);
     if (!f.def->staysBehind) {
         w->raise();
         w->activateWindow();
@@ -784,7 +787,9 @@ void initToolkit() {
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+    // Tahoma's bold captions fill their boxes: Liberation Sans keeps them on one line where the wider
+    // DejaVu Sans wraps "Previous Questions" inside its button.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
 namespace {
