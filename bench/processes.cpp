@@ -186,27 +186,34 @@ Launch firstFrame(Child& child, const char* what) {
 }
 
 // From process start to the title window's first painted frame; floor: a bare Qt window showing the
-// same opening picture in a QLabel, started and timed the same way.
+// same opening picture in a QLabel, started and timed the same way. Beside them, as a reference only,
+// the bare window with the title window's texts and buttons: counters texts_ms and ratio_to_texts.
 void startup(benchmark::State& state, const Env& env) {
     bench::Pair pair;
+    double texts = 0, program = 0;
     for (auto _ : state) {
-        Launch program, floor;
-        {
-            Child c(POSTERS_PROGRAM, {}, env);
-            program = firstFrame(c, "the program");
+        Launch launches[3];
+        const char* what[3] = {"the program", "the bare window", "the bare window with texts"};
+        for (int k = 0; k < 3; ++k) {
+            Child c(k == 0 ? POSTERS_PROGRAM : POSTERS_BARE, k == 2 ? std::vector<std::string>{"texts"}
+                                                                     : std::vector<std::string>{},
+                    env);
+            launches[k] = firstFrame(c, what[k]);
+            if (!launches[k].error.empty()) {
+                state.SkipWithError(launches[k].error.c_str());
+                return;
+            }
         }
-        {
-            Child c(POSTERS_BARE, {}, env);
-            floor = firstFrame(c, "the bare window");
-        }
-        if (!program.error.empty() || !floor.error.empty()) {
-            state.SkipWithError((program.error.empty() ? floor.error : program.error).c_str());
-            break;
-        }
-        state.SetIterationTime(double(program.ns) / 1e9);
-        pair.add(program.ns, floor.ns);
+        state.SetIterationTime(double(launches[0].ns) / 1e9);
+        pair.add(launches[0].ns, launches[1].ns);
+        program += double(launches[0].ns);
+        texts += double(launches[2].ns);
     }
     pair.report(state);
+    if (texts > 0) {
+        state.counters["texts_ms"] = texts / double(state.iterations()) / 1e6;
+        state.counters["ratio_to_texts"] = program / texts;
+    }
 }
 
 void startupOffscreen(benchmark::State& state) { startup(state, offscreen()); }

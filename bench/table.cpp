@@ -114,10 +114,18 @@ void TableReporter::printTable(std::FILE* out) const {
     } else {
         std::fprintf(out, "| memory: growth over the cycles | not run | 0 | | < 1 MB | |\n");
     }
+    // The reference beside the start-up floor: how much of the start-up is Qt's own first text.
+    for (const auto& [name, label] : {std::pair{"startup_offscreen", "offscreen"}, std::pair{"startup_xvfb", "Xvfb"}})
+        if (auto it = m_results.find(name); it != m_results.end() && it->second.counters.contains("texts_ms"))
+            std::fprintf(out,
+                         "\nReference (no target), start-up %s: a bare Qt window with the title window's texts and "
+                         "buttons as well takes %s; the program takes %.2f times that.",
+                         label, ms(it->second.counters.at("texts_ms")).c_str(),
+                         it->second.counters.at("ratio_to_texts"));
     long reps = 0;
     for (const auto& [name, r] : m_results)
         reps = std::max(reps, r.repetitions);
-    std::fprintf(out, "\nTimes and ratios are medians over %ld repetitions (ratio = the measure's time over its "
+    std::fprintf(out, "\n\nTimes and ratios are medians over %ld repetitions (ratio = the measure's time over its "
                       "floor's, both taken in the same iterations); the memory cycles run once.\n",
                  reps);
 }
