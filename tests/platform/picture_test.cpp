@@ -81,7 +81,7 @@ TEST_F(PictureTest, ABadFileFailsWithAMessageThatNamesIt) {
     pack->write("Images\\empty.bmp", {});
     pack->write("Images\\garbage.jpg", QByteArray(500, 'x'));
     pack->write("Images\\half.jpg", jpeg.left(jpeg.size() / 2 - 300).left(40));
-    pack->write("Images\\garbage.cur", QByteArray("\0\0\2\0\1\0garbage", 15));
+    pack->write("Images\\garbage.cur", QByteArray("\0\0\2\0\1\0garbage", 13));
     pack->write("Images\\notacursor.cur", QByteArray(100, '\0'));
     struct Case {
         const char* path;
