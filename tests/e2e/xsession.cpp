@@ -132,6 +132,21 @@ QRect XSession::geometry(quint64 window) const {
     return {x, y, w, h};
 }
 
+QList<quint64> XSession::stacking() const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    p.setProcessEnvironment(env);
+    p.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    p.waitForFinished(5000);
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400006, 0x600003"
+    QList<quint64> ids;
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    for (const QString& part : out.section('#', 1).split(',', Qt::SkipEmptyParts))
+        ids.append(part.trimmed().toULongLong(nullptr, 16));
+    return ids;
+}
+
 quint64 XSession::activeWindow() const { return xdotool({"getactivewindow"}).toULongLong(); }
 
 QImage XSession::screenshot() const {

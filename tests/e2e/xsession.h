@@ -33,6 +33,8 @@ public:
     bool waitForNoWindow(qint64 pid, const QString& titlePattern, int ms = 5000) const;
     // The window's client area in screen coordinates.
     QRect geometry(quint64 window) const;
+    // The managed windows from the bottom of the stack to the top, as the window manager reports them.
+    QList<quint64> stacking() const;
     // The window the window manager reports as active.
     quint64 activeWindow() const;
     QImage screenshot() const;
