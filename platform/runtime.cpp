@@ -780,7 +780,9 @@ void initToolkit() {
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+    // Tahoma's bold captions fill their boxes: Liberation Sans keeps them on one line where the wider
+    // DejaVu Sans wraps "Previous Questions" inside its button.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
 int run(int& argc, char** argv, std::string_view startForm) {

@@ -1,15 +1,49 @@
 #include "posters/sunflower.h"
 
-#include "app/module1.h"
+#include "posters/posterpage.h"
 
 using namespace forms;
 
 namespace {
-void Form_Load(Form& me) { Module1::setupform(me); }
+
+constexpr posters::QuestionBoxes kQuestionBoxes = {{
+    {.top = 1440, .width = 4020, .height = 1455},
+    {.top = 4920, .width = 10935, .height = 855},
+    {.top = 5520, .width = 8445, .height = 1095},
+    {.top = 6120, .width = 10560, .height = 855},
+    {.top = 6720, .width = 7455, .height = 1095},
+    {.top = 7320, .width = 10545, .height = 495},
+}};
+
+constexpr auto kControls = posters::posterControls(std::array<ControlDef, 0>{}, kQuestionBoxes);
+
+constexpr posters::PageTexts kPages[] = {
+    {"", "", "How many squares are there in each ring?", "", "", ""},
+    {"", "Examine just one ring of squares.", "Each square does one complete rotation in each ring.",
+     "What is the angle of rotation of each square?", "Where is the centre of rotation for each square?", ""},
+    {"Look at four adjacent squares in one ring and the spaces between them.",
+     "Calculate the external angle between 2 squares.",
+     "Calculate all of the angles in one of the arrowheads (the white quadrilaterals between the squares).",
+     "", "Find out all you can about the angles between the squares and the arrowheads.", ""},
+    {"", "", "What other word is used to describe an arrowhead?", "", "", ""},
+};
+
+void questpage(Form& me) { posters::captionPage(me, kPages); }
+
+constexpr posters::PosterPage kSunflower{
+    .name = "Sunflower",
+    .caption = "Sunflower",
+    .mediumPicture = "Images\\5 Sunflower - medium.jpg",
+    .smallPicture = "Images\\5 Sunflower - small.jpg",
+    .pdf = "pdfs\\5 Sunflower.pdf",
+    .teachersNotes = "Notes\\5 SunflowerTN.doc",
+    .questionsDocument = "Notes\\5 SunflowerQ.doc",
+    .lastPage = 3,
+    .questpage = questpage,
+    .controls = kControls,
+};
+static_assert(std::size(kPages) == kSunflower.lastPage + 1);
+
 } // namespace
 
-const FormDef sunflowerForm{
-    .name = "Sunflower", .caption = "Sunflower", .clientWidth = 11790, .clientHeight = 8400,
-    .backColor = 0x00FF8080, .controlBox = false, .maxButton = false, .minButton = false, .moveable = false,
-    .font = {"Tahoma", 11.25, false}, .load = Form_Load,
-};
+const FormDef sunflowerForm = posters::posterForm<kSunflower>();

@@ -1,0 +1,127 @@
+#include "posters/posterpage.h"
+
+#include <string>
+
+#include "app/module1.h"
+
+using namespace forms;
+
+namespace posters {
+
+namespace {
+
+// The placement arithmetic uses the outer width that setupform gives every content window, not the
+// window's current size.
+constexpr Twips kWindowWidth = 12000;
+constexpr Twips kHintColumn = 1680;
+constexpr std::string_view kShowQuestions = "Show Questions";
+
+void centre(Control picture) { picture.setLeft((kWindowWidth - picture.width()) / 2); }
+
+void showQuestions(Form& me, const PosterPage& page) {
+    page.questpage(me);
+    Control picture = me.ctl("Image1", 0);
+    picture.setVisible(false);
+    picture.setPicture(loadPicture(page.smallPicture));
+    // Its right edge meets the left edge of the hint labels.
+    picture.setLeft(kWindowWidth - picture.width() - kHintColumn);
+    me.ctl("Label3", 1).setCaption("Hide Questions");
+    me.ctl("Label6").setVisible(true);
+    for (int i = 0; i < 6; ++i)
+        me.ctl("Label7", i).setVisible(true);
+    me.ctl("Label3", 2).setVisible(true);
+    picture.setVisible(true);
+}
+
+// The figures of a page keep their visibility: only its page routine changes them.
+void hideQuestions(Form& me, const PosterPage& page) {
+    for (int i = 0; i < 6; ++i)
+        me.ctl("Label7", i).setVisible(false);
+    me.ctl("Label6").setVisible(false);
+    me.ctl("Label3", 2).setVisible(false);
+    me.ctl("Label3", 3).setVisible(false);
+    Module1::questno = 0;
+    Control picture = me.ctl("Image1", 0);
+    picture.setVisible(true);
+    picture.setPicture(loadPicture(page.mediumPicture));
+    centre(picture);
+    me.ctl("Label3", 1).setCaption(kShowQuestions);
+}
+
+void nextQuestions(Form& me, const PosterPage& page) {
+    Module1::questno = std::int16_t(Module1::questno + 1);
+    me.ctl("Label3", 3).setVisible(true);
+    if (Module1::questno == page.lastPage)
+        me.ctl("Label3", 2).setVisible(false);
+    page.questpage(me);
+}
+
+void previousQuestions(Form& me, const PosterPage& page) {
+    Module1::questno = std::int16_t(Module1::questno - 1);
+    me.ctl("Label3", 2).setVisible(true);
+    if (Module1::questno == 0)
+        me.ctl("Label3", 3).setVisible(false);
+    page.questpage(me);
+}
+
+} // namespace
+
+bool captionPage(Form& me, std::span<const PageTexts> pages) {
+    const int page = Module1::questno;
+    me.ctl("Label6").setCaption("Questions " + std::to_string(page + 1));
+    if (page < 0 || std::size_t(page) >= pages.size())
+        return false;
+    for (int i = 0; i < 6; ++i)
+        me.ctl("Label7", i).setCaption(pages[std::size_t(page)][std::size_t(i)]);
+    return true;
+}
+
+void load(Form& me, const PosterPage& page) {
+    Module1::setupform(me);
+    me.setBackColor(rgb(255, 255, 255));
+    me.ctl("Image1", 0).setPicture(loadPicture(page.mediumPicture));
+    me.ctl("Image2").setPicture(loadPicture("Images\\Canon BJC 610.gif"));
+    me.ctl("Image3").setPicture(loadPicture("Images\\BOOK02.ICO"));
+    me.ctl("Image4").setPicture(me.ctl("Image3").picture());
+    centre(me.ctl("Image1", 0));
+}
+
+void bottomButton(Form& me, int index, const PosterPage& page) {
+    switch (index) {
+    case 0:
+        show("intro0");
+        me.unload();
+        break;
+    case 1:
+        if (me.ctl("Label3", 1).caption() == kShowQuestions)
+            showQuestions(me, page);
+        else
+            hideQuestions(me, page);
+        break;
+    case 2: nextQuestions(me, page); break;
+    case 3: previousQuestions(me, page); break;
+    default: break;
+    }
+}
+
+void Form_MouseMove(Form& me, int) {
+    me.ctl("Label1", 0).setVisible(false);
+    me.ctl("Label1", 1).setVisible(false);
+}
+
+void Image2_MouseMove(Form& me, int) { me.ctl("Label1", 0).setVisible(true); }
+
+void Image3_MouseMove(Form& me, int) {
+    me.ctl("Label1", 1).setCaption("Open Teachers' Notes");
+    me.ctl("Label1", 1).setVisible(true);
+}
+
+void Image4_MouseMove(Form& me, int) {
+    me.ctl("Label1", 1).setCaption("Open Questions Document");
+    me.ctl("Label1", 1).setVisible(true);
+}
+
+// The buttons are opaque from the start; this keeps them so.
+void Label3_MouseMove(Form& me, int index) { me.ctl("Label3", index).setBackStyle(1); }
+
+} // namespace posters

@@ -1,0 +1,182 @@
+// What every poster page has in common: the picture view and the question view, the bottom buttons,
+// the hint labels and the document icons. A poster window supplies only its PosterPage: its pictures
+// and documents, its six question label boxes, its own rows (figures) and its `questpage`.
+//
+// The view is held in the caption of `Label3(1)`: "Show Questions" in the picture view, "Hide
+// Questions" in the question view. No other flag exists.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "platform/forms.h"
+
+namespace posters {
+
+// The six question texts of one page, for `Label7(0)` to `Label7(5)`; "" leaves a slot empty.
+using PageTexts = std::array<std::string_view, 6>;
+
+// Where one question label sits; all of them stand at the same left edge.
+struct QuestionBox {
+    forms::Twips top = 0, width = 0, height = 0;
+};
+using QuestionBoxes = std::array<QuestionBox, 6>;
+
+// What makes one poster page its own.
+struct PosterPage {
+    std::string_view name;
+    std::string_view caption;
+    std::string_view mediumPicture; // the picture view
+    std::string_view smallPicture;  // the question view
+    std::string_view pdf;           // opened by the printer icon `Image2`
+    std::string_view teachersNotes; // opened by `Image3`
+    std::string_view questionsDocument; // opened by `Image4`
+    int lastPage = 0;
+    void (*questpage)(forms::Form& me) = nullptr;
+    std::span<const forms::ControlDef> controls; // from posterControls()
+};
+
+// Sets the heading to "Questions n" for `questno` and, when `questno` is one of the pages, the six
+// question captions to that page's texts. Returns whether it was one of the pages; for any other
+// value only the heading changes.
+bool captionPage(forms::Form& me, std::span<const PageTexts> pages);
+
+// ---------------------------------------------------------------- the common definition
+
+namespace detail {
+
+using forms::ControlDef;
+using forms::Kind;
+
+constexpr forms::Color kBlue = 0x00FF0000;
+constexpr forms::Color kYellow = 0x0000FFFF;
+constexpr forms::Color kBlack = 0x00000000;
+constexpr forms::Font kHintFont{"Times New Roman", 15.75, false};
+constexpr forms::Font kHeadingFont{"Times New Roman", 26.25, false};
+constexpr forms::Font kQuestionFont{"Times New Roman", 18, true};
+constexpr forms::Font kButtonFont{"Tahoma", 15.75, true};
+constexpr forms::Twips kQuestionLeft = 480;
+
+// In front of the question labels (first defined is in front).
+constexpr ControlDef kFrontRows[] = {
+    {.kind = Kind::Label, .name = "Label1", .index = 0, .left = 10320, .top = 840, .width = 1500, .height = 1065,
+     .caption = "Open poster pdf file for printing", .foreColor = kBlue, .backStyle = 0, .alignment = 2,
+     .font = kHintFont, .visible = false},
+    {.kind = Kind::Label, .name = "Label1", .index = 1, .left = 10320, .top = 2880, .width = 1500, .height = 1185,
+     .caption = "Open Questions Document", .foreColor = kBlue, .backStyle = 0, .alignment = 2,
+     .font = kHintFont, .visible = false},
+    {.kind = Kind::Label, .name = "Label6", .left = 570, .top = 240, .width = 2520, .height = 600,
+     .caption = "Questions 1", .foreColor = kBlue, .backStyle = 0, .font = kHeadingFont, .visible = false,
+     .autoSize = true},
+};
+
+// Behind the question labels: the bottom buttons, then the icons and the poster picture at the back.
+constexpr ControlDef kBackRows[] = {
+    {.kind = Kind::Label, .name = "Label3", .index = 0, .left = 10560, .top = 7920, .width = 1245, .height = 495,
+     .caption = "Exit", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
+     .borderStyle = 1, .font = kButtonFont},
+    {.kind = Kind::Label, .name = "Label3", .index = 1, .left = 120, .top = 7920, .width = 3165, .height = 495,
+     .caption = "Show Questions", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
+     .borderStyle = 1, .font = kButtonFont},
+    {.kind = Kind::Label, .name = "Label3", .index = 2, .left = 3600, .top = 7920, .width = 3165, .height = 495,
+     .caption = "Next Questions", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
+     .borderStyle = 1, .font = kButtonFont, .visible = false},
+    {.kind = Kind::Label, .name = "Label3", .index = 3, .left = 7080, .top = 7920, .width = 3165, .height = 495,
+     .caption = "Previous Questions", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1,
+     .alignment = 2, .borderStyle = 1, .font = kButtonFont, .visible = false},
+    {.kind = Kind::Image, .name = "Image2", .left = 10800, .top = 240, .width = 540, .height = 540,
+     .borderStyle = 1},
+    {.kind = Kind::Image, .name = "Image3", .left = 10800, .top = 2280, .width = 540, .height = 540,
+     .borderStyle = 1},
+    {.kind = Kind::Image, .name = "Image4", .left = 10800, .top = 4080, .width = 540, .height = 540,
+     .borderStyle = 1},
+    {.kind = Kind::Image, .name = "Image1", .index = 0, .left = 2280, .top = 120, .width = 7500, .height = 7500},
+};
+
+constexpr std::size_t kCommonRows = std::size(kFrontRows) + 6 + std::size(kBackRows);
+
+constexpr ControlDef questionLabel(int index, const QuestionBox& box) {
+    return {.kind = Kind::Label, .name = "Label7", .index = index, .left = kQuestionLeft, .top = box.top,
+            .width = box.width, .height = box.height, .foreColor = kBlue, .backStyle = 0, .alignment = 0,
+            .font = kQuestionFont, .visible = false};
+}
+
+} // namespace detail
+
+// A poster window's definition: its own rows first (so that they are drawn in front of everything,
+// the poster picture included), then the common rows with its question labels.
+template <std::size_t N>
+constexpr std::array<forms::ControlDef, N + detail::kCommonRows>
+posterControls(const std::array<forms::ControlDef, N>& ownRows, const QuestionBoxes& boxes) {
+    std::array<forms::ControlDef, N + detail::kCommonRows> rows{};
+    std::size_t at = 0;
+    for (const forms::ControlDef& d : ownRows)
+        rows[at++] = d;
+    for (const forms::ControlDef& d : detail::kFrontRows)
+        rows[at++] = d;
+    for (int i = 0; i < 6; ++i)
+        rows[at++] = detail::questionLabel(i, boxes[std::size_t(i)]);
+    for (const forms::ControlDef& d : detail::kBackRows)
+        rows[at++] = d;
+    return rows;
+}
+
+// ---------------------------------------------------------------- the common behaviour
+
+void load(forms::Form& me, const PosterPage& page);
+// The Click of `Label3(index)`.
+void bottomButton(forms::Form& me, int index, const PosterPage& page);
+// The hints and the bottom buttons need none of the window's own values.
+void Form_MouseMove(forms::Form& me, int);
+void Image2_MouseMove(forms::Form& me, int);
+void Image3_MouseMove(forms::Form& me, int);
+void Image4_MouseMove(forms::Form& me, int);
+void Label3_MouseMove(forms::Form& me, int index);
+
+// The handlers of one poster window: the runtime calls plain functions, so each window's values are
+// bound in at compile time.
+template <const PosterPage& P>
+struct PosterHandlers {
+    static void Form_Load(forms::Form& me) { load(me, P); }
+    // One request: a second identical one would open the same PDF a second time.
+    static void Image2_Click(forms::Form& me, int) { forms::shellOpen(me, P.pdf); }
+    static void Image3_Click(forms::Form& me, int) { forms::shellOpen(me, P.teachersNotes); }
+    static void Image4_Click(forms::Form& me, int) { forms::shellOpen(me, P.questionsDocument); }
+    static void Label3_Click(forms::Form& me, int index) { bottomButton(me, index, P); }
+
+    static constexpr forms::HandlerDef kTable[] = {
+        {.control = "", .event = forms::Event::MouseMove, .fn = Form_MouseMove},
+        {.control = "Image2", .event = forms::Event::MouseMove, .fn = Image2_MouseMove},
+        {.control = "Image3", .event = forms::Event::MouseMove, .fn = Image3_MouseMove},
+        {.control = "Image4", .event = forms::Event::MouseMove, .fn = Image4_MouseMove},
+        {.control = "Image2", .event = forms::Event::Click, .fn = Image2_Click},
+        {.control = "Image3", .event = forms::Event::Click, .fn = Image3_Click},
+        {.control = "Image4", .event = forms::Event::Click, .fn = Image4_Click},
+        {.control = "Label3", .event = forms::Event::Click, .fn = Label3_Click},
+        {.control = "Label3", .event = forms::Event::MouseMove, .fn = Label3_MouseMove},
+    };
+};
+
+template <const PosterPage& P>
+constexpr forms::FormDef posterForm() {
+    return {
+        .name = P.name,
+        .caption = P.caption,
+        .clientWidth = 11790,
+        .clientHeight = 8400,
+        .backColor = 0x00FF8080,
+        .borderStyle = forms::BorderStyle::FixedSingle,
+        .controlBox = false,
+        .maxButton = false,
+        .minButton = false,
+        .moveable = false,
+        .font = {"Tahoma", 11.25, false},
+        .controls = P.controls,
+        .load = PosterHandlers<P>::Form_Load,
+        .handlers = PosterHandlers<P>::kTable,
+    };
+}
+
+} // namespace posters

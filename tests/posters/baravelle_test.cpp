@@ -1,0 +1,184 @@
+// The Baravelle Spirals question pages and their two figures.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <regex>
+
+#include "app/module1.h"
+#include "pages.h"
+#include "platform/forms.h"
+#include "platform/testing.h"
+
+using namespace forms;
+using pages::Button;
+using pages::seen;
+
+namespace {
+
+struct Figure {
+    const char* shapes;
+    int shapeCount;
+    const char* lines;
+    int lineCount;
+};
+constexpr Figure kFolding{"Shape1", 4, "Line1", 6};
+constexpr Figure kNested{"Shape2", 2, "Line2", 8};
+
+class BaravelleTest : public pages::PosterTest {
+protected:
+    // Whether the figure is on screen; every one of its parts must agree.
+    static bool shown(const Form& f, const Figure& figure) {
+        std::vector<bool> parts;
+        for (int i = 0; i < figure.shapeCount; ++i)
+            parts.push_back(seen(f.ctl(figure.shapes, i)));
+        for (int i = 0; i < figure.lineCount; ++i)
+            parts.push_back(seen(f.ctl(figure.lines, i)));
+        EXPECT_TRUE(std::all_of(parts.begin(), parts.end(), [&](bool p) { return p == parts.front(); }))
+            << figure.shapes << "/" << figure.lines << " is partly shown";
+        return parts.front();
+    }
+    void expectFigures(const Form& f, bool folding, bool nested) {
+        EXPECT_EQ(shown(f, kFolding), folding) << "folding figure";
+        EXPECT_EQ(shown(f, kNested), nested) << "nested squares";
+    }
+    Form openOnPage(int page) {
+        const Form f = open(pages::baravelle());
+        press(f, Button::ShowHide);
+        nextUntil(f, page);
+        return f;
+    }
+    static QColor pixel(const Form& f, QPoint at) { return fixture::grab(f).pixelColor(at); }
+};
+
+TEST_F(BaravelleTest, SteppingForwardAndBackShowsTheFoldingFigureOnlyOnPageOneAndTheSquaresOnlyOnPageFour) {
+    const Form f = open(pages::baravelle());
+    expectFigures(f, false, false);
+    press(f, Button::ShowHide);
+    struct Step {
+        Button press;
+        bool folding, nested;
+    };
+    const Step steps[] = {
+        {Button::Next, false, false}, {Button::Next, false, false},     {Button::Next, false, true},
+        {Button::Next, false, false}, {Button::Next, false, false},     {Button::Previous, false, false},
+        {Button::Previous, false, true}, {Button::Previous, false, false}, {Button::Previous, false, false},
+        {Button::Previous, true, false},
+    };
+    expectFigures(f, true, false);
+    for (const Step& s : steps) {
+        press(f, s.press);
+        SCOPED_TRACE("page " + std::to_string(Module1::questno));
+        expectFigures(f, s.folding, s.nested);
+    }
+}
+
+TEST_F(BaravelleTest, HidingOnPageFourKeepsTheSquaresSoTheFirstPageThenShowsBothFigures) {
+    const Form f = openOnPage(3);
+    press(f, Button::ShowHide);
+    expectFigures(f, false, true);
+    press(f, Button::ShowHide);
+    expectFigures(f, true, true);
+    press(f, Button::Next);
+    expectFigures(f, false, true);
+    press(f, Button::Next);
+    expectFigures(f, false, false);
+}
+
+TEST_F(BaravelleTest, HidingOnTheFirstPageLeavesTheFoldingFigureDrawnOverThePicture) {
+    const Form f = openOnPage(0);
+    press(f, Button::ShowHide);
+    expectFigures(f, true, false);
+    const Control picture = f.ctl("Image1", 0);
+    const QRect pictureBox = forms::testing::widgetOf(picture)->geometry();
+    // A quarter of the way along Line1(1), and a point inside Shape1(3) that no line crosses.
+    const Control line = f.ctl("Line1", 1);
+    const QPoint onLine = pages::at(line.x1() + (line.x2() - line.x1()) / 4, line.y1() + (line.y2() - line.y1()) / 4);
+    const QPoint inside(610, 500);
+    ASSERT_TRUE(pictureBox.contains(onLine));
+    ASSERT_TRUE(forms::testing::widgetOf(f.ctl("Shape1", 3))->geometry().contains(inside));
+    EXPECT_EQ(pixel(f, onLine), QColor(0, 0, 0));
+    EXPECT_TRUE(fixture::near(pixel(f, inside), fixture::Pack::colourOf(pages::baravelle().medium)));
+    press(f, Button::ShowHide);
+    expectFigures(f, true, false);
+}
+
+TEST_F(BaravelleTest, TheSquaresAreOutlinedInTheWindowTextColourWithClearInsides) {
+    const Form f = openOnPage(3);
+    const QColor text = forms::toQColor(kSystemWindowText);
+    const Control line = f.ctl("Line2", 0);
+    const QPoint onLine = pages::at(line.x1() + (line.x2() - line.x1()) / 4, line.y1() + (line.y2() - line.y1()) / 4);
+    const Control outer = f.ctl("Shape2", 0);
+    const QPoint onLeftEdge = pages::at(outer.left(), 4560);
+    const Control inner = f.ctl("Shape2", 1);
+    const QPoint centre = pages::at(inner.left() + inner.width() / 2, inner.top() + inner.height() / 2);
+    EXPECT_EQ(pixel(f, onLine), text);
+    EXPECT_EQ(pixel(f, onLeftEdge), text);
+    EXPECT_EQ(pixel(f, centre), QColor(255, 255, 255)) << "the inner square is filled";
+}
+
+TEST_F(BaravelleTest, ThePointerOverAFigureIsOverTheBareWindow) {
+    const Form f = openOnPage(3);
+    fixture::moveTo(f.ctl("Image3"));
+    ASSERT_TRUE(seen(f.ctl("Label1", 1)));
+    const Control line = f.ctl("Line2", 5);
+    const QPoint onFigure = pages::at((line.x1() + line.x2()) / 2, (line.y1() + line.y2()) / 2);
+    ASSERT_TRUE(forms::testing::widgetOf(line)->geometry().contains(onFigure));
+    fixture::moveTo(f, onFigure);
+    EXPECT_FALSE(seen(f.ctl("Label1", 1)));
+}
+
+TEST_F(BaravelleTest, ComingBackThroughMenuStartsWithBothFiguresHidden) {
+    Form f = openOnPage(3);
+    press(f, Button::ShowHide);
+    press(f, Button::ShowHide);
+    expectFigures(f, true, true);
+    press(f, Button::Menu);
+    ASSERT_FALSE(isLoaded("BaravelleSpirals"));
+    f = open(pages::baravelle());
+    expectFigures(f, false, false);
+    press(f, Button::ShowHide);
+    expectFigures(f, true, false);
+}
+
+// Each run either spaces words apart on a line or decides where the line breaks, so a label that
+// collapsed runs of blanks would draw these texts as it draws them with one blank. The run of two in the
+// last text of the first page falls where its line wraps anyway: only its caption can show it.
+TEST_F(BaravelleTest, RunsOfBlanksSurviveIntoWhatIsDrawn) {
+    struct Case {
+        int page;
+        int label;
+        const char* text;
+        bool shows;
+    };
+    const Case cases[] = {
+        {0, 0,
+         "Make the largest square possible from an ordinary    A4 sheet of paper.           (There will be a piece "
+         "left over, which you have to cut off.)",
+         true},
+        {0, 1,
+         "Fold the square along the lines of symmetry.  Now carefully fold each corner into the centre to create a "
+         "smaller square. What relation has the smaller square to the original square you started with?",
+         true},
+        {0, 5, "By folding all of the corners into the centre,  you produce the smaller square.", false},
+        {1, 0, "Look at the different triangles inside the squares.             What types of triangles are these?",
+         true},
+    };
+    const Form f = openOnPage(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.page) + ", Label7(" + std::to_string(c.label) + ")");
+        ASSERT_NO_FATAL_FAILURE(nextUntil(f, c.page));
+        Control label = f.ctl("Label7", c.label);
+        ASSERT_EQ(label.caption(), c.text);
+        if (!c.shows)
+            continue;
+        const QRect box = forms::testing::widgetOf(label)->geometry();
+        const QImage asDrawn = fixture::grab(f).copy(box);
+        label.setCaption(std::regex_replace(std::string(c.text), std::regex(" {2,}"), " "));
+        EXPECT_NE(fixture::grab(f).copy(box), asDrawn);
+        label.setCaption(c.text);
+        EXPECT_EQ(fixture::grab(f).copy(box), asDrawn);
+    }
+}
+
+} // namespace
