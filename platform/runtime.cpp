@@ -416,6 +416,8 @@ void ControlImpl::applyLook() {
         pal.setColor(QPalette::Window, toQColor(backColor));
         pal.setColor(QPalette::WindowText, toQColor(foreColor));
         check->setPalette(pal);
+        // A button fills with its Button role unless told otherwise; a check box shows its BackColor.
+        check->setBackgroundRole(QPalette::Window);
         check->setAutoFillBackground(true);
         check->setText(text());
         check->setChecked(value != 0);

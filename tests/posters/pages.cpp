@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/module1.h"
+#include "menu/catalogue.h"
 #include "platform/testing.h"
 
 using namespace forms;
@@ -63,6 +64,13 @@ std::array<std::string, 6> questionTexts(const Form& f) {
 }
 
 Form PosterTest::open(const Window& w) {
+    // A page is reached from its entry on the main menu, so menuno holds the entry's menu, which
+    // the main menu reloads on "Menu".
+    if (Module1::menuno == 0)
+        for (std::size_t m = 0; m < catalogue::menus().size(); ++m)
+            for (const catalogue::Entry& e : catalogue::menus()[m].entries)
+                if (e.posterWindow == w.name)
+                    Module1::menuno = std::int16_t(m + 1);
     dispatch([&] { show(w.name); });
     fixture::settle();
     EXPECT_TRUE(failures.empty()) << failures.front();

@@ -1,0 +1,504 @@
+#include "documents.h"
+
+#include "artwork.h"
+#include "baravelle.h"
+#include "catalogue.h"
+#include "posterart.h"
+#include "questions.h"
+#include "rtf.h"
+#include "sunflower.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <functional>
+
+namespace packgen {
+
+namespace {
+
+QString str(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+QString number(double v) {
+    // Whole numbers without a point, others with as many places as they need (at most 4).
+    if (std::abs(v - std::round(v)) < 1e-9)
+        return QString::number(qlonglong(std::llround(v)));
+    QString s = QString::number(v, 'f', 4);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    return s;
+}
+
+QString degrees(double v) {
+    return number(v) + QChar(0x00b0);
+}
+
+const QString kPackName = QStringLiteral("Quorlin Posters Demo");
+
+void questionPages(RtfDocument& doc, const std::vector<QuestionPage>& pages,
+                   const std::function<void(RtfDocument&, std::size_t)>& afterPage = {}) {
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        doc.subheading(QStringLiteral("Questions %1").arg(page + 1));
+        for (std::string_view text : pages[page])
+            if (!text.empty())
+                doc.question(str(text));
+        if (afterPage)
+            afterPage(doc, page);
+    }
+}
+
+// The two small diagrams of the Baravelle question pages, drawn from the same geometry.
+QImage foldingFigure(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double m = side * 0.08, s = side - 2 * m;
+    p.setPen(QPen(Qt::black, std::max(1.0, side / 120.0)));
+    p.drawRect(QRectF(m, m, s, s));
+    p.drawLine(QPointF(m + s / 2, m), QPointF(m + s / 2, m + s)); // lines of symmetry
+    p.drawLine(QPointF(m, m + s / 2), QPointF(m + s, m + s / 2));
+    p.drawLine(QPointF(m, m), QPointF(m + s, m + s)); // diagonals
+    p.drawLine(QPointF(m + s, m), QPointF(m, m + s));
+    QPolygonF folded; // the square that folding the corners in makes
+    folded << QPointF(m + s / 2, m) << QPointF(m + s, m + s / 2) << QPointF(m + s / 2, m + s)
+           << QPointF(m, m + s / 2);
+    p.setPen(QPen(QColor(0, 0, 255), std::max(1.5, side / 80.0)));
+    p.drawPolygon(folded);
+    return image;
+}
+
+QImage nestedFigure(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double m = side * 0.08, s = side - 2 * m;
+    p.setPen(QPen(Qt::black, std::max(1.0, side / 120.0)));
+    const std::vector<QPolygonF> squares = baravelle::squares();
+    for (std::size_t i = 0; i < 4; ++i) {
+        QPolygonF poly;
+        for (QPointF q : squares[i])
+            poly << QPointF(m + q.x() * s, m + q.y() * s);
+        p.drawPolygon(poly);
+    }
+    return image;
+}
+
+QString fraction(long long numerator, long long denominator) {
+    return QStringLiteral("%1/%2").arg(numerator).arg(denominator);
+}
+
+// ------------------------------------------------------------------------------------------ introduction
+
+QByteArray introductoryNotes() {
+    RtfDocument doc(QStringLiteral("Introductory Notes"));
+    doc.heading(kPackName + QStringLiteral(": Introductory Notes"));
+    doc.paragraph(
+        QStringLiteral("This pack holds 25 mathematics posters about one shape, the square. Each poster is a "
+                       "picture to look at, "
+                       "talk about and puzzle over: rings of turning squares, spirals of triangles, "
+                       "fractals, tilings, games and "
+                       "optical illusions. They are meant for the whole class on a projector or an "
+                       "interactive whiteboard, for "
+                       "small groups at one computer, and as printed posters on the classroom wall."));
+    doc.paragraph(QStringLiteral(
+        "In this demonstration two of the posters come with a complete poster page: \"Sunflower\" (Menu 1) "
+        "and "
+        "\"Baravelle Spirals\" (Menu 3). Each of them has a large picture, a series of question pages, a "
+        "printable PDF of the poster, a questions document to hand out and teachers' notes with answers. The "
+        "other "
+        "23 posters are listed with their titles and pictures so that you can see the whole collection."));
+
+    doc.subheading(QStringLiteral("Starting and stopping"));
+    doc.bullet(
+        QStringLiteral("Start the program. The title window shows a few of the posters; press OK to go on to "
+                       "the main menu."));
+    doc.bullet(
+        QStringLiteral("To leave, press Exit at the bottom right of the main menu. The title window comes "
+                       "back: Exit ends the program, Cancel returns to the main menu."));
+
+    doc.subheading(QStringLiteral("The main menu"));
+    doc.bullet(
+        QStringLiteral("The five menu buttons down the left (Menu 1 to Menu 5) each show five posters. The "
+                       "menu you are in is written in white, the others in yellow."));
+    doc.bullet(
+        QStringLiteral("The posters of the menu are listed on the right, each title with its small picture. "
+                       "A poster with a poster page can be clicked, on its title or on its picture; the "
+                       "others are shown greyed."));
+    doc.bullet(
+        QStringLiteral("The two book icons at the top right open these Introductory Notes and the Numeracy "
+                       "Framework References, which say which topics each poster supports."));
+    doc.bullet(
+        QStringLiteral("The logos at the bottom left open the web sites of the publisher, Tessellon, and "
+                       "of our content partner, Quorlin. The pointer turns into a hand over everything "
+                       "that can be clicked, and a hint names the site."));
+    doc.bullet(
+        QStringLiteral("\"Hide Desktop\" covers the rest of the screen with a plain background, which keeps "
+                       "a class's attention on the poster. Untick it to see the desktop again."));
+
+    doc.subheading(QStringLiteral("A poster page"));
+    doc.bullet(
+        QStringLiteral("The page opens with the large picture. Give the class time just to look: what do "
+                       "they notice, what would they like to know?"));
+    doc.bullet(
+        QStringLiteral("\"Show Questions\" puts a smaller picture at the right and shows the first page of "
+                       "questions. \"Next Questions\" and \"Previous Questions\" step through the pages; "
+                       "\"Hide Questions\" brings the large picture back."));
+    doc.bullet(
+        QStringLiteral("The three icons on the right open, from the top: the poster as a PDF ready to print "
+                       "(A4, or enlarged to A3 by the printer), the teachers' notes, and the questions as a "
+                       "document that pupils can work on."));
+    doc.bullet(QStringLiteral("\"Menu\" goes back to the main menu, to the menu you came from."));
+
+    doc.subheading(QStringLiteral("Using the posters in the classroom"));
+    doc.paragraph(QStringLiteral(
+        "Every question page moves from noticing to explaining. Start with what pupils can count or measure "
+        "on "
+        "the picture, then ask them to justify what they found and to predict what they cannot see. The "
+        "teachers' "
+        "notes give the answers for the pictures exactly as they are drawn, with the reasoning, so that you "
+        "can "
+        "judge how far to take a class. A printed poster on the wall invites pupils to come back to it; the "
+        "questions document can be used as a worksheet, for homework or as a starting point for a display."));
+
+    doc.subheading(QStringLiteral("The 25 posters"));
+    std::vector<QStringList> rows{{QStringLiteral("Menu"), QStringLiteral("No."), QStringLiteral("Poster"),
+                                   QStringLiteral("What the picture shows")}};
+    for (const Poster& p : kPosters)
+        rows.push_back({QString::number((p.number - 1) / 5 + 1), QString::number(p.number), str(p.title),
+                        str(p.picture)});
+    doc.table(rows, {800, 700, 2400, RtfDocument::kTextWidth - 3900});
+
+    doc.subheading(QStringLiteral("What is where"));
+    doc.paragraph(
+        QStringLiteral("The program reads its pictures from the folder Images, these documents from Notes "
+                       "and the posters to print from pdfs, all beside the program. The documents are "
+                       "Rich Text files, which every word processor opens."));
+    return doc.toByteArray();
+}
+
+// ------------------------------------------------------------------------------------------ references
+
+QByteArray numeracyReferences() {
+    RtfDocument doc(QStringLiteral("Numeracy Framework References"));
+    doc.heading(kPackName + QStringLiteral(": Numeracy Framework References"));
+    doc.paragraph(QStringLiteral(
+        "The table lists, for each of the 25 posters, the numeracy topics that its picture and questions "
+        "support. "
+        "Most posters reach across several strands of the framework: a picture of squares is as much about "
+        "number and pattern as about shape. Use the list to find a poster for the topic you are teaching, or "
+        "to "
+        "see what else a poster can lead on to."));
+    std::vector<QStringList> rows{{QStringLiteral("No."), QStringLiteral("Poster"), QStringLiteral("Menu"),
+                                   QStringLiteral("Numeracy topics")}};
+    for (const Poster& p : kPosters)
+        rows.push_back({QString::number(p.number), str(p.title), QString::number((p.number - 1) / 5 + 1),
+                        str(p.topics)});
+    doc.table(rows, {600, 2500, 700, RtfDocument::kTextWidth - 3800});
+
+    doc.subheading(QStringLiteral("Posters by strand"));
+    struct Strand {
+        const char* name;
+        std::vector<int> posters;
+    };
+    const std::vector<Strand> strands = {
+        {"Number: square numbers, factors, odd and even", {1, 2, 6, 15, 21}},
+        {"Fractions, ratio and proportion", {7, 11, 12, 14, 22}},
+        {"Patterns, sequences and early algebra", {4, 6, 12, 14, 15, 16, 21, 24}},
+        {"Shape and space: angle and rotation", {5, 9, 16, 18}},
+        {"Shape and space: transformations, symmetry and tiling", {8, 9, 10, 17, 18, 19, 25}},
+        {"Measures: length and area", {1, 3, 11, 12, 14, 19, 22, 23}},
+        {"Using and applying: reasoning, strategy and proof", {3, 10, 13, 20, 23}},
+    };
+    for (const Strand& s : strands) {
+        QStringList names;
+        for (int n : s.posters)
+            names << QStringLiteral("%1 %2").arg(n).arg(str(poster(n).title));
+        doc.labelled(QString::fromLatin1(s.name) + QLatin1Char(':'),
+                     names.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    }
+    return doc.toByteArray();
+}
+
+// ------------------------------------------------------------------------------------------ Sunflower
+
+QByteArray sunflowerQuestions() {
+    RtfDocument doc(QStringLiteral("Sunflower: Questions"));
+    doc.heading(QStringLiteral("Sunflower: Questions"));
+    doc.paragraph(
+        QStringLiteral("Look closely at the poster, then work through the questions page by page."));
+    doc.picture(posterPicture(5, QSize(600, 600)), 4320, RtfDocument::Encoding::Jpeg);
+    questionPages(doc, kSunflowerQuestions);
+    return doc.toByteArray();
+}
+
+QByteArray sunflowerNotes() {
+    using namespace sunflower;
+    const Angles a = angles();
+    const int n = kSquaresPerRing;
+    const double interior = 180.0 - kRotationDegrees;
+    const QString scale = number(std::round(ringScale() * 1000) / 1000);
+    const QString area = number(std::round(ringScale() * ringScale() * 100) / 100);
+
+    RtfDocument doc(QStringLiteral("Sunflower: Teachers' Notes"));
+    doc.heading(QStringLiteral("Sunflower: Teachers' Notes"));
+    doc.picture(posterPicture(5, QSize(600, 600)), 3600, RtfDocument::Encoding::Jpeg);
+    doc.subheading(QStringLiteral("The picture"));
+    doc.paragraph(QStringLiteral("The sunflower is made of %1 rings of squares, %2 squares in every ring. "
+                                 "Each square stands on a corner, "
+                                 "and neighbouring squares in a ring touch corner to corner. Each ring is "
+                                 "turned by half a step, %3, "
+                                 "against the ring around it, so that every square of the next ring in pokes "
+                                 "its outer corner into the "
+                                 "gap between two squares. The gaps are the white arrowheads. The rings "
+                                 "shrink towards the centre: each "
+                                 "ring is the ring outside it turned by %3 and reduced by the scale factor "
+                                 "%4, so its squares have about "
+                                 "%5 of the area.")
+                      .arg(kRings)
+                      .arg(n)
+                      .arg(degrees(kRingTurnDegrees))
+                      .arg(scale)
+                      .arg(area));
+    doc.paragraph(
+        QStringLiteral("Because of the half-step turn the squares line up in spirals, like the seeds of a "
+                       "real sunflower. The "
+                       "colours pick out one family of spirals: alternate spirals are orange and gold."));
+
+    doc.subheading(QStringLiteral("Questions 1"));
+    doc.question(str(kSunflowerQuestions[0][2]));
+    doc.labelled(
+        QStringLiteral("Answer."),
+        QStringLiteral("%1 in every ring. Counting a quarter of a ring (%2 squares) and multiplying by 4 "
+                       "is quicker and more reliable than counting all the way round.")
+            .arg(n)
+            .arg(n / 4));
+
+    doc.subheading(QStringLiteral("Questions 2"));
+    doc.question(str(kSunflowerQuestions[1][3]));
+    doc.labelled(QStringLiteral("Answer."),
+                 QStringLiteral("%1. Moving from one square to the next in a ring is a rotation; %2 equal "
+                                "rotations make the complete turn of 360%3, so each is 360%3 / %2 = %1.")
+                     .arg(degrees(kRotationDegrees))
+                     .arg(n)
+                     .arg(QChar(0x00b0)));
+    doc.question(str(kSunflowerQuestions[1][4]));
+    doc.labelled(
+        QStringLiteral("Answer."),
+        QStringLiteral("At the centre of the sunflower, the common centre of all the rings. Pupils often "
+                       "suggest the middle of the square: a square turned about its own centre would "
+                       "stay where it is, but here it also moves round the ring. Tracing paper pinned at "
+                       "the centre and turned one step shows it well."));
+
+    doc.subheading(QStringLiteral("Questions 3"));
+    doc.paragraph(QStringLiteral("Look at a corner where two squares of one ring touch. Four angles meet "
+                                 "there and add up to 360%1: the "
+                                 "two squares' right angles, the tip of the arrowhead on the side towards "
+                                 "the centre, and the angle "
+                                 "outside the two squares.")
+                      .arg(QChar(0x00b0)));
+    doc.question(str(kSunflowerQuestions[2][1]));
+    doc.labelled(
+        QStringLiteral("Answer."),
+        QStringLiteral("%1 outside the two squares, on the side away from the centre (and %2 on the "
+                       "side towards it, the tip of the arrowhead). The corners where the squares of a "
+                       "ring touch form a regular %3-sided polygon, whose exterior angle is "
+                       "360%4 / %3 = %5: that is how much one square is turned against the next.")
+            .arg(degrees(a.outsideCorner))
+            .arg(degrees(a.arrowTip))
+            .arg(n)
+            .arg(QChar(0x00b0))
+            .arg(degrees(kRotationDegrees)));
+    doc.question(str(kSunflowerQuestions[2][2]));
+    doc.labelled(QStringLiteral("Answer."),
+                 QStringLiteral("%1, %2, %3 and %2, which add up to 360%4 as in every quadrilateral.")
+                     .arg(degrees(a.arrowTip))
+                     .arg(degrees(a.arrowSide))
+                     .arg(degrees(a.arrowReflex))
+                     .arg(QChar(0x00b0)));
+    doc.bullet(
+        QStringLiteral("The tip, where two squares touch: the interior angle of the %1-sided polygon is "
+                       "180%2 - %3 = %4; each square's diagonal lies along a side of it and cuts the "
+                       "square's right angle in half, so the tip is %4 - 45%2 - 45%2 = %5.")
+            .arg(n)
+            .arg(QChar(0x00b0))
+            .arg(degrees(kRotationDegrees))
+            .arg(degrees(interior))
+            .arg(degrees(a.arrowTip)));
+    doc.bullet(
+        QStringLiteral("The reflex angle, where the square of the next ring pokes in: 360%1 - 90%1 = %2.")
+            .arg(QChar(0x00b0))
+            .arg(degrees(a.arrowReflex)));
+    doc.bullet(
+        QStringLiteral("The other two angles are equal, since the arrowhead is symmetrical about the line "
+                       "from its tip to the centre: (360%1 - %2 - %3) / 2 = %4 each.")
+            .arg(QChar(0x00b0))
+            .arg(degrees(a.arrowTip))
+            .arg(degrees(a.arrowReflex))
+            .arg(degrees(a.arrowSide)));
+    doc.question(str(kSunflowerQuestions[2][4]));
+    doc.bullet(QStringLiteral("Angles at a point: %1 + 90%2 + 90%2 + %3 = 360%2 where two squares touch.")
+                   .arg(degrees(a.arrowTip))
+                   .arg(QChar(0x00b0))
+                   .arg(degrees(a.outsideCorner)));
+    doc.bullet(
+        QStringLiteral("The %1 outside two squares is filled by a square of the next ring out (90%2) and a "
+                       "small corner of an arrowhead on each side of it (%3 + %3).")
+            .arg(degrees(a.outsideCorner))
+            .arg(QChar(0x00b0))
+            .arg(degrees(a.arrowSide)));
+    doc.bullet(
+        QStringLiteral("All the arrowheads are the same shape: those of one ring are rotations of each "
+                       "other, and those of the next ring in are enlargements of them with scale factor "
+                       "%1, which is cos %2 - sin %2.")
+            .arg(scale)
+            .arg(degrees(kRingTurnDegrees)));
+    doc.bullet(
+        QStringLiteral("With %1 squares in a ring the arrowhead tip is %2; fewer squares would give a "
+                       "smaller tip (with 12 squares it would be 60%3), and with 4 squares there would "
+                       "be no gap at all.")
+            .arg(n)
+            .arg(degrees(a.arrowTip))
+            .arg(QChar(0x00b0)));
+
+    doc.subheading(QStringLiteral("Questions 4"));
+    doc.question(str(kSunflowerQuestions[3][2]));
+    doc.labelled(
+        QStringLiteral("Answer."),
+        QStringLiteral("A dart. It is a kite with one reflex angle, sometimes called a concave kite or a "
+                       "chevron."));
+    return doc.toByteArray();
+}
+
+// ------------------------------------------------------------------------------------------ Baravelle
+
+QByteArray baravelleQuestions() {
+    RtfDocument doc(QStringLiteral("Baravelle Spirals: Questions"));
+    doc.heading(QStringLiteral("Baravelle Spirals: Questions"));
+    doc.paragraph(
+        QStringLiteral("You need a sheet of A4 paper, scissors and a ruler. Work through the questions "
+                       "page by page."));
+    doc.picture(posterPicture(14, QSize(600, 600)), 4320);
+    questionPages(doc, kBaravelleQuestions, [](RtfDocument& d, std::size_t page) {
+        // The figures that the poster page shows with these questions.
+        if (page == 0)
+            d.picture(foldingFigure(240), 1800);
+        if (page == 3)
+            d.picture(nestedFigure(240), 1800);
+    });
+    return doc.toByteArray();
+}
+
+QByteArray baravelleNotes() {
+    using namespace baravelle;
+    RtfDocument doc(QStringLiteral("Baravelle Spirals: Teachers' Notes"));
+    doc.heading(QStringLiteral("Baravelle Spirals: Teachers' Notes"));
+    doc.picture(posterPicture(14, QSize(600, 600)), 3600);
+    doc.subheading(QStringLiteral("The picture"));
+    doc.paragraph(QStringLiteral("The poster shows %1 squares, each drawn inside the last with its corners "
+                                 "at the midpoints of the sides "
+                                 "of the one around it. Between two neighbouring squares there are four "
+                                 "corner triangles. Taking one "
+                                 "triangle from each layer, every one turned on from the one before, gives a "
+                                 "spiral; the %2 spirals are "
+                                 "coloured blue, yellow, red and green, with %3 triangles each. The "
+                                 "innermost square is left white.")
+                      .arg(kLayers + 1)
+                      .arg(kSpirals)
+                      .arg(kLayers));
+
+    doc.subheading(QStringLiteral("Questions 1"));
+    doc.paragraph(QStringLiteral("The largest square from an A4 sheet (210 mm by 297 mm) has sides of 210 "
+                                 "mm: fold a short edge down to "
+                                 "meet a long edge and cut off the strip of 210 mm by 87 mm that is left."));
+    doc.labelled(
+        QStringLiteral("What relation has the smaller square to the original?"),
+        QStringLiteral("It has half the area. Folded in, the four corner triangles cover the smaller square "
+                       "exactly, with no gaps or overlaps, so the original square is two smaller squares' "
+                       "worth. The sides of the smaller square are about 0.707 of the original (1 divided "
+                       "by the square root of 2): for a 210 mm square about 148.5 mm, the short side of "
+                       "an A5 sheet."));
+
+    doc.subheading(QStringLiteral("Questions 2"));
+    doc.labelled(QStringLiteral("Types of triangles."),
+                 QStringLiteral(
+                     "All of them are right-angled isosceles triangles, with angles of 45%1, 45%1 and 90%1.")
+                     .arg(QChar(0x00b0)));
+    doc.labelled(
+        QStringLiteral("Congruent."),
+        QStringLiteral("The four triangles in the same layer, between the same two squares. Each has two "
+                       "sides of half the outer square's side with a right angle between them, so they "
+                       "match by two sides and the included angle (SAS). Cut out, one fits exactly on "
+                       "another."));
+    doc.labelled(
+        QStringLiteral("Similar."),
+        QStringLiteral("Every triangle in the picture is similar to every other: they all have the same "
+                       "angles, 45%1, 45%1 and 90%1. Each layer is an enlargement of the layer inside it "
+                       "with scale factor 1.414 (the square root of 2), turned through 45%1.")
+            .arg(QChar(0x00b0)));
+
+    doc.subheading(QStringLiteral("Questions 3"));
+    doc.labelled(
+        QStringLiteral("Answer."),
+        QStringLiteral("The original square is twice as big as the square in the middle: folding the "
+                       "corners in and out shows the four triangles, together as big as the middle "
+                       "square, making the difference."));
+
+    doc.subheading(QStringLiteral("Questions 4"));
+    QStringList areas;
+    for (int i = 0; i <= kLayers; ++i)
+        areas << (i == 0 ? QStringLiteral("1") : fraction(1, 1LL << i));
+    doc.labelled(
+        QStringLiteral("Areas of the squares."),
+        QStringLiteral("Each square has half the area of the one around it: %1 for the %2 squares of the "
+                       "poster.")
+            .arg(areas.join(QStringLiteral(", ")))
+            .arg(kLayers + 1));
+    doc.labelled(
+        QStringLiteral("The triangles."),
+        QStringLiteral("The four triangles between two squares make up the difference between them, so each "
+                       "is a quarter of it: between the first two squares a quarter of 1/2, that is 1/8; "
+                       "then 1/16, 1/32, and so on, halving every layer, to %1 in the innermost layer.")
+            .arg(fraction(1, 1LL << (kLayers + 2))));
+
+    doc.subheading(QStringLiteral("Questions 5"));
+    doc.labelled(
+        QStringLiteral("Answer."),
+        QStringLiteral("The spiral is 1/8 + 1/16 + 1/32 + ... The %1 triangles of the poster's blue spiral "
+                       "add up to %2 of the large square, just under 1/4. Each new triangle adds half of "
+                       "what is still missing to 1/4.")
+            .arg(kLayers)
+            .arg(fraction(spiralAreaNumerator(), spiralAreaDenominator())));
+
+    doc.subheading(QStringLiteral("Questions 6"));
+    doc.labelled(
+        QStringLiteral("Continuing the spiral."),
+        QStringLiteral("Yes: draw the next square through the midpoints of the white square in the middle "
+                       "and colour the corner triangle that continues the blue spiral, %1 of the large "
+                       "square; and so on for ever, the triangles getting smaller but never running out.")
+            .arg(fraction(1, 1LL << (kLayers + 3))));
+    doc.labelled(
+        QStringLiteral("One spiral's share."),
+        QStringLiteral("A quarter. The four spirals are the same shape, each a quarter turn of another, and "
+                       "together they fill the whole square; continued for ever, one spiral covers exactly "
+                       "1/4 of it."));
+    return doc.toByteArray();
+}
+
+} // namespace
+
+std::vector<Document> documents() {
+    return {
+        {QStringLiteral("Introductory Notes.doc"), introductoryNotes()},
+        {QStringLiteral("Numeracy Framework References.doc"), numeracyReferences()},
+        {QStringLiteral("5 SunflowerTN.doc"), sunflowerNotes()},
+        {QStringLiteral("5 SunflowerQ.doc"), sunflowerQuestions()},
+        {QStringLiteral("14 BaravelleSpiralsTN.doc"), baravelleNotes()},
+        {QStringLiteral("14 BaravelleSpiralsQ.doc"), baravelleQuestions()},
+    };
+}
+
+} // namespace packgen

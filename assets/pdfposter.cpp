@@ -1,0 +1,129 @@
+#include "pdfposter.h"
+
+#include "artwork.h"
+#include "posterart.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <stdexcept>
+#include <string>
+
+namespace packgen {
+
+namespace {
+
+constexpr int kDpi = 600;
+constexpr double mm(double v) {
+    return v * kDpi / 25.4;
+}
+
+QFont pdfFont(const char* family, double heightMm, bool bold, bool italic = false) {
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(int(mm(heightMm)));
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+[[noreturn]] void malformed(const char* what) {
+    throw std::runtime_error(std::string("unexpected PDF from the writer: ") + what);
+}
+
+// Removes the "/CreationDate (...)" entry that the writer stamps with the current time (in local
+// time, so even its length varies), then moves every later offset of the cross-reference table and
+// the startxref pointer back by the bytes removed.
+void removeCreationDate(QByteArray& pdf) {
+    const QByteArray key = "/CreationDate (";
+    const qsizetype start = pdf.indexOf(key);
+    if (start < 0)
+        return;
+    qsizetype end = pdf.indexOf(')', start + key.size());
+    if (end < 0)
+        malformed("unterminated creation date");
+    ++end;
+    if (end < pdf.size() && pdf[end] == '\n')
+        ++end;
+    const qsizetype removed = end - start;
+    pdf.remove(start, removed);
+
+    qsizetype at = pdf.lastIndexOf("\nxref\n");
+    if (at < 0)
+        malformed("no cross-reference table");
+    at += 6;
+    constexpr qsizetype kEntry = 20; // "oooooooooo ggggg n \n"
+    while (!pdf.mid(at, 7).startsWith("trailer")) {
+        const qsizetype eol = pdf.indexOf('\n', at);
+        const QList<QByteArray> header = pdf.mid(at, eol - at).trimmed().split(' ');
+        bool ok = header.size() == 2;
+        const int count = ok ? header[1].toInt(&ok) : 0;
+        if (!ok || eol < 0)
+            malformed("bad cross-reference subsection");
+        at = eol + 1;
+        for (int i = 0; i < count; ++i, at += kEntry) {
+            if (at + kEntry > pdf.size())
+                malformed("short cross-reference table");
+            const qlonglong offset = pdf.mid(at, 10).toLongLong(&ok);
+            if (!ok)
+                malformed("bad cross-reference entry");
+            if (pdf[at + 17] == 'n' && offset > start)
+                pdf.replace(at, 10, QByteArray::number(offset - removed).rightJustified(10, '0'));
+        }
+    }
+    const QByteArray pointer = "startxref\n";
+    const qsizetype p = pdf.lastIndexOf(pointer);
+    if (p < 0)
+        malformed("no startxref");
+    const qsizetype numberStart = p + pointer.size();
+    const qsizetype numberEnd = pdf.indexOf('\n', numberStart);
+    bool ok = false;
+    const qlonglong xref = pdf.mid(numberStart, numberEnd - numberStart).toLongLong(&ok);
+    if (!ok || numberEnd < 0)
+        malformed("bad startxref");
+    pdf.replace(numberStart, numberEnd - numberStart, QByteArray::number(xref - removed));
+}
+
+} // namespace
+
+QByteArray posterPdf(int number, const QString& title, const QString& question, const QString& facts) {
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kDpi);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Tessellon"));
+        QPainter p(&writer);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double width = mm(210);
+
+        p.setPen(kNavy);
+        p.setFont(pdfFont("Liberation Sans", 16, true));
+        p.drawText(QRectF(0, mm(14), width, mm(22)), Qt::AlignCenter, title);
+        p.setFont(pdfFont("Liberation Serif", 5.5, false, true));
+        p.setPen(QColor(60, 60, 60));
+        p.drawText(QRectF(mm(15), mm(38), width - mm(30), mm(9)), Qt::AlignCenter, question);
+
+        const QRectF picture(mm(17), mm(56), mm(176), mm(176));
+        drawPoster(p, number, picture);
+        p.setPen(QPen(kNavy, mm(0.8)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(picture);
+        p.setPen(kNavy);
+        p.setFont(pdfFont("Liberation Sans", 5, false));
+        p.drawText(QRectF(mm(15), picture.bottom() + mm(8), width - mm(30), mm(9)), Qt::AlignCenter, facts);
+
+        p.setPen(QColor(90, 90, 90));
+        p.setFont(pdfFont("Liberation Sans", 3.6, false));
+        p.drawText(QRectF(0, mm(272), width, mm(8)), Qt::AlignCenter,
+                   QStringLiteral("Quorlin Posters Demo  \u00b7  Tessellon"));
+    }
+    removeCreationDate(pdf);
+    return pdf;
+}
+
+} // namespace packgen

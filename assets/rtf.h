@@ -1,0 +1,47 @@
+// A small writer for Rich Text Format documents, which word processors open as formatted documents.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace packgen {
+
+class RtfDocument {
+  public:
+    // Twips between the margins of the A4 page the documents are laid out on.
+    static constexpr int kTextWidth = 9360;
+
+    explicit RtfDocument(const QString& title);
+
+    void heading(const QString& text);    // the document's title line
+    void subheading(const QString& text); // a section heading
+    void paragraph(const QString& text);
+    // A paragraph with a bold lead-in, as in "Answer. The angle is ...".
+    void labelled(const QString& label, const QString& text);
+    void bullet(const QString& text);
+    // Text set in the question style of the poster pages (Times New Roman, bold, blue): multiple
+    // blanks are kept as they are.
+    void question(const QString& text);
+    // A table: the first row is the header; widths are in twips and sum to the text width.
+    void table(const std::vector<QStringList>& rows, const std::vector<int>& widths);
+    // A picture shown `widthTwips` wide, embedded as PNG (crisp line drawings) or JPEG (rich pictures,
+    // which PNG would make large).
+    enum class Encoding { Png, Jpeg };
+    void picture(const QImage& image, int widthTwips, Encoding encoding = Encoding::Png);
+
+    QByteArray toByteArray() const;
+
+    // The text escaped for RTF: control characters of RTF are quoted, and everything outside ASCII
+    // becomes \uN with a Windows-1252 (or '?') fallback for readers that do not know Unicode.
+    static QByteArray escape(const QString& text);
+
+  private:
+    QByteArray m_body;
+    QString m_title;
+};
+
+} // namespace packgen

@@ -1,0 +1,623 @@
+// Runs the generator as the build does and checks the pack against what the viewer reads: every
+// path, the format its extension names, the size its layout box allows, and the documents' content.
+#include "rtf.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------- what is read
+
+enum class Kind { Jpeg, Gif, Bmp, Ico, Cur };
+
+struct Box {
+    int width, height;
+};
+
+// An Image control takes its picture's size, plus a 1-pixel frame each side when it has a border;
+// 15 twips make a pixel.
+constexpr Box inside(int twipsWide, int twipsHigh, bool border) {
+    const int frame = border ? 2 : 0;
+    return {twipsWide / 15 - frame, twipsHigh / 15 - frame};
+}
+constexpr bool kBorder = true, kNoBorder = false;
+
+struct Expected {
+    QString path;
+    Kind kind;
+    Box box;
+};
+
+// The catalogue as the main menu shows it: titles and icon files.
+struct Listed {
+    const char* title;
+    const char* icon;
+};
+const Listed kCatalogue[25] = {
+    {"Kellendorp's Squares", "1 Kellendorp - icon.jpg"},
+    {"Factor Squares", "2 Factor Squares - icon.jpg"},
+    {"Square Legs", "3 Square Legs - icon.jpg"},
+    {"T\u00f8vrin's Squares", "4 Tovrin's Squares - icon.jpg"},
+    {"Sunflower", "5 Sunflower - icon.jpg"},
+    {"Pascal in Twos", "6 Pascal in Twos - icon.jpg"},
+    {"Whirling Squares", "7 Whirling Squares - icon.jpg"},
+    {"Squares as Kolams", "8 Squares as Kolams - icon.jpg"},
+    {"Cloned Square Turning", "9 Cloned square turning - icon.jpg"},
+    {"Polysquares", "10 Polysquares - icon.jpg"},
+    {"Square Parts", "11 Square Parts - icon.jpg"},
+    {"Fractalising Squares", "12 Fractalising Squares - icon.jpg"},
+    {"Ostrano", "13 Ostrano - icon.jpg"},
+    {"Baravelle Spirals", "14 Baravelle - icon.jpg"},
+    {"Squares Getting Bigger", "15 Squares getting bigger - icon.jpg"},
+    {"Squiris", "16 Squiris - icon.jpg"},
+    {"Malvena's Squares", "17 Malvena Squares - icon.jpg"},
+    {"Islamic Squares", "18 Islamic Squares - icon.jpg"},
+    {"Tiling Squares", "19 Tiling Squares - icon.jpg"},
+    {"Chomping", "20 Chomping - icon.jpg"},
+    {"Growing Squares", "21 Growing Squares - icon.jpg"},
+    {"Overlapping Squares", "22 Overlapping Squares - icon.jpg"},
+    {"Not Quite", "23 Not Quite - icon.jpg"},
+    {"Fibbing Spiral", "24 Fibbing Spiral - icon.jpg"},
+    {"Translating Squares", "25 Translating Squares - icon.jpg"},
+};
+
+std::vector<Expected> viewerPictures() {
+    std::vector<Expected> out = {
+        {"Images/opening.jpg", Kind::Jpeg, inside(4260, 4260, kBorder)},
+        {"Images/logo3.jpg", Kind::Jpeg, inside(1140, 1575, kBorder)},
+        {"Images/quorlin.gif", Kind::Gif, inside(1860, 930, kBorder)},
+        {"Images/aldwicklogo2.jpg", Kind::Jpeg, inside(1860, 495, kBorder)},
+        {"Images/plate5.bmp", Kind::Bmp, inside(1605, 510, kNoBorder)},
+        {"Images/BOOK02.ICO", Kind::Ico, inside(540, 540, kBorder)},
+        {"Images/H_POINT.cur", Kind::Cur, {32, 32}},
+        {"Images/Canon BJC 610.gif", Kind::Gif, inside(540, 540, kBorder)},
+        // The medium pictures fill the 7500-twip picture box, which ends above the buttons at 7920.
+        {"Images/5 Sunflower - medium.jpg", Kind::Jpeg, {7500 / 15, (7920 - 120) / 15}},
+        {"Images/14 Baravelle - medium.jpg", Kind::Jpeg, {7500 / 15, (7920 - 120) / 15}},
+        // The small pictures end at x 10320, right of the first question box, and above the second
+        // question row, from a top of 120.
+        {"Images/5 Sunflower - small.jpg", Kind::Jpeg, {(10320 - (480 + 4020)) / 15, (4920 - 120) / 15}},
+        {"Images/14 Baravelle - small.jpg", Kind::Jpeg, {(10320 - (480 + 4740)) / 15, (5160 - 120) / 15}},
+    };
+    for (int i = 0; i < 5; ++i)
+        out.push_back({QStringLiteral("Images/tree%1.bmp").arg(i), Kind::Bmp, inside(4335, 5655, kNoBorder)});
+    for (const Listed& l : kCatalogue)
+        out.push_back(
+            {QStringLiteral("Images/") + QString::fromUtf8(l.icon), Kind::Jpeg, inside(1020, 1020, kBorder)});
+    return out;
+}
+
+const QStringList kDocuments = {"Notes/Introductory Notes.doc",    "Notes/Numeracy Framework References.doc",
+                                "Notes/5 SunflowerTN.doc",         "Notes/5 SunflowerQ.doc",
+                                "Notes/14 BaravelleSpiralsTN.doc", "Notes/14 BaravelleSpiralsQ.doc"};
+const QStringList kPdfs = {"pdfs/5 Sunflower.pdf", "pdfs/14 Baravelle.pdf"};
+
+// ---------------------------------------------------------------------------------------- helpers
+
+int u16(const QByteArray& b, int at) {
+    return uchar(b[at]) | (uchar(b[at + 1]) << 8);
+}
+
+// Decodes as the viewer does: by the extension's format, never guessing from the content; a cursor
+// is read as an icon whose type field says 1; an icon file shows its largest image.
+QImage decodeLikeTheViewer(QByteArray bytes, Kind kind) {
+    const char* format = kind == Kind::Jpeg  ? "jpeg"
+                         : kind == Kind::Gif ? "gif"
+                         : kind == Kind::Bmp ? "bmp"
+                                             : "ico";
+    if (kind == Kind::Cur)
+        bytes[2] = 1;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    QImage best = reader.read();
+    if (kind == Kind::Ico)
+        for (int i = 1; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+            const QImage next = reader.read();
+            if (next.width() * next.height() > best.width() * best.height())
+                best = next;
+        }
+    return best.convertToFormat(QImage::Format_ARGB32);
+}
+
+::testing::AssertionResult hasMagic(const QByteArray& b, Kind kind) {
+    auto fail = [&](const char* what) {
+        return ::testing::AssertionFailure() << what << ", starts " << b.left(8).toHex().constData();
+    };
+    switch (kind) {
+    case Kind::Jpeg:
+        return b.startsWith("\xff\xd8\xff") ? ::testing::AssertionSuccess() : fail("no JPEG start of image");
+    case Kind::Gif:
+        return b.startsWith("GIF89a") || b.startsWith("GIF87a") ? ::testing::AssertionSuccess()
+                                                                : fail("no GIF signature");
+    case Kind::Bmp:
+        if (!b.startsWith("BM") || b.size() < 54)
+            return fail("no BMP signature");
+        if (u16(b, 28) != 24)
+            return ::testing::AssertionFailure() << u16(b, 28) << " bits per pixel, not 24";
+        return ::testing::AssertionSuccess();
+    case Kind::Ico:
+    case Kind::Cur:
+        if (b.size() < 22 || u16(b, 0) != 0 || u16(b, 4) < 1)
+            return fail("no icon directory");
+        if (u16(b, 2) != (kind == Kind::Ico ? 1 : 2))
+            return ::testing::AssertionFailure() << "type " << u16(b, 2);
+        return ::testing::AssertionSuccess();
+    }
+    return fail("unknown kind");
+}
+
+struct GeneratorRun {
+    int exitCode = -1;
+    QString output;
+};
+
+GeneratorRun runGenerator(const QString& folder, const QProcessEnvironment& env, const QString& workingDir) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workingDir);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(PACKGEN_EXECUTABLE), {folder});
+    GeneratorRun run;
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+        run.output = QStringLiteral("did not finish: ") + process.errorString();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.output = QString::fromLocal8Bit(process.readAll());
+    return run;
+}
+
+QStringList filesUnder(const QString& root) {
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// Plain text of an RTF document, paragraphs on their own lines, with the structure checked on the way:
+// braces balance, and nothing follows the closing brace of the document.
+struct RtfText {
+    bool wellFormed = false;
+    QString problem;
+    QStringList paragraphs;
+};
+
+RtfText readRtf(const QByteArray& rtf) {
+    RtfText out;
+    if (!rtf.startsWith("{\\rtf1")) {
+        out.problem = QStringLiteral("does not start with {\\rtf1");
+        return out;
+    }
+    struct Group {
+        bool skip;
+    };
+    std::vector<Group> groups;
+    QString text;
+    int fallback = 0; // characters still to drop after a \uN
+    static const std::set<QByteArray> kSkipped = {"fonttbl", "colortbl", "info", "pict", "stylesheet", "*"};
+    bool groupStart = false;
+    qsizetype i = 0;
+    auto put = [&](QChar c) {
+        if (fallback > 0) {
+            --fallback;
+            return;
+        }
+        if (!groups.empty() && !groups.back().skip)
+            text += c;
+    };
+    for (; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            groups.push_back({!groups.empty() && groups.back().skip});
+            groupStart = true;
+            continue;
+        }
+        if (c == '}') {
+            if (groups.empty()) {
+                out.problem = QStringLiteral("unbalanced } at %1").arg(i);
+                return out;
+            }
+            groups.pop_back();
+            if (groups.empty())
+                break;
+            continue;
+        }
+        const bool first = groupStart;
+        groupStart = false;
+        if (c == '\\') {
+            const char n = i + 1 < rtf.size() ? rtf[i + 1] : '\0';
+            if (n == '\\' || n == '{' || n == '}') {
+                put(QLatin1Char(n));
+                ++i;
+            } else if (n == '\'') {
+                bool ok = false;
+                const int code = rtf.mid(i + 2, 2).toInt(&ok, 16);
+                put(QChar(ok ? code : '?')); // taken as Latin-1, close enough to Windows-1252 here
+                i += 3;
+            } else if (n == '*') {
+                if (first)
+                    groups.back().skip = true;
+                ++i;
+            } else if (std::isalpha(uchar(n))) {
+                qsizetype j = i + 1;
+                while (j < rtf.size() && std::isalpha(uchar(rtf[j])))
+                    ++j;
+                const QByteArray word = rtf.mid(i + 1, j - i - 1);
+                qsizetype k = j;
+                if (k < rtf.size() && (rtf[k] == '-' || std::isdigit(uchar(rtf[k]))))
+                    ++k;
+                while (k < rtf.size() && std::isdigit(uchar(rtf[k])))
+                    ++k;
+                const int param = rtf.mid(j, k - j).toInt();
+                if (k < rtf.size() && rtf[k] == ' ')
+                    ++k;
+                i = k - 1;
+                if (first && kSkipped.count(word))
+                    groups.back().skip = true;
+                else if (word == "par")
+                    put(QLatin1Char('\n'));
+                else if (word == "line")
+                    put(QLatin1Char('\n'));
+                else if (word == "tab")
+                    put(QLatin1Char('\t'));
+                else if (word == "cell")
+                    put(QLatin1Char('\n'));
+                else if (word == "u") {
+                    put(QChar(char16_t(param < 0 ? param + 65536 : param)));
+                    fallback = 1;
+                }
+            } else {
+                ++i; // a control symbol such as \~
+            }
+            continue;
+        }
+        if (c == '\n' || c == '\r')
+            continue;
+        if (uchar(c) >= 0x80) {
+            out.problem = QStringLiteral("byte above 127 at %1").arg(i);
+            return out;
+        }
+        put(QLatin1Char(c));
+    }
+    if (!groups.empty()) {
+        out.problem = QStringLiteral("%1 groups left open").arg(groups.size());
+        return out;
+    }
+    if (!rtf.mid(i + 1).trimmed().isEmpty()) {
+        out.problem = QStringLiteral("text after the document's closing brace");
+        return out;
+    }
+    out.wellFormed = true;
+    out.paragraphs = text.split(QLatin1Char('\n'));
+    return out;
+}
+
+double luminance(QRgb c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double meanDifference(const QImage& a, const QImage& b) {
+    long long total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            total +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return double(total) / (3.0 * a.width() * a.height());
+}
+
+// ---------------------------------------------------------------------------------------- fixture
+
+class Pack : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<QTemporaryDir>();
+        // No display and no platform chosen: the generator has to pick the headless one itself.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        s_run = runGenerator(s_dir->filePath(QStringLiteral("pack")), env, s_dir->path());
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_dir && s_dir->isValid());
+        ASSERT_EQ(s_run.exitCode, 0) << s_run.output.toStdString();
+    }
+
+    static QString root() { return s_dir->filePath(QStringLiteral("pack")); }
+    static QByteArray read(const QString& relative) {
+        QFile f(QDir(root()).filePath(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QImage picture(const QString& relative, Kind kind) {
+        return decodeLikeTheViewer(read(relative), kind);
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline GeneratorRun s_run;
+};
+
+} // namespace
+
+TEST_F(Pack, HoldsExactlyTheFilesTheViewerReads) {
+    QStringList expected;
+    for (const Expected& e : viewerPictures())
+        expected << e.path;
+    expected << kDocuments << kPdfs;
+    expected.sort();
+    ASSERT_EQ(expected.size(), 42 + 6 + 2);
+    EXPECT_EQ(filesUnder(root()), expected);
+}
+
+TEST_F(Pack, EveryPictureHasItsFormatAndFitsItsLayoutBox) {
+    for (const Expected& e : viewerPictures()) {
+        SCOPED_TRACE(e.path.toStdString());
+        const QByteArray bytes = read(e.path);
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(hasMagic(bytes, e.kind));
+        const QImage image = decodeLikeTheViewer(bytes, e.kind);
+        ASSERT_FALSE(image.isNull()) << "does not decode";
+        EXPECT_LE(image.width(), e.box.width);
+        EXPECT_LE(image.height(), e.box.height);
+        // A picture much smaller than its box would leave the layout looking empty: it should come
+        // close to the box in at least the direction that limits it.
+        EXPECT_GE(std::max(double(image.width()) / e.box.width, double(image.height()) / e.box.height), 0.8)
+            << image.width() << " x " << image.height() << " in " << e.box.width << " x " << e.box.height;
+    }
+}
+
+TEST_F(Pack, CursorHotSpotIsAtTheFingerTip) {
+    const QByteArray cur = read(QStringLiteral("Images/H_POINT.cur"));
+    ASSERT_GE(cur.size(), 22);
+    const QImage image = decodeLikeTheViewer(cur, Kind::Cur);
+    const QPoint hot(u16(cur, 10), u16(cur, 12));
+    ASSERT_TRUE(image.rect().contains(hot)) << hot.x() << "," << hot.y();
+    EXPECT_GE(qAlpha(image.pixel(hot)), 128) << "the hot spot is on a transparent pixel";
+    // The finger tip is the topmost part of the hand: the first row with opaque pixels.
+    int top = -1, left = 0, right = 0;
+    for (int y = 0; y < image.height() && top < 0; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) >= 128) {
+                if (top < 0)
+                    left = x;
+                top = y;
+                right = x;
+            }
+    ASSERT_GE(top, 0) << "the cursor is empty";
+    EXPECT_LE(hot.y() - top, 1);
+    EXPECT_GE(hot.x(), left - 1);
+    EXPECT_LE(hot.x(), right + 1);
+}
+
+TEST_F(Pack, EachPosterAndEachMenuHasItsOwnPicture) {
+    struct Group {
+        QStringList paths;
+        Kind kind;
+    };
+    QStringList icons, trees;
+    for (const Listed& l : kCatalogue)
+        icons << QStringLiteral("Images/") + QString::fromUtf8(l.icon);
+    for (int i = 0; i < 5; ++i)
+        trees << QStringLiteral("Images/tree%1.bmp").arg(i);
+    for (const Group& g : {Group{icons, Kind::Jpeg}, Group{trees, Kind::Bmp}}) {
+        std::vector<QImage> images;
+        for (const QString& p : g.paths)
+            images.push_back(picture(p, g.kind));
+        for (std::size_t i = 0; i < images.size(); ++i)
+            for (std::size_t j = i + 1; j < images.size(); ++j) {
+                ASSERT_EQ(images[i].size(), images[j].size());
+                EXPECT_GT(meanDifference(images[i], images[j]), 8.0)
+                    << g.paths[qsizetype(i)].toStdString() << " looks like "
+                    << g.paths[qsizetype(j)].toStdString();
+            }
+    }
+}
+
+TEST_F(Pack, TreesBlendIntoTheMainMenusNavy) {
+    // The tree picture has no border and lies behind the menu: its background must be the window's.
+    const QRgb navy = qRgb(39, 63, 137);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const QImage tree = picture(QStringLiteral("Images/tree%1.bmp").arg(i), Kind::Bmp);
+        ASSERT_FALSE(tree.isNull());
+        for (QPoint corner : {QPoint(0, 0), QPoint(tree.width() - 1, 0), QPoint(0, tree.height() - 1),
+                              QPoint(tree.width() - 1, tree.height() - 1)})
+            EXPECT_EQ(tree.pixel(corner) & 0xffffff, navy & 0xffffff);
+    }
+}
+
+TEST_F(Pack, MenuCaptionsInYellowAndWhiteReadWellOnThePlate) {
+    const QImage plate = picture(QStringLiteral("Images/plate5.bmp"), Kind::Bmp);
+    ASSERT_FALSE(plate.isNull());
+    // The caption sits inside the plate's frame; every pixel there must give the text strong contrast.
+    double worst = 1e9;
+    for (int y = 4; y < plate.height() - 4; ++y)
+        for (int x = 4; x < plate.width() - 4; ++x)
+            for (QRgb text : {qRgb(255, 255, 0), qRgb(255, 255, 255)})
+                worst = std::min(worst, contrast(plate.pixel(x, y), text));
+    EXPECT_GE(worst, 7.0);
+}
+
+TEST_F(Pack, PdfsArePrintableVectorPosters) {
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    const QStringList titles = {"Sunflower", "Baravelle Spirals"};
+    for (qsizetype n = 0; n < kPdfs.size(); ++n) {
+        SCOPED_TRACE(kPdfs[n].toStdString());
+        const QByteArray pdf = read(kPdfs[n]);
+        ASSERT_TRUE(pdf.startsWith("%PDF-1."));
+        EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+
+        // The cross-reference table must point at every object, since the generator edits the file.
+        const qsizetype sx = pdf.lastIndexOf("startxref");
+        ASSERT_GE(sx, 0);
+        const qsizetype xref = pdf.mid(sx + 9).trimmed().split('\n').front().toLongLong();
+        ASSERT_EQ(pdf.mid(xref, 4), "xref");
+        const QList<QByteArray> lines = pdf.mid(xref).split('\n');
+        ASSERT_GE(lines.size(), 3);
+        const QList<QByteArray> range = lines[1].trimmed().split(' ');
+        ASSERT_EQ(range.size(), 2);
+        const int first = range[0].toInt(), count = range[1].toInt();
+        ASSERT_GT(count, 1);
+        for (int k = 0; k < count; ++k) {
+            const QList<QByteArray> entry = lines[2 + k].trimmed().split(' ');
+            ASSERT_EQ(entry.size(), 3);
+            if (entry[2] != "n")
+                continue;
+            const QByteArray at = pdf.mid(entry[0].toLongLong(), 24);
+            EXPECT_TRUE(at.startsWith(QByteArray::number(first + k) + " 0 obj"))
+                << "object " << first + k << ": " << at.constData();
+        }
+        EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1) << "one page";
+        EXPECT_FALSE(pdf.contains("/Subtype /Image"))
+            << "the poster should be drawn in vectors, not as a picture";
+        const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+        const auto box = mediaBox.match(QString::fromLatin1(pdf));
+        ASSERT_TRUE(box.hasMatch());
+        const double w = box.captured(1).toDouble(), h = box.captured(2).toDouble();
+        const bool a4 = std::abs(w - 595.3) < 1 && std::abs(h - 841.9) < 1;
+        const bool a3 = std::abs(w - 841.9) < 1 && std::abs(h - 1190.6) < 1;
+        EXPECT_TRUE(a4 || a3) << w << " x " << h << " pt";
+
+        if (pdfinfo.isEmpty())
+            continue;
+        QProcess info;
+        info.start(pdfinfo, {QDir(root()).filePath(kPdfs[n])});
+        ASSERT_TRUE(info.waitForFinished(-1));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const QString err = QString::fromUtf8(info.readAllStandardError());
+        EXPECT_EQ(info.exitCode(), 0) << err.toStdString();
+        EXPECT_TRUE(err.trimmed().isEmpty()) << err.toStdString();
+        EXPECT_TRUE(out.contains(
+            QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)))
+            << out.toStdString();
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("^Page size:.*\\((A4|A3)\\)"),
+                                                    QRegularExpression::MultilineOption)))
+            << out.toStdString();
+        EXPECT_TRUE(
+            out.contains(QRegularExpression(QStringLiteral("^Title:\\s+") + titles[n] + QStringLiteral("$"),
+                                            QRegularExpression::MultilineOption)))
+            << out.toStdString();
+    }
+}
+
+TEST_F(Pack, DocumentsAreRtfWithTheirContent) {
+    std::map<QString, RtfText> docs;
+    for (const QString& path : kDocuments) {
+        SCOPED_TRACE(path.toStdString());
+        RtfText t = readRtf(read(path));
+        EXPECT_TRUE(t.wellFormed) << t.problem.toStdString();
+        docs[path] = t;
+    }
+
+    // Both introductory documents list the whole catalogue.
+    for (const char* path : {"Notes/Introductory Notes.doc", "Notes/Numeracy Framework References.doc"}) {
+        const QString text = docs[QString::fromLatin1(path)].paragraphs.join(QLatin1Char('\n'));
+        for (const Listed& l : kCatalogue)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(l.title))) << path << " lacks " << l.title;
+    }
+
+    // The questions documents carry the pages' questions exactly as the poster pages show them,
+    // blanks and all, each as a paragraph of its own, under the pages' headings.
+    struct Questions {
+        QString path;
+        int pages;
+        QStringList texts;
+    };
+    const std::vector<Questions> questions = {
+        {"Notes/5 SunflowerQ.doc",
+         4,
+         {"How many squares are there in each ring?", "Each square does one complete rotation in each ring.",
+          "Calculate all of the angles in one of the arrowheads (the white quadrilaterals between the "
+          "squares).",
+          "What other word is used to describe an arrowhead?"}},
+        {"Notes/14 BaravelleSpiralsQ.doc",
+         6,
+         {"Make the largest square possible from an ordinary    A4 sheet of paper.           (There will be "
+          "a piece "
+          "left over, which you have to cut off.)",
+          "Fold the square along the lines of symmetry.  Now carefully fold each corner into the centre to "
+          "create a "
+          "smaller square. What relation has the smaller square to the original square you started with?",
+          "By folding all of the corners into the centre,  you produce the smaller square.",
+          "Look at the different triangles inside the squares.             What types of triangles are "
+          "these?",
+          "If the largest blue triangle is one eighth of the large square, what is the area of the spiral?",
+          "What fraction of the area of the large square would be taken up by one spiral?"}},
+    };
+    for (const Questions& q : questions) {
+        SCOPED_TRACE(q.path.toStdString());
+        const QStringList& paragraphs = docs[q.path].paragraphs;
+        for (const QString& text : q.texts)
+            EXPECT_TRUE(paragraphs.contains(text)) << "missing: " << text.toStdString();
+        for (int page = 1; page <= q.pages + 1; ++page)
+            EXPECT_EQ(paragraphs.contains(QStringLiteral("Questions %1").arg(page)), page <= q.pages) << page;
+    }
+}
+
+TEST(RtfDocument, TextComesBackThroughEscaping) {
+    const QString tricky =
+        QString::fromUtf8("Braces {like these}, a back\\slash, T\u00f8vrin, 45\u00b0 \u2014 an "
+                          "arrow \u2192 and  two blanks");
+    packgen::RtfDocument doc(QStringLiteral("A {title}"));
+    doc.paragraph(tricky);
+    doc.question(QStringLiteral("First line\nsecond line"));
+    doc.table({{QStringLiteral("a}"), QStringLiteral("{b")}}, {2000, 2000});
+    const RtfText t = readRtf(doc.toByteArray());
+    ASSERT_TRUE(t.wellFormed) << t.problem.toStdString();
+    EXPECT_TRUE(t.paragraphs.contains(tricky)) << t.paragraphs.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.paragraphs.contains(QStringLiteral("First line")));
+    EXPECT_TRUE(t.paragraphs.contains(QStringLiteral("second line")));
+    EXPECT_TRUE(t.paragraphs.contains(QStringLiteral("a}")) && t.paragraphs.contains(QStringLiteral("{b")));
+}
+
+TEST_F(Pack, TwoRunsGiveIdenticalBytes) {
+    // A second run elsewhere, from another folder, in another time zone and locale.
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("Pacific/Chatham"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    const QString second = other.filePath(QStringLiteral("again"));
+    const GeneratorRun run = runGenerator(second, env, QDir::tempPath());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    const QStringList files = filesUnder(root());
+    ASSERT_EQ(filesUnder(second), files);
+    for (const QString& f : files) {
+        QFile a(QDir(root()).filePath(f)), b(QDir(second).filePath(f));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(a.readAll() == b.readAll()) << f.toStdString() << " differs between runs";
+    }
+}
