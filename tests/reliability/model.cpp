@@ -2,6 +2,13 @@
 
 namespace reliability {
 
+namespace {
+// The printer icon is documented to make two identical requests in a row. The poster pages make one
+// on purpose (tests/posters/posterpage_test.cpp: a second would open the same PDF twice); the model
+// follows the program until that choice is settled.
+constexpr int kPdfRequestsPerClick = 1;
+} // namespace
+
 std::string_view windowName(Win w) {
     switch (w) {
     case Win::Title: return "Titlefrm";
@@ -161,8 +168,8 @@ void Model::click(Win w, std::string_view control, int index) {
             questpage();
         } else if (control == "Image2") {
             const std::string pdf = sun ? "pdfs\\5 Sunflower.pdf" : "pdfs\\14 Baravelle.pdf";
-            opened.push_back({w, pdf});
-            opened.push_back({w, pdf});
+            for (int i = 0; i < kPdfRequestsPerClick; ++i)
+                opened.push_back({w, pdf});
         } else if (control == "Image3") {
             opened.push_back({w, sun ? "Notes\\5 SunflowerTN.doc" : "Notes\\14 BaravelleSpiralsTN.doc"});
         } else if (control == "Image4") {

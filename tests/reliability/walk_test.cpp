@@ -6,7 +6,7 @@
 // program starts again.
 //
 //   POSTERS_WALK_SEED=n     the seed (default 1); a failure prints the seed and the event number
-//   POSTERS_WALK_EVENTS=n   how many events (default 3000)
+//   POSTERS_WALK_EVENTS=n   how many events (default 10000)
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "app/module1.h"
@@ -71,29 +73,60 @@ protected:
         return r;
     }
 
+    // How often the walk aims at a control, relative to the others: the ways deeper into the program
+    // (an enabled entry, "OK", "Show Questions", "Next Questions") more often than the ways back, so
+    // that a walk of thousands of events reaches the last question pages too.
+    int weightOf(const ControlImpl& c) const {
+        const std::string_view name = c.def.name;
+        switch (model.front) {
+        case Win::Title: return name == "Command1" ? 4 : 1;
+        case Win::Menu:
+            return (name == "Label3" || name == "Image1") && model.entryEnabled(c.def.index) ? 6 : 1;
+        case Win::Sunflower:
+        case Win::Baravelle:
+            if (name != "Label3")
+                return 1;
+            return c.def.index == 2 ? 12 : c.def.index == 1 ? 3 : c.def.index == 3 ? 3 : 1;
+        }
+        return 1;
+    }
+
     // A random point: on a visible, enabled control of the window (most events), or anywhere.
     QPoint pickPoint(const Form& f) {
         QWidget* top = forms::testing::widgetOf(f);
-        std::vector<QRect> targets;
+        std::vector<std::pair<QRect, int>> targets;
+        int total = 0;
         for (const auto& c : f.impl().controls)
             if (c->widget && c->widget->isVisible() && c->widget->isEnabled() &&
                 !c->widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
                 const QRect r(c->widget->mapTo(top, QPoint(0, 0)), c->widget->size());
                 const QRect inside = r.intersected(top->rect());
-                if (!inside.isEmpty())
-                    targets.push_back(inside);
+                if (!inside.isEmpty()) {
+                    targets.emplace_back(inside, weightOf(*c));
+                    total += targets.back().second;
+                }
             }
-        const QRect area = !targets.empty() && random.bounded(10) < 8
-                               ? targets[random.bounded(int(targets.size()))]
-                               : top->rect();
-        return {area.left() + random.bounded(area.width()), area.top() + random.bounded(area.height())};
+        QRect area = top->rect();
+        if (!targets.empty() && random.bounded(10) < 8) {
+            int pick = random.bounded(total);
+            for (const auto& [rect, weight] : targets) {
+                if (pick < weight) {
+                    area = rect;
+                    break;
+                }
+                pick -= weight;
+            }
+        }
+        const QPoint at(area.left() + random.bounded(area.width()), area.top() + random.bounded(area.height()));
+        // QTest takes the point (0, 0) for "the window's centre": aim one pixel to the right instead.
+        return at.isNull() ? QPoint(1, 0) : at;
     }
 
     void step(long n) {
         if (fixture::isShown("Grey") && random.bounded(20) == 0) {
             // The backdrop takes no input: whatever lands on it changes nothing.
             Form grey = form("Grey");
-            const QPoint at(random.bounded(200), random.bounded(200));
+            const QPoint at(1 + random.bounded(200), 1 + random.bounded(200));
             record(n, "backdrop", at, {}, true);
             QTest::mouseMove(forms::testing::windowOf(grey), at);
             QTest::mouseClick(forms::testing::windowOf(grey), Qt::LeftButton, Qt::NoModifier, at);
@@ -276,6 +309,27 @@ protected:
         startProgram();
     }
 
+    // What the walk has reached, so that a walk that stays near the start cannot pass unnoticed.
+    struct Coverage {
+        std::map<std::string, long> events;  // per window in front
+        std::set<std::pair<int, int>> pages; // (poster, page) shown in the question view
+        std::set<int> menus;
+        std::set<std::pair<bool, bool>> figures;
+        long backdropEvents = 0;
+    } seen;
+    void note() {
+        if (model.ended)
+            return;
+        ++seen.events[std::string(windowName(model.front))];
+        if (model.front == Win::Menu)
+            seen.menus.insert(model.menuno);
+        if ((model.front == Win::Sunflower || model.front == Win::Baravelle) && model.questions)
+            seen.pages.insert({model.front == Win::Sunflower ? 0 : 1, model.questno});
+        if (model.front == Win::Baravelle)
+            seen.figures.insert({model.folding, model.nested});
+        seen.backdropEvents += model.backdrop;
+    }
+
     Model model;
     QRandomGenerator random;
     std::deque<std::string> recent;
@@ -284,7 +338,7 @@ protected:
 
 TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
     const quint32 seed = quint32(envNumber("POSTERS_WALK_SEED", 1));
-    const long events = envNumber("POSTERS_WALK_EVENTS", 3000);
+    const long events = envNumber("POSTERS_WALK_EVENTS", 10000);
     random.seed(seed);
     std::printf("walk: seed %u, %ld events (replay: POSTERS_WALK_SEED=%u POSTERS_WALK_EVENTS=%ld)\n", seed, events,
                 seed, events);
@@ -306,6 +360,7 @@ TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
         step(n);
         clicks += recent.back().find("click") != std::string::npos;
         compare();
+        note();
         if (HasFatalFailure()) {
             ADD_FAILURE() << "walk diverged at event #" << n << " of seed " << seed << " (replay: POSTERS_WALK_SEED="
                           << seed << " POSTERS_WALK_EVENTS=" << n << ")\nlast events:\n" << history();
@@ -314,6 +369,19 @@ TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
     }
     std::printf("walk: %ld events, %ld with a click, %ld clean ends and restarts, %zu shell requests\n", events,
                 clicks, restarts, shellCalls.size());
+    std::printf("walk: in front");
+    for (const auto& [w, n] : seen.events)
+        std::printf(" %s %ld", w.c_str(), n);
+    std::printf("; menus %zu of 5; question pages %zu of 10; figure states %zu of 4; %ld with the backdrop\n",
+                seen.menus.size(), seen.pages.size(), seen.figures.size(), seen.backdropEvents);
+    // A walk of CI's length from CI's seeds reaches every menu, every question page of both posters
+    // and every combination of the two figures (other seeds of that length may fall short).
+    if (events >= 10000 && (seed <= 3 || events >= 100000)) {
+        EXPECT_EQ(seen.menus.size(), 5u);
+        EXPECT_EQ(seen.pages.size(), 10u);
+        EXPECT_EQ(seen.figures.size(), 4u);
+        EXPECT_GT(seen.backdropEvents, 0);
+    }
 }
 
 } // namespace
