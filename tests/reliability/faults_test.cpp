@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/module1.h"
 #include "faults.h"
 #include "platform/forms.h"
@@ -63,7 +65,11 @@ Route routeTo(const std::string& file) {
     return {{Start, Ok}, "intro0"};
 }
 
-enum class Fault { Missing, Empty, TruncatedToHalf, Garbage, Directory, Unreadable };
+// What a copied pack can hold in a picture's place. The last two are no files at all: a named pipe,
+// which no one writes to, and a link to a device that never ends (where links survive the copy).
+enum class Fault { Missing, Empty, TruncatedToHalf, Garbage, Directory, Unreadable, Pipe, EndlessDevice };
+constexpr Fault kFaults[] = {Fault::Missing,    Fault::Empty,      Fault::TruncatedToHalf, Fault::Garbage,
+                             Fault::Directory,  Fault::Unreadable, Fault::Pipe,            Fault::EndlessDevice};
 
 const char* nameOf(Fault f) {
     switch (f) {
@@ -73,6 +79,8 @@ const char* nameOf(Fault f) {
     case Fault::Garbage: return "Garbage";
     case Fault::Directory: return "Directory";
     case Fault::Unreadable: return "Unreadable";
+    case Fault::Pipe: return "Pipe";
+    case Fault::EndlessDevice: return "EndlessDevice";
     }
     return "?";
 }
@@ -87,8 +95,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.file.path << ", " << na
 std::vector<Case> allCases() {
     std::vector<Case> cases;
     for (const fixture::PackFile& f : fixture::packPictures())
-        for (Fault fault : {Fault::Missing, Fault::Empty, Fault::TruncatedToHalf, Fault::Garbage, Fault::Directory,
-                            Fault::Unreadable})
+        for (Fault fault : kFaults)
             cases.push_back({f, fault});
     return cases;
 }
@@ -168,6 +175,14 @@ protected:
         case Fault::Directory:
             pack->remove(c.file.path);
             ASSERT_TRUE(QDir().mkpath(file));
+            break;
+        case Fault::Pipe:
+            pack->remove(c.file.path);
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+            break;
+        case Fault::EndlessDevice:
+            pack->remove(c.file.path);
+            ASSERT_TRUE(QFile::link("/dev/zero", file));
             break;
         case Fault::Unreadable:
             unreadable = std::make_unique<reliability::Unreadable>(file);
