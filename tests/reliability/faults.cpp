@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -94,6 +96,38 @@ Unreadable::~Unreadable() {
     }
     QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                       QFileDevice::ReadOther);
+}
+
+MemoryCap::MemoryCap(long megabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)megabytes;
+#else
+    if (megabytes <= 0)
+        return;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0)
+        return;
+    m_previous = limit.rlim_cur;
+    // What the process maps now, from /proc: the cap comes on top of it.
+    unsigned long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lu", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    const unsigned long now = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE));
+    limit.rlim_cur = std::min<unsigned long>(limit.rlim_max, now + (unsigned long)megabytes * 1024 * 1024);
+    m_set = setrlimit(RLIMIT_AS, &limit) == 0;
+#endif
+}
+
+MemoryCap::~MemoryCap() {
+    if (!m_set)
+        return;
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = m_previous;
+    setrlimit(RLIMIT_AS, &limit);
 }
 
 } // namespace reliability

@@ -49,4 +49,16 @@ private:
     unsigned m_saved[2] = {0, 0};
 };
 
+// Caps the address space at `megabytes` more than is in use now, while it lives (0: no cap). Not
+// under AddressSanitizer, whose shadow memory needs the address space it reserves.
+class MemoryCap {
+public:
+    explicit MemoryCap(long megabytes);
+    ~MemoryCap();
+
+private:
+    bool m_set = false;
+    unsigned long m_previous = 0;
+};
+
 } // namespace reliability

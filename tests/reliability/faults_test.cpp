@@ -216,6 +216,8 @@ TEST_P(PackFault, EndsWithAMessageNamingTheFileOrGoesOnWhereQtReadsIt) {
     const Case& c = GetParam();
     reliability::Watchdog watchdog(c.file.path + ", " + nameOf(c.fault), 60);
     std::unique_ptr<reliability::Unreadable> unreadable;
+    // Should the loader ever read an endless device again, let it fail on memory, not the machine.
+    const reliability::MemoryCap cap(c.fault == Fault::EndlessDevice ? 4096 : 0);
     spoil(c, unreadable);
     if (IsSkipped() || HasFatalFailure())
         return;
