@@ -88,15 +88,20 @@ const char* nameOf(Fault f) {
 struct Case {
     fixture::PackFile file;
     Fault fault;
+    // The file spoilt: the test pack's own (plain pictures of one colour each), or the generated
+    // pack's (the real drawings, with the encoders the program ships its pack with).
+    bool generated = false;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.file.path << ", " << nameOf(c.fault); }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.file.path << ", " << nameOf(c.fault) << (c.generated ? ", generated pack" : "");
+}
 
-std::vector<Case> allCases() {
+std::vector<Case> allCases(bool generated) {
     std::vector<Case> cases;
     for (const fixture::PackFile& f : fixture::packPictures())
         for (Fault fault : kFaults)
-            cases.push_back({f, fault});
+            cases.push_back({f, fault, generated});
     return cases;
 }
 
@@ -155,6 +160,14 @@ protected:
 
     void spoil(const Case& c, std::unique_ptr<reliability::Unreadable>& unreadable) {
         const QString file = pack->file(c.file.path);
+#ifdef POSTERS_GENERATED_PACK
+        if (c.generated) {
+            const QString real = QDir(POSTERS_GENERATED_PACK).filePath(QString::fromStdString(c.file.path).replace('\\', '/'));
+            const QByteArray bytes = readAll(real);
+            ASSERT_FALSE(bytes.isEmpty()) << "the generated pack has no " << real.toStdString();
+            pack->write(c.file.path, bytes);
+        }
+#endif
         switch (c.fault) {
         case Fault::Missing: pack->remove(c.file.path); break;
         case Fault::Empty: pack->write(c.file.path, {}); break;
@@ -258,6 +271,9 @@ TEST_P(PackFault, EndsWithAMessageNamingTheFileOrGoesOnWhereQtReadsIt) {
                                      << w->windowTitle().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFile, PackFault, ::testing::ValuesIn(allCases()), testName);
+INSTANTIATE_TEST_SUITE_P(EveryFile, PackFault, ::testing::ValuesIn(allCases(false)), testName);
+#ifdef POSTERS_GENERATED_PACK
+INSTANTIATE_TEST_SUITE_P(EveryGeneratedFile, PackFault, ::testing::ValuesIn(allCases(true)), testName);
+#endif
 
 } // namespace

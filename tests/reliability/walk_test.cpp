@@ -7,9 +7,13 @@
 //
 //   POSTERS_WALK_SEED=n     the seed (default 1); a failure prints the seed and the event number
 //   POSTERS_WALK_EVENTS=n   how many events (default 10000)
+//   POSTERS_WALK_PACK=dir   walk over the pictures of that pack (a generated one) instead of the
+//                           test pack's plain ones
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QWidget>
@@ -342,6 +346,14 @@ TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
     random.seed(seed);
     std::printf("walk: seed %u, %ld events (replay: POSTERS_WALK_SEED=%u POSTERS_WALK_EVENTS=%ld)\n", seed, events,
                 seed, events);
+    if (const QString from = qEnvironmentVariable("POSTERS_WALK_PACK"); !from.isEmpty()) {
+        for (const fixture::PackFile& f : fixture::packPictures()) {
+            QFile in(QDir(from).filePath(QString::fromStdString(f.path).replace('\\', '/')));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "no " << f.path << " in " << from.toStdString();
+            pack->write(f.path, in.readAll());
+        }
+        std::printf("walk: over the pictures of %s\n", qPrintable(from));
+    }
     reliability::Watchdog watchdog("the walk's first event", 60);
     begin();
     ASSERT_NO_FATAL_FAILURE(compare());
