@@ -4,14 +4,16 @@
 #include "baravelle.h"
 #include "catalogue.h"
 #include "posterart.h"
-#include "questions.h"
 #include "rtf.h"
 #include "sunflower.h"
+
+#include "posters/questions.h"
 
 #include <QPainter>
 
 #include <cmath>
 #include <functional>
+#include <span>
 
 namespace packgen {
 
@@ -37,7 +39,7 @@ QString degrees(double v) {
 
 const QString kPackName = QStringLiteral("Quorlin Posters Demo");
 
-void questionPages(RtfDocument& doc, const std::vector<QuestionPage>& pages,
+void questionPages(RtfDocument& doc, std::span<const posters::PageTexts> pages,
                    const std::function<void(RtfDocument&, std::size_t)>& afterPage = {}) {
     for (std::size_t page = 0; page < pages.size(); ++page) {
         doc.subheading(QStringLiteral("Questions %1").arg(page + 1));
@@ -167,7 +169,7 @@ QByteArray introductoryNotes() {
     doc.subheading(QStringLiteral("The 25 posters"));
     std::vector<QStringList> rows{{QStringLiteral("Menu"), QStringLiteral("No."), QStringLiteral("Poster"),
                                    QStringLiteral("What the picture shows")}};
-    for (const Poster& p : kPosters)
+    for (const Poster& p : posters())
         rows.push_back({QString::number((p.number - 1) / 5 + 1), QString::number(p.number), str(p.title),
                         str(p.picture)});
     doc.table(rows, {800, 700, 2400, RtfDocument::kTextWidth - 3900});
@@ -194,7 +196,7 @@ QByteArray numeracyReferences() {
         "see what else a poster can lead on to."));
     std::vector<QStringList> rows{{QStringLiteral("No."), QStringLiteral("Poster"), QStringLiteral("Menu"),
                                    QStringLiteral("Numeracy topics")}};
-    for (const Poster& p : kPosters)
+    for (const Poster& p : posters())
         rows.push_back({QString::number(p.number), str(p.title), QString::number((p.number - 1) / 5 + 1),
                         str(p.topics)});
     doc.table(rows, {600, 2500, 700, RtfDocument::kTextWidth - 3800});
@@ -231,7 +233,7 @@ QByteArray sunflowerQuestions() {
     doc.paragraph(
         QStringLiteral("Look closely at the poster, then work through the questions page by page."));
     doc.picture(posterPicture(5, QSize(600, 600)), 4320, RtfDocument::Encoding::Jpeg);
-    questionPages(doc, kSunflowerQuestions);
+    questionPages(doc, posters::kSunflowerPages);
     return doc.toByteArray();
 }
 
@@ -269,7 +271,7 @@ QByteArray sunflowerNotes() {
                        "colours pick out one family of spirals: alternate spirals are orange and gold."));
 
     doc.subheading(QStringLiteral("Questions 1"));
-    doc.question(str(kSunflowerQuestions[0][2]));
+    doc.question(str(posters::kSunflowerPages[0][2]));
     doc.labelled(
         QStringLiteral("Answer."),
         QStringLiteral("%1 in every ring. Counting a quarter of a ring (%2 squares) and multiplying by 4 "
@@ -278,14 +280,14 @@ QByteArray sunflowerNotes() {
             .arg(n / 4));
 
     doc.subheading(QStringLiteral("Questions 2"));
-    doc.question(str(kSunflowerQuestions[1][3]));
+    doc.question(str(posters::kSunflowerPages[1][3]));
     doc.labelled(QStringLiteral("Answer."),
                  QStringLiteral("%1. Moving from one square to the next in a ring is a rotation; %2 equal "
                                 "rotations make the complete turn of 360%3, so each is 360%3 / %2 = %1.")
                      .arg(degrees(kRotationDegrees))
                      .arg(n)
                      .arg(QChar(0x00b0)));
-    doc.question(str(kSunflowerQuestions[1][4]));
+    doc.question(str(posters::kSunflowerPages[1][4]));
     doc.labelled(
         QStringLiteral("Answer."),
         QStringLiteral("At the centre of the sunflower, the common centre of all the rings. Pupils often "
@@ -300,7 +302,7 @@ QByteArray sunflowerNotes() {
                                  "the centre, and the angle "
                                  "outside the two squares.")
                       .arg(QChar(0x00b0)));
-    doc.question(str(kSunflowerQuestions[2][1]));
+    doc.question(str(posters::kSunflowerPages[2][1]));
     doc.labelled(
         QStringLiteral("Answer."),
         QStringLiteral("%1 outside the two squares, on the side away from the centre (and %2 on the "
@@ -312,7 +314,7 @@ QByteArray sunflowerNotes() {
             .arg(n)
             .arg(QChar(0x00b0))
             .arg(degrees(kRotationDegrees)));
-    doc.question(str(kSunflowerQuestions[2][2]));
+    doc.question(str(posters::kSunflowerPages[2][2]));
     doc.labelled(QStringLiteral("Answer."),
                  QStringLiteral("%1, %2, %3 and %2, which add up to 360%4 as in every quadrilateral.")
                      .arg(degrees(a.arrowTip))
@@ -339,7 +341,7 @@ QByteArray sunflowerNotes() {
             .arg(degrees(a.arrowTip))
             .arg(degrees(a.arrowReflex))
             .arg(degrees(a.arrowSide)));
-    doc.question(str(kSunflowerQuestions[2][4]));
+    doc.question(str(posters::kSunflowerPages[2][4]));
     doc.bullet(QStringLiteral("Angles at a point: %1 + 90%2 + 90%2 + %3 = 360%2 where two squares touch.")
                    .arg(degrees(a.arrowTip))
                    .arg(QChar(0x00b0))
@@ -365,7 +367,7 @@ QByteArray sunflowerNotes() {
             .arg(QChar(0x00b0)));
 
     doc.subheading(QStringLiteral("Questions 4"));
-    doc.question(str(kSunflowerQuestions[3][2]));
+    doc.question(str(posters::kSunflowerPages[3][2]));
     doc.labelled(
         QStringLiteral("Answer."),
         QStringLiteral("A dart. It is a kite with one reflex angle, sometimes called a concave kite or a "
@@ -382,7 +384,7 @@ QByteArray baravelleQuestions() {
         QStringLiteral("You need a sheet of A4 paper, scissors and a ruler. Work through the questions "
                        "page by page."));
     doc.picture(posterPicture(14, QSize(600, 600)), 4320);
-    questionPages(doc, kBaravelleQuestions, [](RtfDocument& d, std::size_t page) {
+    questionPages(doc, posters::kBaravellePages, [](RtfDocument& d, std::size_t page) {
         // The figures that the poster page shows with these questions.
         if (page == 0)
             d.picture(foldingFigure(240), 1800);

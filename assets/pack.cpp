@@ -121,7 +121,7 @@ PackResult writePack(const QString& root) {
         const Cursor hand = handCursor(px::kSmallIcon);
         w.file(images(QStringLiteral("H_POINT.cur")), encodeCursor(hand.image, hand.hotSpot));
         w.file(images(QStringLiteral("Canon BJC 610.gif")), encodeGif(printerIcon(px::kSmallIcon)));
-        for (const Poster& p : kPosters)
+        for (const Poster& p : posters())
             w.image(images(QString::fromUtf8(p.iconFile.data(), qsizetype(p.iconFile.size()))),
                     posterPicture(p.number, px::kEntryIcon), "jpeg");
         w.image(images(QStringLiteral("5 Sunflower - medium.jpg")), posterPicture(5, px::kMedium), "jpeg");

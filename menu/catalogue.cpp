@@ -27,7 +27,8 @@ constexpr std::array<Menu, kMenuCount> kMenus{{
          {.title = "Square Parts", .icon = "Images\\11 Square Parts - icon.jpg"},
          {.title = "Fractalising Squares", .icon = "Images\\12 Fractalising Squares - icon.jpg"},
          {.title = "Ostrano", .icon = "Images\\13 Ostrano - icon.jpg"},
-         {.title = "Baravelle Spirals", .icon = "Images\\14 Baravelle - icon.jpg",
+         {.title = "Baravelle Spirals",
+          .icon = "Images\\14 Baravelle - icon.jpg",
           .posterWindow = "BaravelleSpirals"},
          {.title = "Squares Getting Bigger", .icon = "Images\\15 Squares getting bigger - icon.jpg"},
      }}},
@@ -62,6 +63,8 @@ static_assert(onlyLastTwoSlotsHavePosters());
 
 } // namespace
 
-const std::array<Menu, kMenuCount>& menus() { return kMenus; }
+const std::array<Menu, kMenuCount>& menus() {
+    return kMenus;
+}
 
 } // namespace catalogue

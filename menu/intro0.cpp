@@ -17,6 +17,8 @@ constexpr Font kNoticeFont{"Arial", 6.75, false};
 constexpr Font kTitleFont{"Arial", 15.75, true};
 constexpr Font kHostButtonFont{"Arial", 12, true};
 
+// Definition rows are kept a few lines each, to be read beside the layout they transcribe.
+// clang-format off
 // An entry's title: disabled until the menu switch enables the entries that have a poster window.
 constexpr ControlDef title(int index, Twips top, Twips width, std::string_view caption) {
     return {.kind = Kind::Label, .name = "Label3", .index = index, .left = 6360, .top = top, .width = width,
@@ -91,6 +93,8 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Image, .name = "Image3", .left = 1920, .top = 1560, .width = 4335, .height = 5655},
 };
 
+// clang-format on
+
 constexpr int kMenuButtons = 5; // Label2(0) to Label2(4) over Image4(0) to Image4(4)
 constexpr int kExit = 8;        // Label2(8)
 constexpr Twips kMenuButtonGap = 300;
@@ -102,8 +106,12 @@ constexpr std::string_view kIntroductoryNotes = "Notes\\Introductory Notes.doc";
 constexpr std::string_view kFrameworkReferences = "Notes\\Numeracy Framework References.doc";
 
 // Read from the file at every movement that sets it: the window holds the only copy.
-void hand(Form& me) { me.setMouseIcon(loadPicture(kHand)); }
-void arrow(Form& me) { me.setMouseIcon(loadPicture("")); }
+void hand(Form& me) {
+    me.setMouseIcon(loadPicture(kHand));
+}
+void arrow(Form& me) {
+    me.setMouseIcon(loadPicture(""));
+}
 
 void Label2_Click(Form& me, int index);
 
@@ -186,7 +194,9 @@ void Label2_Click(Form& me, int index) {
     Module1::menuno = std::int16_t(index + 1);
 }
 
-void Image4_Click(Form& me, int index) { Label2_Click(me, index); }
+void Image4_Click(Form& me, int index) {
+    Label2_Click(me, index);
+}
 
 // ---------------------------------------------------------------- entry activation
 
@@ -200,8 +210,12 @@ void activate(Form& me, int index) {
     me.unload();
 }
 
-void Label3_Click(Form& me, int index) { activate(me, index); }
-void Image1_Click(Form& me, int index) { activate(me, index); }
+void Label3_Click(Form& me, int index) {
+    activate(me, index);
+}
+void Image1_Click(Form& me, int index) {
+    activate(me, index);
+}
 
 // ---------------------------------------------------------------- links
 
@@ -213,8 +227,12 @@ void Image2_Click(Form& me, int index) {
     // The institution's logo (index 2) opens nothing.
 }
 
-void Image5_Click(Form& me, int) { shellOpen(me, kIntroductoryNotes); }
-void Image6_Click(Form& me, int) { shellOpen(me, kFrameworkReferences); }
+void Image5_Click(Form& me, int) {
+    shellOpen(me, kIntroductoryNotes);
+}
+void Image6_Click(Form& me, int) {
+    shellOpen(me, kFrameworkReferences);
+}
 
 // ---------------------------------------------------------------- hover feedback
 
@@ -229,11 +247,19 @@ void Form_MouseMove(Form& me, int) {
 }
 
 // The heading and the tree turn the arrow back but leave the hints for the background to clear.
-void Label1_MouseMove(Form& me, int) { arrow(me); }
-void Image3_MouseMove(Form& me, int) { arrow(me); }
+void Label1_MouseMove(Form& me, int) {
+    arrow(me);
+}
+void Image3_MouseMove(Form& me, int) {
+    arrow(me);
+}
 
-void Label3_MouseMove(Form& me, int) { hand(me); }
-void Image1_MouseMove(Form& me, int) { hand(me); }
+void Label3_MouseMove(Form& me, int) {
+    hand(me);
+}
+void Image1_MouseMove(Form& me, int) {
+    hand(me);
+}
 
 void Label2_MouseMove(Form& me, int index) {
     hand(me);
@@ -268,7 +294,9 @@ void Image6_MouseMove(Form& me, int) {
 
 // ---------------------------------------------------------------- the backdrop
 
-void Check1_MouseMove(Form& me, int) { hand(me); }
+void Check1_MouseMove(Form& me, int) {
+    hand(me);
+}
 
 void Check1_Click(Form& me, int) {
     if (me.ctl("Check1").value() != 0) {

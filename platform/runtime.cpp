@@ -579,13 +579,14 @@ void Form::show() {
     f.state = State::Shown;
     FormWidget* w = f.widget;
     f.applyGeometry();
-    prepareNativeWindow(*w, *f.def);
+    const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    prepareNativeWindow(*w, *f.def, firstMap);
     if (f.def->maximized)
         w->showMaximized();
     else
         w->show();
     // Qt writes its own hints while it maps the window; ours go on top of them.
-    prepareNativeWindow(*w, *f.def);
+    prepareNativeWindow(*w, *f.def, false);
     if (!f.def->staysBehind) {
         w->raise();
         w->activateWindow();

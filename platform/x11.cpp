@@ -30,7 +30,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 
 } // namespace
 
-void prepareNativeWindow(QWidget& window, const FormDef& def) {
+void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -57,7 +57,7 @@ void prepareNativeWindow(QWidget& window, const FormDef& def) {
     const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, hints.size(), hints.data());
 
-    if (!def.showInTaskbar || def.staysBehind) {
+    if (beforeMap && (!def.showInTaskbar || def.staysBehind)) {
         const xcb_atom_t state = atom(c, "_NET_WM_STATE");
         std::array<xcb_atom_t, 3> states{atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER"),
                                          atom(c, "_NET_WM_STATE_BELOW")};
@@ -67,7 +67,7 @@ void prepareNativeWindow(QWidget& window, const FormDef& def) {
     xcb_flush(c);
 }
 #else
-void prepareNativeWindow(QWidget&, const FormDef&) {}
+void prepareNativeWindow(QWidget&, const FormDef&, bool) {}
 #endif
 
 } // namespace forms

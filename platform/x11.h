@@ -7,8 +7,9 @@ class QWidget;
 
 namespace forms {
 
-// Writes the window's own _MOTIF_WM_HINTS (title-bar buttons, movability, resizing) and, for a window
-// without a taskbar entry, _NET_WM_STATE_SKIP_TASKBAR. Does nothing on other platforms.
-void prepareNativeWindow(QWidget& window, const FormDef& def);
+// Writes the window's own _MOTIF_WM_HINTS (title-bar buttons, movability, resizing) and, before the
+// window is first mapped, the states of a window without a taskbar entry or kept behind the others
+// (window managers read _NET_WM_STATE only at map time). Does nothing on other platforms.
+void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap);
 
 } // namespace forms

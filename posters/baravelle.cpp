@@ -2,6 +2,7 @@
 
 #include "app/module1.h"
 #include "posters/posterpage.h"
+#include "posters/questions.h"
 
 using namespace forms;
 
@@ -67,34 +68,6 @@ constexpr posters::QuestionBoxes kQuestionBoxes = {{
 
 constexpr auto kControls = posters::posterControls(kFigureRows, kQuestionBoxes);
 
-// Every run of blanks below is part of the text and is drawn as it stands.
-constexpr posters::PageTexts kPages[] = {
-    {"Make the largest square possible from an ordinary    A4 sheet of paper.           (There will be a "
-     "piece left over, which you have to cut off.)",
-     "Fold the square along the lines of symmetry.  Now carefully fold each corner into the centre to create "
-     "a smaller square. What relation has the smaller square to the original square you started with?",
-     "", "", "The folds on your paper should look like this.",
-     "By folding all of the corners into the centre,  you produce the smaller square."},
-    {"Look at the different triangles inside the squares.             What types of triangles are these?",
-     "Which triangles are congruent to each other?", "Explain how you know that they are congruent.",
-     "Which triangles are similar to each other?", "", "Explain how you know that they are similar."},
-    {"",
-     "If you fold and unfold the corners, (you could think of these like the petals of a flower), you have "
-     "a dynamic image of the relation between the two squares.",
-     "", "", "How much bigger is the original square than the square in the middle?", ""},
-    {"Now take a square of paper and draw a sequence of squares as shown. The corners of each new square "
-     "are at the midpoints of the sides of the squares.",
-     "Starting with the largest square as the unit (area 1), what are the areas of each of the smaller "
-     "squares?",
-     "", "Express the triangles you see here as a fraction of the largest square.", "", ""},
-    {"Each square can be thought of as a number of triangles. The blue spiral consists of a number of these "
-     "triangles.",
-     "", "If the largest blue triangle is one eighth of the large square, what is the area of the spiral?",
-     "", "", ""},
-    {"Look carefully at the poster. Can you continue the spiral into the centre of the picture?", "",
-     "What fraction of the area of the large square would be taken up by one spiral?", "", "", ""},
-};
-
 enum class Change { Unchanged, Shown, Hidden };
 
 struct FigureChange {
@@ -111,7 +84,7 @@ constexpr FigureChange kFigureChanges[] = {
     {.nested = Change::Hidden},
     {},
 };
-static_assert(std::size(kFigureChanges) == std::size(kPages));
+static_assert(std::size(kFigureChanges) == std::size(posters::kBaravellePages));
 
 struct Figure {
     std::string_view shapes;
@@ -133,7 +106,7 @@ void apply(Form& me, const Figure& figure, Change change) {
 }
 
 void questpage(Form& me) {
-    if (!posters::captionPage(me, kPages))
+    if (!posters::captionPage(me, posters::kBaravellePages))
         return;
     const FigureChange& change = kFigureChanges[std::size_t(Module1::questno)];
     apply(me, kFolding, change.folding);
@@ -152,7 +125,7 @@ constexpr posters::PosterPage kBaravelleSpirals{
     .questpage = questpage,
     .controls = kControls,
 };
-static_assert(std::size(kPages) == kBaravelleSpirals.lastPage + 1);
+static_assert(std::size(posters::kBaravellePages) == kBaravelleSpirals.lastPage + 1);
 
 } // namespace
 

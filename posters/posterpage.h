@@ -12,11 +12,9 @@
 #include <string_view>
 
 #include "platform/forms.h"
+#include "posters/questions.h"
 
 namespace posters {
-
-// The six question texts of one page, for `Label7(0)` to `Label7(5)`; "" leaves a slot empty.
-using PageTexts = std::array<std::string_view, 6>;
 
 // Where one question label sits; all of them stand at the same left edge.
 struct QuestionBox {

@@ -1,6 +1,7 @@
 #include "posters/sunflower.h"
 
 #include "posters/posterpage.h"
+#include "posters/questions.h"
 
 using namespace forms;
 
@@ -17,18 +18,7 @@ constexpr posters::QuestionBoxes kQuestionBoxes = {{
 
 constexpr auto kControls = posters::posterControls(std::array<ControlDef, 0>{}, kQuestionBoxes);
 
-constexpr posters::PageTexts kPages[] = {
-    {"", "", "How many squares are there in each ring?", "", "", ""},
-    {"", "Examine just one ring of squares.", "Each square does one complete rotation in each ring.",
-     "What is the angle of rotation of each square?", "Where is the centre of rotation for each square?", ""},
-    {"Look at four adjacent squares in one ring and the spaces between them.",
-     "Calculate the external angle between 2 squares.",
-     "Calculate all of the angles in one of the arrowheads (the white quadrilaterals between the squares).",
-     "", "Find out all you can about the angles between the squares and the arrowheads.", ""},
-    {"", "", "What other word is used to describe an arrowhead?", "", "", ""},
-};
-
-void questpage(Form& me) { posters::captionPage(me, kPages); }
+void questpage(Form& me) { posters::captionPage(me, posters::kSunflowerPages); }
 
 constexpr posters::PosterPage kSunflower{
     .name = "Sunflower",
@@ -42,7 +32,7 @@ constexpr posters::PosterPage kSunflower{
     .questpage = questpage,
     .controls = kControls,
 };
-static_assert(std::size(kPages) == kSunflower.lastPage + 1);
+static_assert(std::size(posters::kSunflowerPages) == kSunflower.lastPage + 1);
 
 } // namespace
 

@@ -18,7 +18,6 @@ TEST(RealTitleWindow, ShowsCentredWithItsPictureAndExitEndsTheProgram) {
     const QImage shot = e2e::settledScreenshot();
     if (!qEnvironmentVariableIsEmpty("POSTERS_E2E_SHOTS"))
         shot.save(qEnvironmentVariable("POSTERS_E2E_SHOTS") + "/title.png");
-    std::printf("client %d,%d %dx%d\n", client.x(), client.y(), client.width(), client.height());
     // Outer size 5520 x 7005 twips (368 x 467 pixels with the frame), centred on 1024 x 768.
     EXPECT_NEAR(client.center().x(), 1024 / 2, 4) << client.x() << "," << client.y();
     EXPECT_NEAR(client.width(), 5430 / 15, 8);

@@ -89,7 +89,7 @@ QString XSession::xdotool(const QStringList& args) const {
 quint64 XSession::waitForWindow(qint64 pid, const QString& titlePattern, int ms) const {
     const QDeadlineTimer deadline(ms);
     do {
-        const QString out = xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern});
+        const QString out = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern});
         if (!out.isEmpty())
             return out.split('\n').first().toULongLong();
         QThread::msleep(50);
@@ -100,7 +100,7 @@ quint64 XSession::waitForWindow(qint64 pid, const QString& titlePattern, int ms)
 bool XSession::waitForNoWindow(qint64 pid, const QString& titlePattern, int ms) const {
     const QDeadlineTimer deadline(ms);
     do {
-        if (xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern}).isEmpty())
+        if (xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern}).isEmpty())
             return true;
         QThread::msleep(50);
     } while (!deadline.hasExpired());
@@ -155,12 +155,21 @@ QImage XSession::screenshot() const {
 }
 
 void XSession::click(QPoint at) const {
-    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    moveTo(at);
     xdotool({"click", "1"});
 }
 
 void XSession::moveTo(QPoint at) const {
-    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    // --sync waits until the pointer has moved, so it would wait forever where the pointer already is.
+    QPoint here(-1, -1);
+    for (const QString& line : xdotool({"getmouselocation", "--shell"}).split('\n')) {
+        if (line.startsWith("X="))
+            here.setX(line.mid(2).toInt());
+        else if (line.startsWith("Y="))
+            here.setY(line.mid(2).toInt());
+    }
+    if (here != at)
+        xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
 }
 
 void XSession::key(const QString& keys) const { xdotool({"key", keys}); }

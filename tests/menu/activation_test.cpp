@@ -46,7 +46,8 @@ TEST_F(ActivationTest, ADisabledEntryTakesNoClickFromItsTitleOrItsIcon) {
             for (const char* control : {"Label3", "Image1"}) {
                 if (m.ctl(control, slot).enabled())
                     continue;
-                SCOPED_TRACE(std::string(control) + "(" + std::to_string(slot) + ") of menu " + std::to_string(menu));
+                SCOPED_TRACE(std::string(control) + "(" + std::to_string(slot) + ") of menu " +
+                             std::to_string(menu));
                 fixture::click(m.ctl(control, slot));
                 ASSERT_EQ(fixture::shownWindows(), std::vector<std::string>{"intro0"});
                 EXPECT_EQ(fixture::viewOf(m), before);

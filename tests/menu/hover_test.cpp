@@ -32,7 +32,7 @@ void PrintTo(const Hover& h, std::ostream* os) {
 }
 
 class HoverTest : public fixture::MenuTest {
-protected:
+  protected:
     static QWidget* widget(const Control& c) { return forms::testing::widgetOf(c); }
 
     // Reads what the user sees; the pointer from what Qt shows over the window, which must agree
@@ -57,7 +57,9 @@ TEST_F(HoverTest, ThePointerHintsAndExitFollowThePointerAcrossTheWindow) {
     Form m = openMenu(3);
     ASSERT_TRUE(failures.empty()) << failures.front();
     const Pointer A = Pointer::Arrow, H = Pointer::Hand;
-    auto at = [&](const Control& c) { return std::function<QPoint()>([c] { return forms::testing::centreOf(c); }); };
+    auto at = [&](const Control& c) {
+        return std::function<QPoint()>([c] { return forms::testing::centreOf(c); });
+    };
     const std::function<QPoint()> background = [&] { return MenuTest::background(m); };
     const std::function<QPoint()> plateEdge = [&] {
         const QRect r = widget(m.ctl("Image4", 0))->geometry();

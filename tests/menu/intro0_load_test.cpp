@@ -22,7 +22,7 @@ constexpr Color kYellow = rgb(255, 255, 0);
 constexpr Color kWhite = rgb(255, 255, 255);
 
 class Intro0LoadTest : public fixture::MenuTest {
-protected:
+  protected:
     static QWidget* widget(const Control& c) { return forms::testing::widgetOf(c); }
     static QWidget* under(const Form& f, QPoint p) { return forms::testing::widgetOf(f)->childAt(p); }
 };
@@ -90,7 +90,8 @@ TEST_F(Intro0LoadTest, EachLabelIsInFrontOfItsPlateAndThePlatesInFrontOfTheTree)
     }
     const Control tree = m.ctl("Image3");
     EXPECT_EQ(under(m, forms::testing::centreOf(tree)), widget(tree));
-    EXPECT_TRUE(fixture::near(shot.pixelColor(forms::testing::centreOf(tree)), Pack::colourOf("Images\\tree2.bmp")));
+    EXPECT_TRUE(
+        fixture::near(shot.pixelColor(forms::testing::centreOf(tree)), Pack::colourOf("Images\\tree2.bmp")));
     // The logos lie over the tree too.
     for (int i : {1, 2})
         EXPECT_EQ(under(m, forms::testing::centreOf(m.ctl("Image2", i))), widget(m.ctl("Image2", i))) << i;
@@ -100,10 +101,8 @@ TEST_F(Intro0LoadTest, LogosAndBookIconsShowTheirPicturesAndTheSecondBookIsTheFi
     Form m = openMenu(1);
     ASSERT_TRUE(failures.empty()) << failures.front();
     const std::pair<Control, std::string> shown[] = {
-        {m.ctl("Image2", 0), "Images\\logo3.jpg"},
-        {m.ctl("Image2", 1), "Images\\quorlin.gif"},
-        {m.ctl("Image2", 2), "Images\\aldwicklogo2.jpg"},
-        {m.ctl("Image5"), "Images\\BOOK02.ICO"},
+        {m.ctl("Image2", 0), "Images\\logo3.jpg"},        {m.ctl("Image2", 1), "Images\\quorlin.gif"},
+        {m.ctl("Image2", 2), "Images\\aldwicklogo2.jpg"}, {m.ctl("Image5"), "Images\\BOOK02.ICO"},
         {m.ctl("Image6"), "Images\\BOOK02.ICO"},
     };
     for (const auto& [image, path] : shown) {
@@ -118,8 +117,8 @@ TEST_F(Intro0LoadTest, LogosAndBookIconsShowTheirPicturesAndTheSecondBookIsTheFi
     EXPECT_EQ(shownAt(m, box.topLeft() + QPoint(2, 2)), QColor(39, 63, 137)) << "the check box's background";
     EXPECT_TRUE(fixture::near(shownAt(m, background(m)), QColor(39, 63, 137), 0));
     // Hints and the two host-name buttons start hidden; "Exit" starts opaque.
-    for (const Control c : {m.ctl("Label5"), m.ctl("Label7"), m.ctl("Label8"), m.ctl("Label2", 6),
-                            m.ctl("Label2", 7)})
+    for (const Control c :
+         {m.ctl("Label5"), m.ctl("Label7"), m.ctl("Label8"), m.ctl("Label2", 6), m.ctl("Label2", 7)})
         EXPECT_FALSE(widget(c)->isVisible()) << c.name();
     EXPECT_EQ(m.ctl("Label2", 8).backStyle(), 1);
     EXPECT_EQ(m.ctl("Label2", 8).foreColor(), kYellow);
@@ -188,7 +187,8 @@ TEST_F(Intro0LoadTest, AMissingPictureEndsTheProgramWithAMessageNamingIt) {
     const Case cases[] = {
         {"plate, from OK", "Images\\plate5.bmp", throughOk},
         {"first tree, from OK", "Images\\tree0.bmp", throughOk},
-        {"third tree, from Load on menu 3", "Images\\tree2.bmp", [] {
+        {"third tree, from Load on menu 3", "Images\\tree2.bmp",
+         [] {
              Module1::menuno = 3;
              start("intro0");
          }},

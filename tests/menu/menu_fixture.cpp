@@ -53,7 +53,9 @@ Form MenuTest::menu() {
     return form("intro0");
 }
 
-QColor MenuTest::shownAt(const Form& f, QPoint at) { return grab(f).pixelColor(at); }
+QColor MenuTest::shownAt(const Form& f, QPoint at) {
+    return grab(f).pixelColor(at);
+}
 
 QColor MenuTest::shownAt(const Control& c) {
     const Form f = form(c.impl().form->def->name);

@@ -24,7 +24,7 @@ constexpr Color kWhite = rgb(255, 255, 255);
 constexpr int kPosterSlot[] = {4, -1, 3, -1, -1};
 
 class MenuSwitchTest : public fixture::MenuTest {
-protected:
+  protected:
     // A point on menu button i's plate that its label does not cover.
     static QPoint onPlate(const Form& m, int i) {
         QWidget* plate = forms::testing::widgetOf(m.ctl("Image4", i));
@@ -56,8 +56,9 @@ protected:
             // Each icon file starts with its poster's number and is one of the pack's files.
             const std::string number = std::to_string(5 * (shown - 1) + e + 1) + " ";
             EXPECT_EQ(v.icons[e].rfind("Images\\" + number, 0), 0u) << v.icons[e];
-            EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.path == v.icons[e]; }))
-                << v.icons[e];
+            EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const auto& f) {
+                return f.path == v.icons[e];
+            })) << v.icons[e];
             EXPECT_TRUE(fixture::near(shownAt(m.ctl("Image1", e)), Pack::colourOf(v.icons[e])));
             const bool poster = kPosterSlot[shown - 1] == e;
             EXPECT_EQ(v.titleEnabled[e], poster);

@@ -1,0 +1,73 @@
+// "Hide Desktop" in a real window: the backdrop covers the screen behind the main menu and stays
+// behind, also when it is clicked.
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include "pack.h"
+#include "xsession.h"
+
+namespace {
+
+using e2e::XSession;
+
+constexpr QColor kBackdrop(48, 133, 214);
+constexpr QColor kMenuBackground(39, 63, 137);
+
+// The centre of a control at left, top, width, height twips in a client area at `client`.
+QPoint at(const QRect& client, double left, double top, double width, double height) {
+    return client.topLeft() + QPoint(int((left + width / 2) / 15), int((top + height / 2) / 15));
+}
+
+TEST(RealBackdrop, CoversTheDesktopBehindTheMenuAndStaysBehindWhenClicked) {
+    fixture::Pack pack;
+    XSession& x = XSession::get();
+    auto program = x.launch(pack.dir());
+    const qint64 pid = program->processId();
+    const quint64 title = x.waitForWindow(pid, "^ $");
+    ASSERT_NE(title, 0u);
+    // "OK", in the frame at -30, -120.
+    x.click(at(x.geometry(title), 1320 - 30, 5880 - 120, 1335, 375));
+    const quint64 menu = x.waitForWindow(pid, "^Vendaro$");
+    ASSERT_NE(menu, 0u) << "no main menu";
+    const QRect client = x.geometry(menu);
+    const QPoint box = at(client, 120, 240, 1935, 375);
+    const QPoint bare = client.topLeft() + QPoint(5, 5); // the menu's own background
+    const QPoint corner(3, 3), farCorner(1020, 764);    // outside the menu
+
+    x.click(box); // check
+    const quint64 grey = x.waitForWindow(pid, "^Form1$");
+    ASSERT_NE(grey, 0u) << "no backdrop";
+    QImage shot = e2e::settledScreenshot();
+    EXPECT_EQ(shot.pixelColor(corner), kBackdrop);
+    EXPECT_EQ(shot.pixelColor(farCorner), kBackdrop);
+    EXPECT_EQ(shot.pixelColor(bare), kMenuBackground) << "the menu is not in front";
+    QList<quint64> stack = x.stacking();
+    EXPECT_LT(stack.indexOf(grey), stack.indexOf(menu)) << "backdrop above the menu";
+
+    x.click(corner); // a click on the backdrop changes nothing
+    QThread::msleep(300);
+    shot = e2e::settledScreenshot();
+    EXPECT_EQ(shot.pixelColor(bare), kMenuBackground) << "the backdrop came in front";
+    EXPECT_EQ(shot.pixelColor(corner), kBackdrop);
+    stack = x.stacking();
+    EXPECT_LT(stack.indexOf(grey), stack.indexOf(menu));
+
+    x.click(box); // uncheck
+    EXPECT_TRUE(x.waitForNoWindow(pid, "^Form1$")) << "backdrop still there";
+    shot = e2e::settledScreenshot();
+    EXPECT_NE(shot.pixelColor(corner), kBackdrop);
+    EXPECT_EQ(shot.pixelColor(bare), kMenuBackground);
+
+    x.click(box); // check again, then leave through "Exit" and the title window's "Exit"
+    ASSERT_NE(x.waitForWindow(pid, "^Form1$"), 0u);
+    x.click(at(client, 10320, 7920, 1515, 495));
+    const quint64 confirm = x.waitForWindow(pid, "^ $");
+    ASSERT_NE(confirm, 0u) << "no exit confirmation";
+    x.click(at(x.geometry(confirm), 2760 - 30, 5880 - 120, 1335, 375));
+    const auto status = e2e::waitForExit(*program);
+    ASSERT_TRUE(status.has_value()) << "still running after Exit";
+    EXPECT_EQ(*status, 0);
+}
+
+} // namespace
