@@ -359,10 +359,12 @@ TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
     ASSERT_NO_FATAL_FAILURE(compare());
     // The two web addresses are build settings: the model takes them from the hints that show them.
     long restarts = 0, clicks = 0;
+    std::size_t requests = 0;
     for (long n = 1; n <= events; ++n) {
         watchdog.feed("event #" + std::to_string(n) + " of seed " + std::to_string(seed));
         if (model.ended) {
             ++restarts;
+            requests += shellCalls.size();
             begin();
         }
         if (model.front == Win::Menu && model.publisherUrl.empty()) {
@@ -380,7 +382,7 @@ TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
         }
     }
     std::printf("walk: %ld events, %ld with a click, %ld clean ends and restarts, %zu shell requests\n", events,
-                clicks, restarts, shellCalls.size());
+                clicks, restarts, requests + shellCalls.size());
     std::printf("walk: in front");
     for (const auto& [w, n] : seen.events)
         std::printf(" %s %ld", w.c_str(), n);
