@@ -73,7 +73,7 @@ protected:
         const bool entry = model.front == Win::Menu && (r.control == "Label3" || r.control == "Image1");
         if (entry && !model.entryEnabled(r.index))
             return {};
-        // Controls in a frame: the title window's frame holds them all and has no handlers.
+        // On the title window every control lies in Frame1, which has no handlers of its own.
         return r;
     }
 
