@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang and runs each for a while on a copy of its committed corpus.
 # Usage: tests/fuzz/run.sh [SECONDS]   (default 30; 0 only builds). Without clang it says so and
 # succeeds: the fuzzers are an extra, not a build requirement.
-# A longer run, keeping what it finds:   tests/fuzz/run.sh 3600
+# A longer run: tests/fuzz/run.sh 3600. It keeps nothing it finds but a crash; to grow a committed
+# corpus, run a target on it directly: build-fuzz/gif_fuzz -max_total_time=3600 tests/fuzz/corpus/gif
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-30}
