@@ -119,6 +119,9 @@ Picture loadPicture(std::string_view path) {
     const QFileInfo info(file);
     if (info.isDir())
         cannotLoad(path, QStringLiteral("%1 is a folder, not a picture").arg(QDir::toNativeSeparators(file)));
+    // A named pipe would block the open (or the read) for ever, and a device may never end.
+    if (!info.isFile())
+        cannotLoad(path, QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(file)));
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         cannotLoad(path, QStringLiteral("%1 cannot be read (%2)").arg(QDir::toNativeSeparators(file), in.errorString()));

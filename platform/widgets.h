@@ -54,6 +54,9 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* e) override;
+    // The whole box is sensitive, as a check box control is; Qt's own area is only the indicator
+    // and the caption's text.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 class ButtonWidget : public QPushButton {

@@ -1,0 +1,79 @@
+// A reference model of the viewer's navigation, written from how the program is described to behave
+// and not from the windows' code: which window is in front, the shared values, the main menu's
+// menu, check box and hover state, a poster page's view, page, hints and figures, the backdrop, and
+// the documents handed to the desktop shell. It takes the events the program receives, as (window,
+// control, index, click or move), and says what the program must look like after each.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reliability {
+
+enum class Win { Title, Menu, Sunflower, Baravelle };
+
+std::string_view windowName(Win w);
+
+struct Entry {
+    std::string_view title;
+    std::string_view icon;
+};
+// The catalogue: five menus of five entries.
+extern const std::array<std::array<Entry, 5>, 5> kCatalogue;
+
+struct Model {
+    // The program.
+    bool ended = false;
+    Win front = Win::Title;
+    bool titleLoaded = true;
+    std::string command1 = "OK";
+    int menuno = 0, questno = 0, deskhidden = 0;
+    bool backdrop = false;
+
+    // The main menu while it is loaded.
+    bool checked = false;
+    bool hand = false; // the window's cursor picture is the hand
+    bool bookHint = false, publisherHint = false, partnerHint = false;
+    std::string bookHintCaption = "Numeracy Framework References";
+    int exitBackStyle = 1;
+
+    // The poster page while it is loaded.
+    bool questions = false;
+    bool folding = false, nested = false;
+    bool pdfHint = false, bookHintPoster = false;
+    std::string posterHintCaption = "Open Questions Document";
+
+    // Targets the desktop shell was asked to open, in order, with the window that asked.
+    struct Open {
+        Win owner;
+        std::string target;
+    };
+    std::vector<Open> opened;
+
+    // The publisher's and the partner's web addresses: the HTTP scheme and the host name the
+    // hints show (read from the program, as they are build settings).
+    std::string publisherUrl, partnerUrl;
+
+    int lastPage() const { return front == Win::Sunflower ? 3 : 5; }
+    // Whether the title or icon of entry slot i (0 to 4) takes clicks and moves.
+    bool entryEnabled(int i) const {
+        return (i == 4 && menuno == 1) || (i == 3 && menuno == 3);
+    }
+
+    // The program's start: the title window loads and shows.
+    void start();
+    // An event received by the control `control` (index, or -1) of the window `w`; "" is the window.
+    void click(Win w, std::string_view control, int index);
+    void move(Win w, std::string_view control, int index);
+
+private:
+    void loadMenu();
+    void menuSwitch(int index);
+    void openPoster(Win w);
+    void questpage();
+    void checkClick(bool nowChecked);
+};
+
+} // namespace reliability
