@@ -9,6 +9,7 @@
 #              POSTERS_BENCH_REPS   repetitions of each timed benchmark (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target posters posters_bench bench_bare bench_probe >/dev/null
