@@ -46,7 +46,8 @@ QFont font(const char* family, double points, bool bold) {
 
 // The title window's texts, where and as it shows them (pixels of its client area).
 void addTexts(QWidget& w) {
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
     struct Text {
@@ -58,7 +59,8 @@ void addTexts(QWidget& w) {
         {"Quorlin Posters Demo", {6, 4, 345, 97}, font("Times New Roman", 26.25, true)},
         {"Tessellon", {6, 44, 345, 49}, font("Times New Roman", 26.25, true)},
         {"A classroom set of 25 posters about squares", {-1, 414, 361, 17}, font("Arial", 6.75, false)},
-        {"Free to use in schools; the posters remain the property of their authors", {-2, 428, 361, 17},
+        {"Free to use in schools; the posters remain the property of their authors",
+         {-2, 428, 361, 17},
          font("Arial", 6.75, false)},
     };
     for (const Text& t : texts) {

@@ -11,7 +11,8 @@
 namespace bench {
 
 std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -26,7 +27,8 @@ QImage readWithQt(std::string_view viewerPath) {
     return image;
 }
 
-std::unique_ptr<QWidget> bareWindow(QSize clientSize, const std::vector<std::pair<std::string, QPoint>>& pictures) {
+std::unique_ptr<QWidget> bareWindow(QSize clientSize,
+                                    const std::vector<std::pair<std::string, QPoint>>& pictures) {
     auto w = std::make_unique<QWidget>();
     w->setFixedSize(clientSize);
     for (const auto& [path, at] : pictures) {

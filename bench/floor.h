@@ -23,6 +23,7 @@ QImage readWithQt(std::string_view viewerPath);
 
 // A bare Qt window of the given client size showing each picture, read with QImageReader, in a
 // QLabel at its place. Not shown yet.
-std::unique_ptr<QWidget> bareWindow(QSize clientSize, const std::vector<std::pair<std::string, QPoint>>& pictures);
+std::unique_ptr<QWidget> bareWindow(QSize clientSize,
+                                    const std::vector<std::pair<std::string, QPoint>>& pictures);
 
 } // namespace bench

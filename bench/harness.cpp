@@ -5,14 +5,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QHash>
-#include <QImageReader>
-#include <QLabel>
-#include <QPixmap>
 #include <QTemporaryFile>
 #include <QTest>
 
-#include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -108,8 +103,12 @@ bool waitForUnloaded(int ms) {
     return waitUntil([] { return forms::Runtime::get().dying.empty(); }, ms);
 }
 
-void click(QWindow* window, QPoint at) { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at); }
-void moveTo(QWindow* window, QPoint at) { QTest::mouseMove(window, at); }
+void click(QWindow* window, QPoint at) {
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+void moveTo(QWindow* window, QPoint at) {
+    QTest::mouseMove(window, at);
+}
 
 long statusKb(long pid, const char* field) {
     const std::string path = pid == 0 ? "/proc/self/status" : "/proc/" + std::to_string(pid) + "/status";
@@ -164,18 +163,20 @@ bool shownAndPainted(std::string_view form) {
 
 std::optional<std::string> press(std::string_view form, std::string_view control, int index) {
     if (!canTake(form, control, index))
-        return problem("the window " + std::string(form) + " has no visible, enabled " + describe(control, index) +
-                       " yet");
+        return problem("the window " + std::string(form) + " has no visible, enabled " +
+                       describe(control, index) + " yet");
     click(windowOf(form), centreOf(form, control, index));
     return std::nullopt;
 }
 
 // Clicks a control that leaves `from` for `to`: done once `to` is painted and `from` is destroyed.
-std::optional<std::string> passOn(std::string_view from, std::string_view control, int index, std::string_view to) {
+std::optional<std::string> passOn(std::string_view from, std::string_view control, int index,
+                                  std::string_view to) {
     if (auto e = press(from, control, index))
         return e;
     if (!waitUntil([&] { return !forms::isLoaded(from) && shownAndPainted(to); }) || !waitForUnloaded())
-        return problem(describe(control, index) + " on " + std::string(from) + " did not lead to " + std::string(to));
+        return problem(describe(control, index) + " on " + std::string(from) + " did not lead to " +
+                       std::string(to));
     return std::nullopt;
 }
 
@@ -190,7 +191,9 @@ std::optional<std::string> pressAndRepaint(std::string_view form, std::string_vi
 }
 } // namespace
 
-std::string lastFailure() { return g_lastFailure; }
+std::string lastFailure() {
+    return g_lastFailure;
+}
 void captureFailures() {
     forms::setFailureReporter([](const std::string& m) { g_lastFailure = m; });
 }
@@ -248,7 +251,9 @@ std::optional<std::string> startProgram() {
     return std::nullopt;
 }
 
-std::optional<std::string> toMainMenu() { return passOn("Titlefrm", "Command1", -1, "intro0"); }
+std::optional<std::string> toMainMenu() {
+    return passOn("Titlefrm", "Command1", -1, "intro0");
+}
 
 std::optional<std::string> switchMenu(int menuIndex) {
     if (auto e = pressAndRepaint("intro0", "Label2", menuIndex))
@@ -272,7 +277,9 @@ std::optional<std::string> showQuestions() {
     return pressAndRepaint("BaravelleSpirals", "Label3", 1);
 }
 
-std::optional<std::string> nextQuestions() { return pressAndRepaint("BaravelleSpirals", "Label3", 2); }
+std::optional<std::string> nextQuestions() {
+    return pressAndRepaint("BaravelleSpirals", "Label3", 2);
+}
 
 std::optional<std::string> hideQuestions() {
     auto c = find("BaravelleSpirals", "Label3", 1);
@@ -281,8 +288,12 @@ std::optional<std::string> hideQuestions() {
     return pressAndRepaint("BaravelleSpirals", "Label3", 1);
 }
 
-std::optional<std::string> backToMenu() { return passOn("BaravelleSpirals", "Label3", 0, "intro0"); }
+std::optional<std::string> backToMenu() {
+    return passOn("BaravelleSpirals", "Label3", 0, "intro0");
+}
 
-bool nextShown() { return canTake("BaravelleSpirals", "Label3", 2); }
+bool nextShown() {
+    return canTake("BaravelleSpirals", "Label3", 2);
+}
 
 } // namespace bench

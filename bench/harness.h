@@ -36,13 +36,13 @@ QString packDescription();
 // Counts the frames painted into each top-level window. A frame is done once the event that painted
 // it has returned, which is what waitForFrame() waits for.
 class FrameCounter {
-public:
+  public:
     static FrameCounter& get();
     void install();
     int frames(const QWidget* window) const;
     struct Impl;
 
-private:
+  private:
     Impl* m_impl = nullptr;
 };
 
@@ -73,7 +73,6 @@ struct ControlRef {
 };
 std::vector<std::string> picturePaths(std::string_view form, const std::vector<ControlRef>& controls);
 
-
 QWidget* widgetOf(std::string_view form);
 QWindow* windowOf(std::string_view form);
 // The centre of a control in its window, and whether the control is there and can take input.
@@ -89,14 +88,14 @@ std::optional<QPoint> bareSpot(std::string_view form);
 
 // The journey. Each step sends real input and waits until it is painted; each returns an error text
 // where the windows do not (yet) do what the step needs.
-std::optional<std::string> startProgram();             // Titlefrm shown and painted
-std::optional<std::string> toMainMenu();               // "OK": intro0 shown and painted
-std::optional<std::string> switchMenu(int menuIndex);  // Click on Label2(menuIndex), repainted
-std::optional<std::string> openBaravelle();            // Label3(3) on menu 3: the poster page painted
-std::optional<std::string> showQuestions();            // Label3(1) "Show Questions"
-std::optional<std::string> nextQuestions();            // Label3(2) "Next Questions", repainted
-std::optional<std::string> hideQuestions();            // Label3(1) "Hide Questions"
-std::optional<std::string> backToMenu();               // Label3(0) "Menu": intro0 again
+std::optional<std::string> startProgram();            // Titlefrm shown and painted
+std::optional<std::string> toMainMenu();              // "OK": intro0 shown and painted
+std::optional<std::string> switchMenu(int menuIndex); // Click on Label2(menuIndex), repainted
+std::optional<std::string> openBaravelle();           // Label3(3) on menu 3: the poster page painted
+std::optional<std::string> showQuestions();           // Label3(1) "Show Questions"
+std::optional<std::string> nextQuestions();           // Label3(2) "Next Questions", repainted
+std::optional<std::string> hideQuestions();           // Label3(1) "Hide Questions"
+std::optional<std::string> backToMenu();              // Label3(0) "Menu": intro0 again
 // Whether "Next Questions" can still be pressed on the poster page.
 bool nextShown();
 

@@ -8,14 +8,14 @@
 
 #include "app/windows.h"
 #include "harness.h"
-#include "platform/testing.h"
 #include "platform/forms.h"
+#include "platform/testing.h"
 #include "table.h"
 
 namespace {
 // Links open nothing while benchmarks run.
 class NoShell : public forms::Shell {
-public:
+  public:
     bool open(std::uintptr_t, std::string_view) override { return true; }
 };
 

@@ -18,8 +18,7 @@ using bench::nowNs;
 
 // Brings the program to the state a benchmark starts from; false (with the benchmark skipped) where
 // the windows cannot get there yet.
-template <class... Steps>
-bool prepare(benchmark::State& state, Steps... steps) {
+template <class... Steps> bool prepare(benchmark::State& state, Steps... steps) {
     std::optional<std::string> e;
     ((e = e ? e : steps()), ...);
     if (e)
@@ -56,7 +55,8 @@ void menuSwitch(benchmark::State& state) {
             break;
         const std::int64_t t1 = nowNs();
         const auto files = bench::picturePaths(
-            "intro0", {{"Image3"}, {"Image1", 0}, {"Image1", 1}, {"Image1", 2}, {"Image1", 3}, {"Image1", 4}});
+            "intro0",
+            {{"Image3"}, {"Image1", 0}, {"Image1", 1}, {"Image1", 2}, {"Image1", 3}, {"Image1", 4}});
         if (files.size() != 6) {
             state.SkipWithError("the menu switch does not show a tree and five icons yet");
             break;
@@ -147,7 +147,8 @@ void pageOpen(benchmark::State& state) {
         }
         std::vector<std::pair<std::string, QPoint>> pictures;
         for (std::size_t k = 0; k < files.size(); ++k)
-            pictures.emplace_back(files[k], bench::rectOf("BaravelleSpirals", shown[k].name, shown[k].index).topLeft());
+            pictures.emplace_back(files[k],
+                                  bench::rectOf("BaravelleSpirals", shown[k].name, shown[k].index).topLeft());
         const QSize size = bench::widgetOf("BaravelleSpirals")->size();
         if (fail(state, bench::backToMenu()))
             break;
@@ -169,8 +170,9 @@ void pageOpen(benchmark::State& state) {
 
 // One "Next Questions" on BaravelleSpirals, repainted. Floor: repainting the same window with no change.
 void pageStep(benchmark::State& state) {
-    if (!prepare(state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); },
-                 bench::openBaravelle, bench::showQuestions))
+    if (!prepare(
+            state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); },
+            bench::openBaravelle, bench::showQuestions))
         return;
     bench::Pair pair;
     for (auto _ : state) {

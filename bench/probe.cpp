@@ -82,8 +82,8 @@ int cycles(long count, long warmup) {
 
 int writePack(const QString& dir) {
     for (const fixture::PackFile& f : fixture::packPictures())
-        fixture::writePicture(dir + "/" + QString::fromStdString(f.path).replace('\\', '/'), f.width, f.height,
-                              fixture::Pack::colourOf(f.path));
+        fixture::writePicture(dir + "/" + QString::fromStdString(f.path).replace('\\', '/'), f.width,
+                              f.height, fixture::Pack::colourOf(f.path));
     QDir(dir).mkpath("Notes");
     QDir(dir).mkpath("pdfs");
     return 0;

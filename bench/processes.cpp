@@ -5,17 +5,15 @@
 
 #include <QDir>
 
-#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <csignal>
-#include <cstring>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <poll.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -32,7 +30,7 @@ using bench::nowNs;
 
 // A started process whose standard error is read line by line.
 class Child {
-public:
+  public:
     Child(const std::string& program, const std::vector<std::string>& args,
           const std::vector<std::pair<std::string, std::string>>& env) {
         std::vector<std::string> envStrings;
@@ -149,7 +147,7 @@ public:
 
     std::int64_t started = 0;
 
-private:
+  private:
     pid_t m_pid = -1;
     int m_err = -1;
     std::string m_buffer;
@@ -158,9 +156,13 @@ private:
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string here() { return QDir::currentPath().toStdString(); }
+std::string here() {
+    return QDir::currentPath().toStdString();
+}
 
-Env offscreen() { return {{"QT_QPA_PLATFORM", "offscreen"}, {"POSTERS_TRACE_FIRST_PAINT", "1"}}; }
+Env offscreen() {
+    return {{"QT_QPA_PLATFORM", "offscreen"}, {"POSTERS_TRACE_FIRST_PAINT", "1"}};
+}
 
 std::optional<Env> xvfb() {
     const char* display = std::getenv("POSTERS_BENCH_DISPLAY");
@@ -195,9 +197,8 @@ void startup(benchmark::State& state, const Env& env) {
         Launch launches[3];
         const char* what[3] = {"the program", "the bare window", "the bare window with texts"};
         for (int k = 0; k < 3; ++k) {
-            Child c(k == 0 ? POSTERS_PROGRAM : POSTERS_BARE, k == 2 ? std::vector<std::string>{"texts"}
-                                                                     : std::vector<std::string>{},
-                    env);
+            Child c(k == 0 ? POSTERS_PROGRAM : POSTERS_BARE,
+                    k == 2 ? std::vector<std::string>{"texts"} : std::vector<std::string>{}, env);
             launches[k] = firstFrame(c, what[k]);
             if (!launches[k].error.empty()) {
                 state.SkipWithError(launches[k].error.c_str());
@@ -216,7 +217,9 @@ void startup(benchmark::State& state, const Env& env) {
     }
 }
 
-void startupOffscreen(benchmark::State& state) { startup(state, offscreen()); }
+void startupOffscreen(benchmark::State& state) {
+    startup(state, offscreen());
+}
 
 void startupXvfb(benchmark::State& state) {
     const auto env = xvfb();
@@ -257,7 +260,8 @@ void startupRss(benchmark::State& state) {
 // Resident memory over many cycles through the real windows (menu switch, page open, page steps,
 // return), in a fresh process; the floor is no growth.
 void memoryCycles(benchmark::State& state) {
-    const long cycles = std::getenv("POSTERS_BENCH_CYCLES") ? std::atol(std::getenv("POSTERS_BENCH_CYCLES")) : 10000;
+    const long cycles =
+        std::getenv("POSTERS_BENCH_CYCLES") ? std::atol(std::getenv("POSTERS_BENCH_CYCLES")) : 10000;
     const long warmup = 100;
     for (auto _ : state) {
         Child c(POSTERS_PROBE, {"cycles", std::to_string(cycles), std::to_string(warmup)},
@@ -287,7 +291,8 @@ void memoryCycles(benchmark::State& state) {
         }
         const int status = c.wait();
         if (!error.empty() || status != 0 || !start || !warm || !end) {
-            state.SkipWithError((error.empty() ? "the memory cycles did not finish: " + c.tail() : error).c_str());
+            state.SkipWithError(
+                (error.empty() ? "the memory cycles did not finish: " + c.tail() : error).c_str());
             return;
         }
         state.counters["cycles"] = double(cycles);

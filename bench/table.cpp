@@ -49,8 +49,12 @@ std::string fixed(double v, int decimals) {
     return buf;
 }
 
-std::string ms(double v) { return fixed(v, v < 1 ? 3 : v < 10 ? 2 : 1) + " ms"; }
-std::string mb(double kb) { return fixed(kb / 1024.0, 1) + " MB"; }
+std::string ms(double v) {
+    return fixed(v, v < 1 ? 3 : v < 10 ? 2 : 1) + " ms";
+}
+std::string mb(double kb) {
+    return fixed(kb / 1024.0, 1) + " MB";
+}
 
 struct Row {
     const char* benchmark;
@@ -79,7 +83,8 @@ void TableReporter::printTable(std::FILE* out) const {
          [](const auto& c) -> std::optional<std::vector<std::string>> {
              if (!c.contains("rss_kb") || !c.contains("floor_rss_kb") || !c.contains("ratio"))
                  return std::nullopt;
-             return std::vector<std::string>{mb(c.at("rss_kb")), mb(c.at("floor_rss_kb")), fixed(c.at("ratio"), 2)};
+             return std::vector<std::string>{mb(c.at("rss_kb")), mb(c.at("floor_rss_kb")),
+                                             fixed(c.at("ratio"), 2)};
          }},
     };
     std::fprintf(out, "\n| measure | measured | floor | ratio | target | |\n|---|---|---|---|---|---|\n");
@@ -97,8 +102,9 @@ void TableReporter::printTable(std::FILE* out) const {
             continue;
         }
         const double ratio = r.counters.at("ratio");
-        std::fprintf(out, "| %s | %s | %s | %s | <= %.1f | %s |\n", row.label, (*cells)[0].c_str(), (*cells)[1].c_str(),
-                     (*cells)[2].c_str(), row.target, ratio <= row.target ? "met" : "MISSED");
+        std::fprintf(out, "| %s | %s | %s | %s | <= %.1f | %s |\n", row.label, (*cells)[0].c_str(),
+                     (*cells)[1].c_str(), (*cells)[2].c_str(), row.target,
+                     ratio <= row.target ? "met" : "MISSED");
     }
     // Growth over the memory cycles: its floor is no growth at all.
     if (auto it = m_results.find("memory_cycles"); it != m_results.end()) {
@@ -108,25 +114,30 @@ void TableReporter::printTable(std::FILE* out) const {
                          r.error.empty() ? "no figures" : r.error.c_str());
         } else {
             const double growth = r.counters.at("growth_kb");
-            std::fprintf(out, "| memory: growth over %.0f cycles (after %.0f to warm up) | %.0f kB | 0 | | < 1 MB | %s |\n",
-                         r.counters.at("cycles"), r.counters.at("warmup"), growth, growth < 1024 ? "met" : "MISSED");
+            std::fprintf(
+                out,
+                "| memory: growth over %.0f cycles (after %.0f to warm up) | %.0f kB | 0 | | < 1 MB | %s |\n",
+                r.counters.at("cycles"), r.counters.at("warmup"), growth, growth < 1024 ? "met" : "MISSED");
         }
     } else {
         std::fprintf(out, "| memory: growth over the cycles | not run | 0 | | < 1 MB | |\n");
     }
     // The reference beside the start-up floor: how much of the start-up is Qt's own first text.
-    for (const auto& [name, label] : {std::pair{"startup_offscreen", "offscreen"}, std::pair{"startup_xvfb", "Xvfb"}})
+    for (const auto& [name, label] :
+         {std::pair{"startup_offscreen", "offscreen"}, std::pair{"startup_xvfb", "Xvfb"}})
         if (auto it = m_results.find(name); it != m_results.end() && it->second.counters.contains("texts_ms"))
-            std::fprintf(out,
-                         "\nReference (no target), start-up %s: a bare Qt window with the title window's texts and "
-                         "buttons as well takes %s; the program takes %.2f times that.",
-                         label, ms(it->second.counters.at("texts_ms")).c_str(),
-                         it->second.counters.at("ratio_to_texts"));
+            std::fprintf(
+                out,
+                "\nReference (no target), start-up %s: a bare Qt window with the title window's texts and "
+                "buttons as well takes %s; the program takes %.2f times that.",
+                label, ms(it->second.counters.at("texts_ms")).c_str(),
+                it->second.counters.at("ratio_to_texts"));
     long reps = 0;
     for (const auto& [name, r] : m_results)
         reps = std::max(reps, r.repetitions);
-    std::fprintf(out, "\n\nTimes and ratios are medians over %ld repetitions (ratio = the measure's time over its "
-                      "floor's, both taken in the same iterations); the memory cycles run once.\n",
+    std::fprintf(out,
+                 "\n\nTimes and ratios are medians over %ld repetitions (ratio = the measure's time over its "
+                 "floor's, both taken in the same iterations); the memory cycles run once.\n",
                  reps);
 }
 
