@@ -8,6 +8,10 @@
 #include <QScreen>
 #include <QThread>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 namespace e2e {
 
 XSession& XSession::get() {
@@ -16,6 +20,9 @@ XSession& XSession::get() {
 }
 
 std::optional<QString> XSession::start(int width, int height) {
+    // The server and the window manager end with the tests, also when the tests crash.
+    for (QProcess* p : {&m_server, &m_wm})
+        p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // -displayfd 1: the server picks a free display and writes its number when it is ready.
     m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height),
                             "-nolisten", "tcp", "-noreset"});
