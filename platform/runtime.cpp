@@ -7,10 +7,6 @@
 #include <cassert>
 #include <cmath>
 #include <iostream>
-#include <thread>
-
-// System
-#include <dlfcn.h>
 
 // Qt
 #include <QApplication>
@@ -792,32 +788,13 @@ void initToolkit() {
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
-namespace {
-// Fontconfig reads its whole configuration the first time Qt measures or draws text: on the way to
-// the first window that falls between building the window and painting it, and takes some
-// milliseconds. A helper thread reads it while the first window is built, so that the first paint
-// finds it read. Qt's font database on Linux is fontconfig's, loaded with Qt, so its entry point is
-// looked up rather than linked. The thread calls FcInit alone, which fontconfig makes safe to call
-// from any thread; the caller joins it before the first paint.
-std::jthread readFontConfiguration() {
-    using Init = int (*)();
-    const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"));
-    if (!init)
-        return {};
-    return std::jthread([init] { init(); });
-}
-} // namespace
-
 int run(int& argc, char** argv, std::string_view startForm) {
     QApplication app(argc, argv);
-    std::jthread fonts = readFontConfiguration();
     QApplication::setApplicationName(QStringLiteral("posters"));
     QApplication::setQuitOnLastWindowClosed(false);
     initToolkit();
     auto& rt = Runtime::get();
     start(startForm);
-    if (fonts.joinable())
-        fonts.join();
     if (rt.hasEnded)
         return rt.status;
     rt.looping = true;
