@@ -4,7 +4,9 @@ using namespace forms;
 
 namespace {
 
-void Form_Load(Form& me) { me.setBackColor(rgb(48, 133, 214)); }
+void Form_Load(Form& me) {
+    me.setBackColor(rgb(48, 133, 214));
+}
 
 } // namespace
 

@@ -9,6 +9,7 @@ namespace {
 constexpr Font kTitleFont{"Times New Roman", 26.25, true};
 constexpr Font kNoticeFont{"Arial", 6.75, false};
 
+// clang-format off
 constexpr ControlDef kControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .left = -30, .top = -120, .width = 5510, .height = 6810,
      .backColor = 0x00C00000},
@@ -34,6 +35,7 @@ constexpr ControlDef kControls[] = {
      .caption = "Free to use in schools; the posters remain the property of their authors",
      .foreColor = 0x0000FFFF, .backStyle = 0, .alignment = 2, .font = kNoticeFont, .container = "Frame1"},
 };
+// clang-format on
 
 constexpr std::string_view kOpening = "Images\\opening.jpg";
 
@@ -59,7 +61,9 @@ void Command1_Click(Form& me, int) {
     me.unload();
 }
 
-void Command2_Click(Form&, int) { end(); }
+void Command2_Click(Form&, int) {
+    end();
+}
 
 constexpr HandlerDef kHandlers[] = {
     {.control = "Command1", .event = Event::Click, .fn = Command1_Click},

@@ -107,7 +107,7 @@ std::vector<Colour> medianCut(std::vector<Swatch> swatches, int wanted) {
 
 // Packs variable-width codes least significant bit first into 255-byte sub-blocks.
 class CodeWriter {
-  public:
+public:
     explicit CodeWriter(QByteArray& out) : m_out(out) {}
     void write(int code, int width) {
         m_bits |= std::uint32_t(code) << m_count;
@@ -125,7 +125,7 @@ class CodeWriter {
         m_out.append('\0'); // block terminator
     }
 
-  private:
+private:
     void put(std::uint8_t byte) {
         m_block[m_blockSize++] = byte;
         if (m_blockSize == 255)

@@ -60,7 +60,7 @@ constexpr QSize kSmall{300, 300};
 constexpr int kJpegQuality = 92;
 
 class Writer {
-  public:
+public:
     explicit Writer(const QString& root) : m_root(root) {}
 
     void file(const QString& relative, const QByteArray& bytes) {
@@ -96,7 +96,7 @@ class Writer {
 
     PackResult result() const { return m_result; }
 
-  private:
+private:
     QDir m_root;
     PackResult m_result;
 };

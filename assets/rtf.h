@@ -11,7 +11,7 @@
 namespace packgen {
 
 class RtfDocument {
-  public:
+public:
     // Twips between the margins of the A4 page the documents are laid out on.
     static constexpr int kTextWidth = 9360;
 
@@ -39,7 +39,7 @@ class RtfDocument {
     // becomes \uN with a Windows-1252 (or '?') fallback for readers that do not know Unicode.
     static QByteArray escape(const QString& text);
 
-  private:
+private:
     QByteArray m_body;
     QString m_title;
 };

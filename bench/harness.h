@@ -36,13 +36,13 @@ QString packDescription();
 // Counts the frames painted into each top-level window. A frame is done once the event that painted
 // it has returned, which is what waitForFrame() waits for.
 class FrameCounter {
-  public:
+public:
     static FrameCounter& get();
     void install();
     int frames(const QWidget* window) const;
     struct Impl;
 
-  private:
+private:
     Impl* m_impl = nullptr;
 };
 

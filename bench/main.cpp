@@ -15,7 +15,7 @@
 namespace {
 // Links open nothing while benchmarks run.
 class NoShell : public forms::Shell {
-  public:
+public:
     bool open(std::uintptr_t, std::string_view) override { return true; }
 };
 

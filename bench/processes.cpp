@@ -30,7 +30,7 @@ using bench::nowNs;
 
 // A started process whose standard error is read line by line.
 class Child {
-  public:
+public:
     Child(const std::string& program, const std::vector<std::string>& args,
           const std::vector<std::pair<std::string, std::string>>& env) {
         std::vector<std::string> envStrings;
@@ -147,7 +147,7 @@ class Child {
 
     std::int64_t started = 0;
 
-  private:
+private:
     pid_t m_pid = -1;
     int m_err = -1;
     std::string m_buffer;

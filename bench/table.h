@@ -14,12 +14,12 @@ namespace bench {
 // The times of a measure and of its floor, taken in the same iterations one after the other, so
 // that both see the same machine, the same files and the same moment of the run.
 class Pair {
-  public:
+public:
     void add(std::int64_t measureNs, std::int64_t floorNs);
     // Counters: measure_ms and floor_ms per iteration, and their ratio.
     void report(benchmark::State& state) const;
 
-  private:
+private:
     double m_measure = 0, m_floor = 0;
     long m_count = 0;
 };
@@ -27,11 +27,11 @@ class Pair {
 // The console's usual report, and at the end the table: for every row the median over the
 // repetitions of the measure, of its floor and of their ratio, beside its target.
 class TableReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     void ReportRuns(const std::vector<Run>& runs) override;
     void printTable(std::FILE* out) const;
 
-  private:
+private:
     struct Result {
         std::map<std::string, double> counters;
         std::string error;

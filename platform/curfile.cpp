@@ -3,7 +3,9 @@
 namespace forms {
 
 namespace {
-std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint16_t u16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
 } // namespace
 
 bool looksLikeCursor(const std::uint8_t* data, std::size_t size) {

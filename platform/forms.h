@@ -76,8 +76,8 @@ public:
     bool isNone() const { return !m_data; }
     int pixelWidth() const;
     int pixelHeight() const;
-    bool isCursor() const;        // loaded from a .cur file
-    int hotSpotX() const;         // a cursor's own hot spot, in pixels (0 for other pictures)
+    bool isCursor() const; // loaded from a .cur file
+    int hotSpotX() const;  // a cursor's own hot spot, in pixels (0 for other pictures)
     int hotSpotY() const;
     const std::string& path() const; // the path as given
     const PictureData* data() const { return m_data.get(); }
@@ -119,7 +119,7 @@ struct ControlDef {
     Color backColor = 0x8000000F; // the system's button face
     Color foreColor = kSystemWindowText;
     Color borderColor = kSystemWindowText; // Lines and Shapes
-    int backStyle = 1;   // 0 transparent, 1 opaque
+    int backStyle = 1;                     // 0 transparent, 1 opaque
     int alignment = 0;   // 0 left, 1 right, 2 centre; a check box with 1 has its box at the right
     int borderStyle = 0; // 0 none, 1 fixed single
     Font font{};
@@ -207,7 +207,7 @@ public:
     Picture picture() const;
     void setPicture(const Picture& p);
     int value() const;
-    void setValue(int v); // check box: a new value raises Click
+    void setValue(int v);      // check box: a new value raises Click
     void zOrder(int position); // 0 front, 1 back
     int alignment() const;
     int borderStyle() const;

@@ -71,7 +71,7 @@ public:
     int mousePointer = 0;
     int scaleMode = 1;
     Twips left = 0, top = 0, width = 0, height = 0;
-    QMargins frame;       // the frame around the client area, in pixels
+    QMargins frame; // the frame around the client area, in pixels
     bool frameKnown = false;
     std::vector<std::unique_ptr<ControlImpl>> controls;
     QPointer<FormWidget> widget;

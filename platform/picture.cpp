@@ -21,10 +21,10 @@ namespace forms {
 
 Color qbColor(int n) {
     static constexpr Color kPalette[16] = {
-        rgb(0, 0, 0),     rgb(0, 0, 128),   rgb(0, 128, 0),   rgb(0, 128, 128),
-        rgb(128, 0, 0),   rgb(128, 0, 128), rgb(128, 128, 0), rgb(192, 192, 192),
-        rgb(128, 128, 128), rgb(0, 0, 255), rgb(0, 255, 0),   rgb(0, 255, 255),
-        rgb(255, 0, 0),   rgb(255, 0, 255), rgb(255, 255, 0), rgb(255, 255, 255)};
+        rgb(0, 0, 0),       rgb(0, 0, 128),   rgb(0, 128, 0),   rgb(0, 128, 128),
+        rgb(128, 0, 0),     rgb(128, 0, 128), rgb(128, 128, 0), rgb(192, 192, 192),
+        rgb(128, 128, 128), rgb(0, 0, 255),   rgb(0, 255, 0),   rgb(0, 255, 255),
+        rgb(255, 0, 0),     rgb(255, 0, 255), rgb(255, 255, 0), rgb(255, 255, 255)};
     if (n < 0 || n > 15)
         throw Failure("QBColor: colour number " + std::to_string(n) + " is not between 0 and 15");
     return kPalette[n];
@@ -33,21 +33,36 @@ Color qbColor(int n) {
 QColor toQColor(Color c) {
     if (c & 0x80000000u) {
         switch (c & 0xff) {
-        case 5: return QColor(255, 255, 255);    // window background
-        case 8: return QColor(0, 0, 0);          // window text
-        case 15: return QColor(240, 240, 240);   // button face
-        case 18: return QColor(0, 0, 0);         // button text
-        default: return QGuiApplication::palette().color(QPalette::Window);
+        case 5:
+            return QColor(255, 255, 255); // window background
+        case 8:
+            return QColor(0, 0, 0); // window text
+        case 15:
+            return QColor(240, 240, 240); // button face
+        case 18:
+            return QColor(0, 0, 0); // button text
+        default:
+            return QGuiApplication::palette().color(QPalette::Window);
         }
     }
     return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
 }
 
-int Picture::pixelWidth() const { return m_data ? m_data->image.width() : 0; }
-int Picture::pixelHeight() const { return m_data ? m_data->image.height() : 0; }
-bool Picture::isCursor() const { return m_data && m_data->cursor; }
-int Picture::hotSpotX() const { return m_data ? m_data->hotSpot.x() : 0; }
-int Picture::hotSpotY() const { return m_data ? m_data->hotSpot.y() : 0; }
+int Picture::pixelWidth() const {
+    return m_data ? m_data->image.width() : 0;
+}
+int Picture::pixelHeight() const {
+    return m_data ? m_data->image.height() : 0;
+}
+bool Picture::isCursor() const {
+    return m_data && m_data->cursor;
+}
+int Picture::hotSpotX() const {
+    return m_data ? m_data->hotSpot.x() : 0;
+}
+int Picture::hotSpotY() const {
+    return m_data ? m_data->hotSpot.y() : 0;
+}
 const std::string& Picture::path() const {
     static const std::string kNone;
     return m_data ? m_data->givenPath : kNone;
@@ -81,8 +96,8 @@ QString findOnDisk(const QString& relative) {
         const QString& part = parts[i];
         QString next = QDir(current).filePath(part);
         if (!QFileInfo::exists(next)) {
-            const QStringList entries =
-                QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden |
+                                                                QDir::System | QDir::NoDotAndDotDot);
             auto it = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
                 return e.compare(part, Qt::CaseInsensitive) == 0;
             });
@@ -114,7 +129,8 @@ Picture loadPicture(std::string_view path) {
     const QString file = findOnDisk(relative);
     if (file.isEmpty()) {
         const QFileInfo where(QDir::current().filePath(relative));
-        cannotLoad(path, QStringLiteral("no such file in %1").arg(QDir::toNativeSeparators(where.absolutePath())));
+        cannotLoad(path,
+                   QStringLiteral("no such file in %1").arg(QDir::toNativeSeparators(where.absolutePath())));
     }
     const QFileInfo info(file);
     if (info.isDir())
@@ -124,7 +140,9 @@ Picture loadPicture(std::string_view path) {
         cannotLoad(path, QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(file)));
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        cannotLoad(path, QStringLiteral("%1 cannot be read (%2)").arg(QDir::toNativeSeparators(file), in.errorString()));
+        cannotLoad(
+            path,
+            QStringLiteral("%1 cannot be read (%2)").arg(QDir::toNativeSeparators(file), in.errorString()));
     QByteArray bytes = in.readAll();
     if (bytes.isEmpty())
         cannotLoad(path, QStringLiteral("%1 is empty").arg(QDir::toNativeSeparators(file)));
@@ -159,8 +177,9 @@ Picture loadPicture(std::string_view path) {
         QImage img = reader.read();
         if (img.isNull()) {
             if (i == 0)
-                cannotLoad(path, QStringLiteral("%1 is not a readable %2 picture (%3)")
-                                     .arg(QDir::toNativeSeparators(file), suffix.toUpper(), reader.errorString()));
+                cannotLoad(path,
+                           QStringLiteral("%1 is not a readable %2 picture (%3)")
+                               .arg(QDir::toNativeSeparators(file), suffix.toUpper(), reader.errorString()));
             break;
         }
         data->images.append(img);

@@ -17,7 +17,8 @@ QImage drawIcon(int size) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal m = size / 16.0;
     QPolygonF square{{m, m}, {size - m, m}, {size - m, size - m}, {m, size - m}};
-    const QColor colours[] = {QColor(39, 63, 137), QColor(255, 255, 0), QColor(49, 135, 214), QColor(255, 255, 255)};
+    const QColor colours[] = {QColor(39, 63, 137), QColor(255, 255, 0), QColor(49, 135, 214),
+                              QColor(255, 255, 255)};
     for (const QColor& c : colours) {
         p.setPen(QPen(QColor(0, 0, 0), std::max(1.0, size / 32.0)));
         p.setBrush(c);

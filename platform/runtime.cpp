@@ -45,7 +45,9 @@ std::string describe(std::string_view name, int index) {
     return s;
 }
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 QIcon iconOf(const Picture& p) {
     QIcon icon;
@@ -206,7 +208,9 @@ void fromToolkit(const std::function<void()>& fn) {
         rt.fail(message);
 }
 
-void dispatch(const std::function<void()>& fn) { fromToolkit(fn); }
+void dispatch(const std::function<void()>& fn) {
+    fromToolkit(fn);
+}
 
 // ---------------------------------------------------------------- building a window
 
@@ -230,7 +234,8 @@ ControlImpl& FormImpl::lookup(std::string_view name, std::optional<int> index) c
     if (index && !array)
         throw Failure("\"" + std::string(name) + "\" on the " + where + " is not a control array");
     if (!index && array)
-        throw Failure("\"" + std::string(name) + "\" on the " + where + " is a control array: an index is needed");
+        throw Failure("\"" + std::string(name) + "\" on the " + where +
+                      " is a control array: an index is needed");
     ControlImpl* c = find(name, index.value_or(-1));
     if (!c)
         throw Failure("The control array \"" + std::string(name) + "\" on the " + where + " has no element " +
@@ -242,7 +247,8 @@ QWidget* FormImpl::containerWidget(std::string_view container) const {
     if (container.empty())
         return widget;
     ControlImpl* frame = find(container, -1);
-    assert(frame && frame->def.kind == Kind::Frame && "a container must be a Frame defined before its controls");
+    assert(frame && frame->def.kind == Kind::Frame &&
+           "a container must be a Frame defined before its controls");
     return frame->widget;
 }
 
@@ -272,9 +278,15 @@ ControlImpl& FormImpl::createControl(const ControlDef& d, QWidget* parent) {
     c.y2 = d.y2;
     c.font = d.font;
     switch (d.kind) {
-    case Kind::CheckBox: c.widget = new CheckWidget(&c, parent); break;
-    case Kind::CommandButton: c.widget = new ButtonWidget(&c, parent); break;
-    default: c.widget = new ControlWidget(&c, parent); break;
+    case Kind::CheckBox:
+        c.widget = new CheckWidget(&c, parent);
+        break;
+    case Kind::CommandButton:
+        c.widget = new ButtonWidget(&c, parent);
+        break;
+    default:
+        c.widget = new ControlWidget(&c, parent);
+        break;
     }
     controls.push_back(std::move(owned));
     return c;
@@ -448,29 +460,75 @@ void ControlImpl::fitToContent() {
     applyGeometry();
 }
 
-std::string_view Control::name() const { return m_impl->def.name; }
-int Control::index() const { return m_impl->def.index; }
-Kind Control::kind() const { return m_impl->def.kind; }
-std::string Control::caption() const { return m_impl->caption; }
-Color Control::foreColor() const { return m_impl->foreColor; }
-Color Control::backColor() const { return m_impl->backColor; }
-int Control::backStyle() const { return m_impl->backStyle; }
-bool Control::visible() const { return m_impl->visible; }
-bool Control::enabled() const { return m_impl->enabled; }
-Twips Control::left() const { return m_impl->left; }
-Twips Control::top() const { return m_impl->top; }
-Twips Control::width() const { return m_impl->width; }
-Twips Control::height() const { return m_impl->height; }
-Twips Control::x1() const { return m_impl->x1; }
-Twips Control::y1() const { return m_impl->y1; }
-Twips Control::x2() const { return m_impl->x2; }
-Twips Control::y2() const { return m_impl->y2; }
-Picture Control::picture() const { return m_impl->picture; }
-int Control::value() const { return m_impl->value; }
-int Control::alignment() const { return m_impl->alignment; }
-int Control::borderStyle() const { return m_impl->borderStyle; }
-Font Control::font() const { return m_impl->font; }
-bool Control::autoSize() const { return m_impl->autoSize; }
+std::string_view Control::name() const {
+    return m_impl->def.name;
+}
+int Control::index() const {
+    return m_impl->def.index;
+}
+Kind Control::kind() const {
+    return m_impl->def.kind;
+}
+std::string Control::caption() const {
+    return m_impl->caption;
+}
+Color Control::foreColor() const {
+    return m_impl->foreColor;
+}
+Color Control::backColor() const {
+    return m_impl->backColor;
+}
+int Control::backStyle() const {
+    return m_impl->backStyle;
+}
+bool Control::visible() const {
+    return m_impl->visible;
+}
+bool Control::enabled() const {
+    return m_impl->enabled;
+}
+Twips Control::left() const {
+    return m_impl->left;
+}
+Twips Control::top() const {
+    return m_impl->top;
+}
+Twips Control::width() const {
+    return m_impl->width;
+}
+Twips Control::height() const {
+    return m_impl->height;
+}
+Twips Control::x1() const {
+    return m_impl->x1;
+}
+Twips Control::y1() const {
+    return m_impl->y1;
+}
+Twips Control::x2() const {
+    return m_impl->x2;
+}
+Twips Control::y2() const {
+    return m_impl->y2;
+}
+Picture Control::picture() const {
+    return m_impl->picture;
+}
+int Control::value() const {
+    return m_impl->value;
+}
+int Control::alignment() const {
+    return m_impl->alignment;
+}
+int Control::borderStyle() const {
+    return m_impl->borderStyle;
+}
+Font Control::font() const {
+    return m_impl->font;
+}
+bool Control::autoSize() const {
+    return m_impl->autoSize;
+}
 
 void Control::setCaption(std::string_view text) {
     if (m_impl->caption == text)
@@ -569,8 +627,12 @@ void Control::zOrder(int position) {
 
 // ---------------------------------------------------------------- windows
 
-std::string_view Form::name() const { return m_impl->def->name; }
-State Form::state() const { return m_impl->state; }
+std::string_view Form::name() const {
+    return m_impl->def->name;
+}
+State Form::state() const {
+    return m_impl->state;
+}
 
 void Form::show() {
     FormImpl& f = *m_impl;
@@ -596,12 +658,22 @@ void Form::show() {
     }
 }
 
-void Form::unload() { Runtime::get().unload(*m_impl); }
+void Form::unload() {
+    Runtime::get().unload(*m_impl);
+}
 
-Control Form::ctl(std::string_view name) const { return Control(&m_impl->lookup(name, std::nullopt)); }
-Control Form::ctl(std::string_view name, int index) const { return Control(&m_impl->lookup(name, index)); }
-bool Form::hasControl(std::string_view name) const { return m_impl->hasArray(name) || m_impl->find(name, -1); }
-bool Form::isArray(std::string_view name) const { return m_impl->hasArray(name); }
+Control Form::ctl(std::string_view name) const {
+    return Control(&m_impl->lookup(name, std::nullopt));
+}
+Control Form::ctl(std::string_view name, int index) const {
+    return Control(&m_impl->lookup(name, index));
+}
+bool Form::hasControl(std::string_view name) const {
+    return m_impl->hasArray(name) || m_impl->find(name, -1);
+}
+bool Form::isArray(std::string_view name) const {
+    return m_impl->hasArray(name);
+}
 
 void Form::loadElement(std::string_view name, int index) {
     FormImpl& f = *m_impl;
@@ -656,28 +728,44 @@ void Form::loadElement(std::string_view name, int index) {
         c.widget->raise();
 }
 
-std::string Form::caption() const { return m_impl->caption; }
+std::string Form::caption() const {
+    return m_impl->caption;
+}
 void Form::setCaption(std::string_view text) {
     m_impl->caption = std::string(text);
     if (m_impl->widget)
         m_impl->widget->setWindowTitle(qs(text));
 }
-Color Form::backColor() const { return m_impl->backColor; }
+Color Form::backColor() const {
+    return m_impl->backColor;
+}
 void Form::setBackColor(Color c) {
     if (std::exchange(m_impl->backColor, c) != c && m_impl->widget)
         m_impl->widget->update();
 }
-bool Form::enabled() const { return m_impl->def->enabled; }
-Picture Form::icon() const { return m_impl->icon; }
+bool Form::enabled() const {
+    return m_impl->def->enabled;
+}
+Picture Form::icon() const {
+    return m_impl->icon;
+}
 void Form::setIcon(const Picture& p) {
     m_impl->icon = p;
     if (m_impl->widget)
         m_impl->widget->setWindowIcon(iconOf(p));
 }
-Twips Form::left() const { return m_impl->left; }
-Twips Form::top() const { return m_impl->top; }
-Twips Form::width() const { return m_impl->width; }
-Twips Form::height() const { return m_impl->height; }
+Twips Form::left() const {
+    return m_impl->left;
+}
+Twips Form::top() const {
+    return m_impl->top;
+}
+Twips Form::width() const {
+    return m_impl->width;
+}
+Twips Form::height() const {
+    return m_impl->height;
+}
 void Form::setLeft(Twips v) {
     if (std::exchange(m_impl->left, v) != v)
         m_impl->applyGeometry();
@@ -694,37 +782,59 @@ void Form::setHeight(Twips v) {
     if (std::exchange(m_impl->height, v) != v)
         m_impl->applyGeometry();
 }
-Twips Form::clientWidth() const { return m_impl->widget ? m_impl->widget->width() * kTwipsPerPixel : 0; }
-Twips Form::clientHeight() const { return m_impl->widget ? m_impl->widget->height() * kTwipsPerPixel : 0; }
-int Form::scaleMode() const { return m_impl->scaleMode; }
+Twips Form::clientWidth() const {
+    return m_impl->widget ? m_impl->widget->width() * kTwipsPerPixel : 0;
+}
+Twips Form::clientHeight() const {
+    return m_impl->widget ? m_impl->widget->height() * kTwipsPerPixel : 0;
+}
+int Form::scaleMode() const {
+    return m_impl->scaleMode;
+}
 void Form::setScaleMode(int mode) {
     if (mode != 1)
         throw Failure("Only the twip scale (ScaleMode 1) is supported, not " + std::to_string(mode));
     m_impl->scaleMode = mode;
 }
-int Form::mousePointer() const { return m_impl->mousePointer; }
+int Form::mousePointer() const {
+    return m_impl->mousePointer;
+}
 void Form::setMousePointer(int p) {
     m_impl->mousePointer = p;
     m_impl->applyCursor();
 }
-Picture Form::mouseIcon() const { return m_impl->mouseIcon; }
+Picture Form::mouseIcon() const {
+    return m_impl->mouseIcon;
+}
 void Form::setMouseIcon(const Picture& p) {
     m_impl->mouseIcon = p;
     m_impl->applyCursor();
 }
-std::uintptr_t Form::hWnd() const { return m_impl->widget ? std::uintptr_t(m_impl->widget->winId()) : 0; }
+std::uintptr_t Form::hWnd() const {
+    return m_impl->widget ? std::uintptr_t(m_impl->widget->winId()) : 0;
+}
 
 // ---------------------------------------------------------------- the program
 
-void registerForm(const FormDef& def) { Runtime::get().defs[std::string(def.name)] = &def; }
+void registerForm(const FormDef& def) {
+    Runtime::get().defs[std::string(def.name)] = &def;
+}
 
-Form form(std::string_view name) { return FormImpl::wrap(&Runtime::get().formFor(name)); }
+Form form(std::string_view name) {
+    return FormImpl::wrap(&Runtime::get().formFor(name));
+}
 
-bool isLoaded(std::string_view name) { return Runtime::get().forms.contains(name); }
+bool isLoaded(std::string_view name) {
+    return Runtime::get().forms.contains(name);
+}
 
-void show(std::string_view name) { form(name).show(); }
+void show(std::string_view name) {
+    form(name).show();
+}
 
-void end() { Runtime::get().finish(0); }
+void end() {
+    Runtime::get().finish(0);
+}
 
 Twips Screen::width() {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -734,7 +844,9 @@ Twips Screen::height() {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().height() * kTwipsPerPixel : 0;
 }
-int Screen::mousePointer() { return Runtime::get().screenPointer; }
+int Screen::mousePointer() {
+    return Runtime::get().screenPointer;
+}
 void Screen::setMousePointer(int p) {
     auto& rt = Runtime::get();
     rt.screenPointer = p;
@@ -744,23 +856,33 @@ void Screen::setMousePointer(int p) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void setShell(std::unique_ptr<Shell> s) { Runtime::get().shell = std::move(s); }
+void setShell(std::unique_ptr<Shell> s) {
+    Runtime::get().shell = std::move(s);
+}
 Shell& shell() {
     auto& rt = Runtime::get();
     if (!rt.shell)
         rt.shell = std::make_unique<DesktopShell>();
     return *rt.shell;
 }
-void shellOpen(const Form& owner, std::string_view target) { (void)shell().open(owner.hWnd(), target); }
+void shellOpen(const Form& owner, std::string_view target) {
+    (void)shell().open(owner.hWnd(), target);
+}
 
-void setFailureReporter(FailureReporter r) { Runtime::get().reporter = std::move(r); }
+void setFailureReporter(FailureReporter r) {
+    Runtime::get().reporter = std::move(r);
+}
 
 void start(std::string_view startForm) {
     dispatch([&] { show(startForm); });
 }
 
-bool ended() { return Runtime::get().hasEnded; }
-int exitStatus() { return Runtime::get().status; }
+bool ended() {
+    return Runtime::get().hasEnded;
+}
+int exitStatus() {
+    return Runtime::get().status;
+}
 
 void reset() {
     auto& rt = Runtime::get();
@@ -780,12 +902,14 @@ void reset() {
 
 void initToolkit() {
     // The definitions' fonts, by metric-compatible families where the originals are not installed.
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
     // Tahoma's bold captions fill their boxes: Liberation Sans keeps them on one line where the wider
     // DejaVu Sans wraps "Previous Questions" inside its button.
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
 int run(int& argc, char** argv, std::string_view startForm) {

@@ -22,7 +22,9 @@ std::string DesktopShell::urlFor(std::string_view target) {
     const QString t = QString::fromUtf8(target.data(), qsizetype(target.size()));
     if (isWebAddress(t))
         return QUrl(t, QUrl::StrictMode).toString(QUrl::FullyEncoded).toStdString();
-    return QUrl::fromLocalFile(QString::fromStdString(resolvePath(target))).toString(QUrl::FullyEncoded).toStdString();
+    return QUrl::fromLocalFile(QString::fromStdString(resolvePath(target)))
+        .toString(QUrl::FullyEncoded)
+        .toStdString();
 }
 
 bool DesktopShell::open(std::uintptr_t, std::string_view target) {

@@ -8,8 +8,12 @@
 
 namespace forms::testing {
 
-QWidget* widgetOf(const Form& f) { return f.impl().widget; }
-QWidget* widgetOf(const Control& c) { return c.impl().widget; }
+QWidget* widgetOf(const Form& f) {
+    return f.impl().widget;
+}
+QWidget* widgetOf(const Control& c) {
+    return c.impl().widget;
+}
 QWindow* windowOf(const Form& f) {
     QWidget* w = f.impl().widget;
     if (!w)

@@ -14,7 +14,9 @@
 
 namespace forms {
 
-int px(Twips t) { return int(std::lround(t / kTwipsPerPixel)); }
+int px(Twips t) {
+    return int(std::lround(t / kTwipsPerPixel));
+}
 
 QFont qFont(const Font& f, const Font& fallback) {
     const Font& use = f.name.empty() ? fallback : f;
@@ -59,9 +61,15 @@ void traceFirstPaint() {
 int textFlags(const ControlImpl& c) {
     int flags = Qt::AlignTop;
     switch (c.alignment) {
-    case 1: flags |= Qt::AlignRight; break;
-    case 2: flags |= Qt::AlignHCenter; break;
-    default: flags |= Qt::AlignLeft; break;
+    case 1:
+        flags |= Qt::AlignRight;
+        break;
+    case 2:
+        flags |= Qt::AlignHCenter;
+        break;
+    default:
+        flags |= Qt::AlignLeft;
+        break;
     }
     if (!c.autoSize)
         flags |= Qt::TextWordWrap;
@@ -102,7 +110,9 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 // No window of the program has a close box: a close request from the window manager does nothing.
-void FormWidget::closeEvent(QCloseEvent* e) { e->ignore(); }
+void FormWidget::closeEvent(QCloseEvent* e) {
+    e->ignore();
+}
 
 void FormWidget::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
@@ -118,8 +128,8 @@ void FormWidget::checkFrame() {
     if (!isVisible())
         return;
     const QRect outer = frameGeometry(), inner = geometry();
-    const QMargins actual(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                          outer.bottom() - inner.bottom());
+    const QMargins actual(inner.left() - outer.left(), inner.top() - outer.top(),
+                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     if (!actual.isNull())
         form->updateFrame(actual);
 }

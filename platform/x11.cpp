@@ -42,12 +42,14 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
     // Motif hints: flags, functions, decorations, input mode, status.
     constexpr std::uint32_t kFunctions = 1, kDecorations = 2;
     constexpr std::uint32_t kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
-    constexpr std::uint32_t kDecoBorder = 2, kDecoTitle = 8, kDecoMenu = 16, kDecoMinimize = 32, kDecoMaximize = 64;
+    constexpr std::uint32_t kDecoBorder = 2, kDecoTitle = 8, kDecoMenu = 16, kDecoMinimize = 32,
+                            kDecoMaximize = 64;
     std::uint32_t functions = 0, decorations = 0;
     if (def.borderStyle == BorderStyle::FixedSingle) {
         decorations = kDecoBorder | kDecoTitle;
         if (def.controlBox)
-            decorations |= kDecoMenu | (def.minButton ? kDecoMinimize : 0) | (def.maxButton ? kDecoMaximize : 0);
+            decorations |=
+                kDecoMenu | (def.minButton ? kDecoMinimize : 0) | (def.maxButton ? kDecoMaximize : 0);
     }
     if (def.moveable)
         functions |= kFuncMove;
@@ -59,10 +61,10 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
 
     if (beforeMap && (!def.showInTaskbar || def.staysBehind)) {
         const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-        std::array<xcb_atom_t, 3> states{atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER"),
-                                         atom(c, "_NET_WM_STATE_BELOW")};
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32,
-                            def.staysBehind ? 3 : 2, states.data());
+        std::array<xcb_atom_t, 3> states{atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                         atom(c, "_NET_WM_STATE_SKIP_PAGER"), atom(c, "_NET_WM_STATE_BELOW")};
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, def.staysBehind ? 3 : 2,
+                            states.data());
     }
     xcb_flush(c);
 }

@@ -12,6 +12,7 @@ constexpr Color kBlack = 0x00000000;
 
 // The two figures come first, so that a figure left shown in the picture view is drawn over the
 // medium picture. Shapes are outlines with clear insides.
+// clang-format off
 constexpr auto kFigureRows = std::to_array<ControlDef>({
     // The folding figure: a square with its lines of symmetry, diagonals and folded-in corners.
     {.kind = Kind::Shape, .name = "Shape1", .index = 0, .left = 8400, .top = 6600, .width = 495, .height = 495,
@@ -65,6 +66,7 @@ constexpr posters::QuestionBoxes kQuestionBoxes = {{
     {.top = 6480, .width = 11175, .height = 1095},
     {.top = 6960, .width = 7305, .height = 870},
 }};
+// clang-format on
 
 constexpr auto kControls = posters::posterControls(kFigureRows, kQuestionBoxes);
 
@@ -76,14 +78,16 @@ struct FigureChange {
 };
 
 // Applied after the captions of the same page.
+// clang-format off
 constexpr FigureChange kFigureChanges[] = {
-    {.folding = Change::Shown},
-    {.folding = Change::Hidden},
-    {.nested = Change::Hidden},
-    {.nested = Change::Shown},
-    {.nested = Change::Hidden},
-    {},
+    {.folding = Change::Shown},  // page 0
+    {.folding = Change::Hidden}, // page 1
+    {.nested = Change::Hidden},  // page 2
+    {.nested = Change::Shown},   // page 3
+    {.nested = Change::Hidden},  // page 4
+    {},                          // page 5
 };
+// clang-format on
 static_assert(std::size(kFigureChanges) == std::size(posters::kBaravellePages));
 
 struct Figure {

@@ -16,7 +16,9 @@ constexpr Twips kWindowWidth = 12000;
 constexpr Twips kHintColumn = 1680;
 constexpr std::string_view kShowQuestions = "Show Questions";
 
-void centre(Control picture) { picture.setLeft((kWindowWidth - picture.width()) / 2); }
+void centre(Control picture) {
+    picture.setLeft((kWindowWidth - picture.width()) / 2);
+}
 
 void showQuestions(Form& me, const PosterPage& page) {
     page.questpage(me);
@@ -98,9 +100,14 @@ void bottomButton(Form& me, int index, const PosterPage& page) {
         else
             hideQuestions(me, page);
         break;
-    case 2: nextQuestions(me, page); break;
-    case 3: previousQuestions(me, page); break;
-    default: break;
+    case 2:
+        nextQuestions(me, page);
+        break;
+    case 3:
+        previousQuestions(me, page);
+        break;
+    default:
+        break;
     }
 }
 
@@ -109,7 +116,9 @@ void Form_MouseMove(Form& me, int) {
     me.ctl("Label1", 1).setVisible(false);
 }
 
-void Image2_MouseMove(Form& me, int) { me.ctl("Label1", 0).setVisible(true); }
+void Image2_MouseMove(Form& me, int) {
+    me.ctl("Label1", 0).setVisible(true);
+}
 
 void Image3_MouseMove(Form& me, int) {
     me.ctl("Label1", 1).setCaption("Open Teachers' Notes");
@@ -122,6 +131,8 @@ void Image4_MouseMove(Form& me, int) {
 }
 
 // The buttons are opaque from the start; this keeps them so.
-void Label3_MouseMove(Form& me, int index) { me.ctl("Label3", index).setBackStyle(1); }
+void Label3_MouseMove(Form& me, int index) {
+    me.ctl("Label3", index).setBackStyle(1);
+}
 
 } // namespace posters

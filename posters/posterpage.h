@@ -26,10 +26,10 @@ using QuestionBoxes = std::array<QuestionBox, 6>;
 struct PosterPage {
     std::string_view name;
     std::string_view caption;
-    std::string_view mediumPicture; // the picture view
-    std::string_view smallPicture;  // the question view
-    std::string_view pdf;           // opened by the printer icon `Image2`
-    std::string_view teachersNotes; // opened by `Image3`
+    std::string_view mediumPicture;     // the picture view
+    std::string_view smallPicture;      // the question view
+    std::string_view pdf;               // opened by the printer icon `Image2`
+    std::string_view teachersNotes;     // opened by `Image3`
     std::string_view questionsDocument; // opened by `Image4`
     int lastPage = 0;
     void (*questpage)(forms::Form& me) = nullptr;
@@ -57,6 +57,7 @@ constexpr forms::Font kQuestionFont{"Times New Roman", 18, true};
 constexpr forms::Font kButtonFont{"Tahoma", 15.75, true};
 constexpr forms::Twips kQuestionLeft = 480;
 
+// clang-format off
 // In front of the question labels (first defined is in front).
 constexpr ControlDef kFrontRows[] = {
     {.kind = Kind::Label, .name = "Label1", .index = 0, .left = 10320, .top = 840, .width = 1500, .height = 1065,
@@ -92,13 +93,23 @@ constexpr ControlDef kBackRows[] = {
      .borderStyle = 1},
     {.kind = Kind::Image, .name = "Image1", .index = 0, .left = 2280, .top = 120, .width = 7500, .height = 7500},
 };
+// clang-format on
 
 constexpr std::size_t kCommonRows = std::size(kFrontRows) + 6 + std::size(kBackRows);
 
 constexpr ControlDef questionLabel(int index, const QuestionBox& box) {
-    return {.kind = Kind::Label, .name = "Label7", .index = index, .left = kQuestionLeft, .top = box.top,
-            .width = box.width, .height = box.height, .foreColor = kBlue, .backStyle = 0, .alignment = 0,
-            .font = kQuestionFont, .visible = false};
+    return {.kind = Kind::Label,
+            .name = "Label7",
+            .index = index,
+            .left = kQuestionLeft,
+            .top = box.top,
+            .width = box.width,
+            .height = box.height,
+            .foreColor = kBlue,
+            .backStyle = 0,
+            .alignment = 0,
+            .font = kQuestionFont,
+            .visible = false};
 }
 
 } // namespace detail
@@ -135,8 +146,7 @@ void Label3_MouseMove(forms::Form& me, int index);
 
 // The handlers of one poster window: the runtime calls plain functions, so each window's values are
 // bound in at compile time.
-template <const PosterPage& P>
-struct PosterHandlers {
+template <const PosterPage& P> struct PosterHandlers {
     static void Form_Load(forms::Form& me) { load(me, P); }
     // One request: a second identical one would open the same PDF a second time.
     static void Image2_Click(forms::Form& me, int) { forms::shellOpen(me, P.pdf); }
@@ -157,8 +167,7 @@ struct PosterHandlers {
     };
 };
 
-template <const PosterPage& P>
-constexpr forms::FormDef posterForm() {
+template <const PosterPage& P> constexpr forms::FormDef posterForm() {
     return {
         .name = P.name,
         .caption = P.caption,

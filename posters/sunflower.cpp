@@ -18,7 +18,9 @@ constexpr posters::QuestionBoxes kQuestionBoxes = {{
 
 constexpr auto kControls = posters::posterControls(std::array<ControlDef, 0>{}, kQuestionBoxes);
 
-void questpage(Form& me) { posters::captionPage(me, posters::kSunflowerPages); }
+void questpage(Form& me) {
+    posters::captionPage(me, posters::kSunflowerPages);
+}
 
 constexpr posters::PosterPage kSunflower{
     .name = "Sunflower",

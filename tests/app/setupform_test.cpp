@@ -18,7 +18,8 @@ constexpr ControlDef kWith[] = {
 };
 constexpr ControlDef kWithout[] = {{.kind = Kind::Label, .name = "Label3", .caption = "single"}};
 const FormDef kWithDef{.name = "WithParts", .clientWidth = 3000, .clientHeight = 2000, .controls = kWith};
-const FormDef kWithoutDef{.name = "WithoutParts", .clientWidth = 3000, .clientHeight = 2000, .controls = kWithout};
+const FormDef kWithoutDef{
+    .name = "WithoutParts", .clientWidth = 3000, .clientHeight = 2000, .controls = kWithout};
 
 class SetupformTest : public fixture::ProgramTest {
 protected:

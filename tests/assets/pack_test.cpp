@@ -340,7 +340,7 @@ double meanDifference(const QImage& a, const QImage& b) {
 // ---------------------------------------------------------------------------------------- fixture
 
 class Pack : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         s_dir = std::make_unique<QTemporaryDir>();
         // No display and no platform chosen: the generator has to pick the headless one itself.

@@ -33,7 +33,7 @@ TEST(RealBackdrop, CoversTheDesktopBehindTheMenuAndStaysBehindWhenClicked) {
     const QRect client = x.geometry(menu);
     const QPoint box = at(client, 120, 240, 1935, 375);
     const QPoint bare = client.topLeft() + QPoint(5, 5); // the menu's own background
-    const QPoint corner(3, 3), farCorner(1020, 764);    // outside the menu
+    const QPoint corner(3, 3), farCorner(1020, 764);     // outside the menu
 
     x.click(box); // check
     const quint64 grey = x.waitForWindow(pid, "^Form1$");

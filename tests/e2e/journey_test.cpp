@@ -40,8 +40,10 @@ TEST(RealVisit, ThirdMenuToBaravelleQuestionsAndBack) {
         shot.save(qEnvironmentVariable("POSTERS_E2E_SHOTS") + "/baravelle-questions.png");
     // The folding figure: its two diagonals and the outline of its top left square, in black.
     for (int k = 0; k <= 960; k += 120) {
-        EXPECT_EQ(shot.pixelColor(pixel(client, 8400 + k, 7560 - k)), QColor(Qt::black)) << "diagonal at " << k;
-        EXPECT_EQ(shot.pixelColor(pixel(client, 8400 + k, 6600 + k)), QColor(Qt::black)) << "diagonal at " << k;
+        EXPECT_EQ(shot.pixelColor(pixel(client, 8400 + k, 7560 - k)), QColor(Qt::black))
+            << "diagonal at " << k;
+        EXPECT_EQ(shot.pixelColor(pixel(client, 8400 + k, 6600 + k)), QColor(Qt::black))
+            << "diagonal at " << k;
     }
     EXPECT_EQ(shot.pixelColor(pixel(client, 8400 + 240, 6600)), QColor(Qt::black)) << "top edge";
     // Inside a square, off the lines: the white page.
@@ -50,7 +52,8 @@ TEST(RealVisit, ThirdMenuToBaravelleQuestionsAndBack) {
     const double smallLeft = 12000 - 300 * 15 - 1680;
     EXPECT_TRUE(fixture::near(shot.pixelColor(pixel(client, smallLeft + 2250, 120 + 2250)),
                               fixture::Pack::colourOf("Images\\14 Baravelle - small.jpg")));
-    EXPECT_EQ(shot.pixelColor(pixel(client, smallLeft - 60, 1000)), QColor(Qt::white)) << "left of the picture";
+    EXPECT_EQ(shot.pixelColor(pixel(client, smallLeft - 60, 1000)), QColor(Qt::white))
+        << "left of the picture";
 
     x.click(centre(client, 10560, 7920, 1245, 495)); // "Menu"
     menu = x.waitForWindow(pid, "^Vendaro$");

@@ -29,7 +29,7 @@ int pixelsOf(const QImage& shot, const QRect& r, QColor colour) {
 const QColor kYellow(255, 255, 0), kWhite(255, 255, 255);
 
 class RealMainMenu : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         program = x.launch(pack.dir());
         const quint64 title = x.waitForWindow(program->processId(), "^ $");

@@ -22,7 +22,9 @@ using e2e::XSession;
 // Generous: a hang, not a slow exit, is what these tests catch.
 constexpr int kWatchdogMs = 20000;
 
-bool processGone(qint64 pid) { return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
+bool processGone(qint64 pid) {
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
 
 struct SignalCase {
     const char* name;
@@ -30,7 +32,9 @@ struct SignalCase {
     bool failing; // started on a pack without its opening picture: the failure message is up
 };
 
-void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name << (c.failing ? " with the failure shown" : ""); }
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name << (c.failing ? " with the failure shown" : "");
+}
 
 class SessionSignal : public ::testing::TestWithParam<SignalCase> {};
 
@@ -59,12 +63,13 @@ TEST_P(SessionSignal, EndsTheProgramPromptlyAndLeavesNoWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SessionSignal,
-                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM, false}, SignalCase{"SIGHUP", SIGHUP, false},
+                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM, false},
+                                           SignalCase{"SIGHUP", SIGHUP, false},
                                            SignalCase{"SIGINT", SIGINT, false},
                                            SignalCase{"SIGTERM", SIGTERM, true}),
                          [](const auto& info) {
-                             return std::string(info.param.name) + (info.param.failing ? "WhileTheFailureShows"
-                                                                                       : "OnTheTitleWindow");
+                             return std::string(info.param.name) +
+                                    (info.param.failing ? "WhileTheFailureShows" : "OnTheTitleWindow");
                          });
 
 // A private X server, not the shared session's: the test kills it.
@@ -116,7 +121,9 @@ struct ServerCase {
     bool failing;
 };
 
-void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ServerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ServerGoesAway : public ::testing::TestWithParam<ServerCase> {};
 

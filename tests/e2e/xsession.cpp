@@ -96,7 +96,8 @@ QString XSession::xdotool(const QStringList& args) const {
 quint64 XSession::waitForWindow(qint64 pid, const QString& titlePattern, int ms) const {
     const QDeadlineTimer deadline(ms);
     do {
-        const QString out = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern});
+        const QString out = xdotool(
+            {"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern});
         if (!out.isEmpty())
             return out.split('\n').first().toULongLong();
         QThread::msleep(50);
@@ -107,7 +108,9 @@ quint64 XSession::waitForWindow(qint64 pid, const QString& titlePattern, int ms)
 bool XSession::waitForNoWindow(qint64 pid, const QString& titlePattern, int ms) const {
     const QDeadlineTimer deadline(ms);
     do {
-        if (xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern}).isEmpty())
+        if (xdotool(
+                {"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern})
+                .isEmpty())
             return true;
         QThread::msleep(50);
     } while (!deadline.hasExpired());
@@ -154,7 +157,9 @@ QList<quint64> XSession::stacking() const {
     return ids;
 }
 
-quint64 XSession::activeWindow() const { return xdotool({"getactivewindow"}).toULongLong(); }
+quint64 XSession::activeWindow() const {
+    return xdotool({"getactivewindow"}).toULongLong();
+}
 
 QImage XSession::screenshot() const {
     QCoreApplication::processEvents();
@@ -179,7 +184,9 @@ void XSession::moveTo(QPoint at) const {
         xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
 }
 
-void XSession::key(const QString& keys) const { xdotool({"key", keys}); }
+void XSession::key(const QString& keys) const {
+    xdotool({"key", keys});
+}
 
 std::optional<int> waitForExit(QProcess& p, int ms) {
     if (p.state() != QProcess::NotRunning && !p.waitForFinished(ms))

@@ -3,14 +3,16 @@
 // a 6-byte header (0, 2, count >= 1), then a 16-byte entry whose width, height and hot spot decide.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/curfile.h"
 
 namespace {
 
-unsigned le16(const std::uint8_t* p) { return unsigned(p[0]) + 256u * unsigned(p[1]); }
+unsigned le16(const std::uint8_t* p) {
+    return unsigned(p[0]) + 256u * unsigned(p[1]);
+}
 
 [[noreturn]] void broken(const char* what) {
     std::fprintf(stderr, "curfile: %s\n", what);

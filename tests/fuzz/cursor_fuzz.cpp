@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ico.isEmpty() != !both)
         broken(both ? "no icon for two valid images" : "an icon with an image too large", w, h);
     if (both) {
-        if (forms::looksLikeCursor(reinterpret_cast<const std::uint8_t*>(ico.constData()), std::size_t(ico.size())))
+        if (forms::looksLikeCursor(reinterpret_cast<const std::uint8_t*>(ico.constData()),
+                                   std::size_t(ico.size())))
             broken("an icon reads as a cursor", w, h);
         const QList<QImage> back = decode(ico, false);
         if (back.size() != 2)

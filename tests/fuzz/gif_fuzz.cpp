@@ -81,14 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int x = 0; x < width; ++x)
             if (qAlpha(image.pixel(x, y)) >= 128)
                 opaque.insert(image.pixel(x, y));
-    const bool anyTransparent = opaque.size() < width * height &&
-                                [&] {
-                                    for (int y = 0; y < height; ++y)
-                                        for (int x = 0; x < width; ++x)
-                                            if (qAlpha(image.pixel(x, y)) < 128)
-                                                return true;
-                                    return false;
-                                }();
+    const bool anyTransparent = opaque.size() < width * height && [&] {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (qAlpha(image.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    }();
     const bool exact = opaque.size() <= (anyTransparent ? 255 : 256);
     QSet<QRgb> seen;
     for (int y = 0; y < height; ++y)

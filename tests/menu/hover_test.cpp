@@ -32,7 +32,7 @@ void PrintTo(const Hover& h, std::ostream* os) {
 }
 
 class HoverTest : public fixture::MenuTest {
-  protected:
+protected:
     static QWidget* widget(const Control& c) { return forms::testing::widgetOf(c); }
 
     // Reads what the user sees; the pointer from what Qt shows over the window, which must agree

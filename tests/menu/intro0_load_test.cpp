@@ -22,7 +22,7 @@ constexpr Color kYellow = rgb(255, 255, 0);
 constexpr Color kWhite = rgb(255, 255, 255);
 
 class Intro0LoadTest : public fixture::MenuTest {
-  protected:
+protected:
     static QWidget* widget(const Control& c) { return forms::testing::widgetOf(c); }
     static QWidget* under(const Form& f, QPoint p) { return forms::testing::widgetOf(f)->childAt(p); }
 };

@@ -28,7 +28,7 @@ MenuView viewOf(const forms::Form& menu);
 void PrintTo(const MenuView& v, std::ostream* os);
 
 class MenuTest : public ProgramTest {
-  protected:
+protected:
     // Loads and shows the main menu afresh on menu m, as a poster page's return does, with the
     // pointer resting on a footer.
     forms::Form openMenu(int m);

@@ -24,7 +24,7 @@ constexpr Color kWhite = rgb(255, 255, 255);
 constexpr int kPosterSlot[] = {4, -1, 3, -1, -1};
 
 class MenuSwitchTest : public fixture::MenuTest {
-  protected:
+protected:
     // A point on menu button i's plate that its label does not cover.
     static QPoint onPlate(const Form& m, int i) {
         QWidget* plate = forms::testing::widgetOf(m.ctl("Image4", i));

@@ -120,7 +120,8 @@ TEST(CursorFile, HotSpotComesFromTheFirstDirectoryEntry) {
         int byte;
         std::uint8_t value;
     };
-    const Case bad[] = {{"icon type", 2, 1}, {"no images", 4, 0}, {"reserved set", 0, 1}, {"hot spot outside", 12, 32}};
+    const Case bad[] = {
+        {"icon type", 2, 1}, {"no images", 4, 0}, {"reserved set", 0, 1}, {"hot spot outside", 12, 32}};
     for (const Case& c : bad) {
         std::uint8_t copy[22];
         std::copy(std::begin(cur), std::end(cur), copy);
@@ -135,7 +136,8 @@ TEST_F(PictureTest, TheDesktopShellGetsAWebAddressAsItIsAndADocumentAsAFileUrl) 
     QFile(pack->dir() + "/Notes/5 SunflowerTN.doc").open(QIODevice::WriteOnly);
     EXPECT_EQ(DesktopShell::urlFor("http://www.tessellon.example"), "http://www.tessellon.example");
     const std::string doc = DesktopShell::urlFor("Notes\\5 sunflowerTN.doc");
-    EXPECT_EQ(doc, "file://" + QDir(pack->dir()).canonicalPath().toStdString() + "/Notes/5%20SunflowerTN.doc");
+    EXPECT_EQ(doc,
+              "file://" + QDir(pack->dir()).canonicalPath().toStdString() + "/Notes/5%20SunflowerTN.doc");
     // A document name that looks like shell syntax stays a file name.
     const std::string odd = DesktopShell::urlFor("Notes\\a;b $(c).doc");
     EXPECT_EQ(odd.rfind("file://", 0), 0u) << odd;

@@ -23,7 +23,9 @@ using fixture::moveTo;
 namespace {
 
 std::vector<std::string> events;
-void log(std::string s) { events.push_back(std::move(s)); }
+void log(std::string s) {
+    events.push_back(std::move(s));
+}
 // The clicks among the logged events (a real click also moves the pointer first).
 std::vector<std::string> clicks() {
     std::vector<std::string> out;
@@ -39,14 +41,39 @@ std::string at(std::string_view what, int index) {
 // ---- a window whose Load shows another window and itself, and whose controls log their events
 constexpr ControlDef kOuterControls[] = {
     {.kind = Kind::Line, .name = "Line1", .x1 = 300, .y1 = 300, .x2 = 3000, .y2 = 300},
-    {.kind = Kind::Label, .name = "Label1", .index = 0, .left = 150, .top = 150, .width = 1500, .height = 300,
-     .caption = "first", .foreColor = 0x000000FF, .backStyle = 0},
-    {.kind = Kind::Label, .name = "Label1", .index = 1, .left = 150, .top = 600, .width = 1500, .height = 300,
-     .caption = "second", .enabled = false},
+    {.kind = Kind::Label,
+     .name = "Label1",
+     .index = 0,
+     .left = 150,
+     .top = 150,
+     .width = 1500,
+     .height = 300,
+     .caption = "first",
+     .foreColor = 0x000000FF,
+     .backStyle = 0},
+    {.kind = Kind::Label,
+     .name = "Label1",
+     .index = 1,
+     .left = 150,
+     .top = 600,
+     .width = 1500,
+     .height = 300,
+     .caption = "second",
+     .enabled = false},
     {.kind = Kind::Label, .name = "Behind", .left = 150, .top = 150, .width = 3000, .height = 1200},
-    {.kind = Kind::Image, .name = "Image1", .left = 3000, .top = 1500, .width = 600, .height = 600,
+    {.kind = Kind::Image,
+     .name = "Image1",
+     .left = 3000,
+     .top = 1500,
+     .width = 600,
+     .height = 600,
      .borderStyle = 1},
-    {.kind = Kind::CheckBox, .name = "Check1", .left = 150, .top = 1500, .width = 1500, .height = 300,
+    {.kind = Kind::CheckBox,
+     .name = "Check1",
+     .left = 150,
+     .top = 1500,
+     .width = 1500,
+     .height = 300,
      .caption = "Check"},
     {.kind = Kind::Shape, .name = "Shape1", .left = 3000, .top = 2400, .width = 600, .height = 600},
 };
@@ -58,12 +85,24 @@ void Outer_Load(Form& me) {
     me.show(); // shows itself from inside its own Load
     log(std::string("Outer shown in Load: ") + (me.state() == State::Shown ? "yes" : "no"));
 }
-void Outer_Move(Form&, int) { log("Outer.MouseMove"); }
-void Outer_Click(Form&, int) { log("Outer.Click"); }
-void Label1_Click(Form&, int index) { log(at("Label1.Click", index)); }
-void Label1_Move(Form&, int index) { log(at("Label1.MouseMove", index)); }
-void Behind_Click(Form&, int) { log("Behind.Click"); }
-void Check1_Click(Form& me, int) { log("Check1.Click " + std::to_string(me.ctl("Check1").value())); }
+void Outer_Move(Form&, int) {
+    log("Outer.MouseMove");
+}
+void Outer_Click(Form&, int) {
+    log("Outer.Click");
+}
+void Label1_Click(Form&, int index) {
+    log(at("Label1.Click", index));
+}
+void Label1_Move(Form&, int index) {
+    log(at("Label1.MouseMove", index));
+}
+void Behind_Click(Form&, int) {
+    log("Behind.Click");
+}
+void Check1_Click(Form& me, int) {
+    log("Check1.Click " + std::to_string(me.ctl("Check1").value()));
+}
 void Image1_Click(Form& me, int) {
     log("Image1.Click");
     me.unload(); // from inside its own event
@@ -89,18 +128,25 @@ const FormDef kOuter{.name = "Outer",
                      .load = Outer_Load,
                      .handlers = kOuterHandlers};
 
-void Inner_Load(Form&) { log("Inner.Load"); }
+void Inner_Load(Form&) {
+    log("Inner.Load");
+}
 const FormDef kInner{.name = "Inner", .caption = "Inner", .load = Inner_Load};
 
 // ---- a window whose Load fails
-void Broken_Load(Form& me) { me.ctl("Image1").setPicture(loadPicture("Images\\missing.jpg")); }
+void Broken_Load(Form& me) {
+    me.ctl("Image1").setPicture(loadPicture("Images\\missing.jpg"));
+}
 constexpr ControlDef kBrokenControls[] = {{.kind = Kind::Image, .name = "Image1"}};
 const FormDef kBroken{.name = "Broken", .controls = kBrokenControls, .load = Broken_Load};
 
 // ---- a window whose click shows the broken one
-void Opener_Click(Form&, int) { show("Broken"); }
+void Opener_Click(Form&, int) {
+    show("Broken");
+}
 constexpr HandlerDef kOpenerHandlers[] = {{.control = "", .event = Event::Click, .fn = Opener_Click}};
-const FormDef kOpener{.name = "Opener", .clientWidth = 3000, .clientHeight = 3000, .handlers = kOpenerHandlers};
+const FormDef kOpener{
+    .name = "Opener", .clientWidth = 3000, .clientHeight = 3000, .handlers = kOpenerHandlers};
 
 class RuntimeTest : public fixture::ProgramTest {
 protected:
@@ -205,7 +251,8 @@ TEST_F(RuntimeTest, LookupByNameFailsWithAMessageThatNamesTheControl) {
             c.lookup();
             ADD_FAILURE() << c.what << ": no failure";
         } catch (const Failure& e) {
-            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+                << c.what << ": " << e.what();
         }
     }
     EXPECT_TRUE(outer.isArray("Label1"));
@@ -313,7 +360,13 @@ TEST_F(RuntimeTest, GuardedFormsSkipStepsOrRunTheHandlerOnce) {
     skipFailingSteps({[&] { ran.push_back(1); }, [&] { throw Failure("two"); }, [&] { ran.push_back(3); }});
     EXPECT_EQ(ran, (std::vector<int>{1, 3}));
     ran.clear();
-    withFailureHandler([&] { ran.push_back(1); throw Failure("x"); ran.push_back(2); }, [&] { ran.push_back(9); });
+    withFailureHandler(
+        [&] {
+            ran.push_back(1);
+            throw Failure("x");
+            ran.push_back(2);
+        },
+        [&] { ran.push_back(9); });
     EXPECT_EQ(ran, (std::vector<int>{1, 9}));
     EXPECT_THROW(withFailureHandler([] { throw Failure("x"); }, [] { throw Failure("again"); }), Failure);
 }

@@ -60,8 +60,8 @@ TEST_F(BaravelleTest, SteppingForwardAndBackShowsTheFoldingFigureOnlyOnPageOneAn
         bool folding, nested;
     };
     const Step steps[] = {
-        {Button::Next, false, false}, {Button::Next, false, false},     {Button::Next, false, true},
-        {Button::Next, false, false}, {Button::Next, false, false},     {Button::Previous, false, false},
+        {Button::Next, false, false},    {Button::Next, false, false},     {Button::Next, false, true},
+        {Button::Next, false, false},    {Button::Next, false, false},     {Button::Previous, false, false},
         {Button::Previous, false, true}, {Button::Previous, false, false}, {Button::Previous, false, false},
         {Button::Previous, true, false},
     };
@@ -93,7 +93,8 @@ TEST_F(BaravelleTest, HidingOnTheFirstPageLeavesTheFoldingFigureDrawnOverThePict
     const QRect pictureBox = forms::testing::widgetOf(picture)->geometry();
     // A quarter of the way along Line1(1), and a point inside Shape1(3) that no line crosses.
     const Control line = f.ctl("Line1", 1);
-    const QPoint onLine = pages::at(line.x1() + (line.x2() - line.x1()) / 4, line.y1() + (line.y2() - line.y1()) / 4);
+    const QPoint onLine =
+        pages::at(line.x1() + (line.x2() - line.x1()) / 4, line.y1() + (line.y2() - line.y1()) / 4);
     const QPoint inside(610, 500);
     ASSERT_TRUE(pictureBox.contains(onLine));
     ASSERT_TRUE(forms::testing::widgetOf(f.ctl("Shape1", 3))->geometry().contains(inside));
@@ -107,7 +108,8 @@ TEST_F(BaravelleTest, TheSquaresAreOutlinedInTheWindowTextColourWithClearInsides
     const Form f = openOnPage(3);
     const QColor text = forms::toQColor(kSystemWindowText);
     const Control line = f.ctl("Line2", 0);
-    const QPoint onLine = pages::at(line.x1() + (line.x2() - line.x1()) / 4, line.y1() + (line.y2() - line.y1()) / 4);
+    const QPoint onLine =
+        pages::at(line.x1() + (line.x2() - line.x1()) / 4, line.y1() + (line.y2() - line.y1()) / 4);
     const Control outer = f.ctl("Shape2", 0);
     const QPoint onLeftEdge = pages::at(outer.left(), 4560);
     const Control inner = f.ctl("Shape2", 1);
@@ -153,15 +155,18 @@ TEST_F(BaravelleTest, RunsOfBlanksSurviveIntoWhatIsDrawn) {
     };
     const Case cases[] = {
         {0, 0,
-         "Make the largest square possible from an ordinary    A4 sheet of paper.           (There will be a piece "
+         "Make the largest square possible from an ordinary    A4 sheet of paper.           (There will be a "
+         "piece "
          "left over, which you have to cut off.)",
          true},
         {0, 1,
-         "Fold the square along the lines of symmetry.  Now carefully fold each corner into the centre to create a "
+         "Fold the square along the lines of symmetry.  Now carefully fold each corner into the centre to "
+         "create a "
          "smaller square. What relation has the smaller square to the original square you started with?",
          true},
         {0, 5, "By folding all of the corners into the centre,  you produce the smaller square.", false},
-        {1, 0, "Look at the different triangles inside the squares.             What types of triangles are these?",
+        {1, 0,
+         "Look at the different triangles inside the squares.             What types of triangles are these?",
          true},
     };
     const Form f = openOnPage(0);

@@ -39,14 +39,18 @@ const Window* const* both() {
     return all;
 }
 
-bool seen(const Control& c) { return forms::testing::widgetOf(c)->isVisible(); }
+bool seen(const Control& c) {
+    return forms::testing::widgetOf(c)->isVisible();
+}
 
 QPoint at(Twips x, Twips y) {
     return {int(std::lround(x / kTwipsPerPixel)), int(std::lround(y / kTwipsPerPixel))};
 }
 
 // Right of every question label, below the book icons and their hint.
-QPoint barePoint() { return at(11490, 6000); }
+QPoint barePoint() {
+    return at(11490, 6000);
+}
 
 QSize sizeOf(const std::string& path) {
     for (const fixture::PackFile& f : fixture::packPictures())
@@ -115,7 +119,8 @@ void PosterTest::expectState(const Form& f, const Window& w, std::optional<int> 
         EXPECT_DOUBLE_EQ(picture.left() + pictureWidth * kTwipsPerPixel / 2, 6000);
     }
     const QImage shot = fixture::grab(f);
-    EXPECT_TRUE(fixture::near(shot.pixelColor(forms::testing::centreOf(picture)), fixture::Pack::colourOf(shown)));
+    EXPECT_TRUE(
+        fixture::near(shot.pixelColor(forms::testing::centreOf(picture)), fixture::Pack::colourOf(shown)));
 
     const bool questions = page.has_value();
     EXPECT_EQ(seen(f.ctl("Label6")), questions);

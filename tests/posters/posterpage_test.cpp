@@ -63,10 +63,17 @@ TEST_F(PosterPageTest, TheStateTableHoldsAcrossShowNextPreviousAndHide) {
             SCOPED_TRACE("step " + std::to_string(step));
             press(f, walk[step]);
             switch (walk[step]) {
-            case Button::ShowHide: page = page ? std::nullopt : std::optional<int>(0); break;
-            case Button::Next: page = *page + 1; break;
-            case Button::Previous: page = *page - 1; break;
-            case Button::Menu: break;
+            case Button::ShowHide:
+                page = page ? std::nullopt : std::optional<int>(0);
+                break;
+            case Button::Next:
+                page = *page + 1;
+                break;
+            case Button::Previous:
+                page = *page - 1;
+                break;
+            case Button::Menu:
+                break;
             }
             expectState(f, w, page);
             if (page == 0) {
@@ -108,7 +115,8 @@ TEST_F(PosterPageTest, EachIconHandsItsDocumentToTheShellExactlyOnce) {
         std::string Window::*target;
     };
     // The printer icon once: a second identical request would open the same PDF twice.
-    const Case cases[] = {{"Image2", &Window::pdf}, {"Image3", &Window::notes}, {"Image4", &Window::questions}};
+    const Case cases[] = {
+        {"Image2", &Window::pdf}, {"Image3", &Window::notes}, {"Image4", &Window::questions}};
     for (int i = 0; i < pages::kWindows; ++i) {
         const Window& w = *pages::both()[i];
         fresh();

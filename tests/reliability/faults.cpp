@@ -21,7 +21,8 @@ Watchdog::Watchdog(std::string what, int seconds) : m_what(std::move(what)), m_s
         std::unique_lock lock(m_mutex);
         for (;;) {
             const long fed = m_fed;
-            if (m_wake.wait_for(lock, std::chrono::seconds(m_seconds), [&] { return m_done || m_fed != fed; })) {
+            if (m_wake.wait_for(lock, std::chrono::seconds(m_seconds),
+                                [&] { return m_done || m_fed != fed; })) {
                 if (m_done)
                     return;
                 continue;
@@ -58,7 +59,9 @@ bool capabilities(__user_cap_data_struct (&data)[2], bool set) {
     return syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
 }
 
-constexpr unsigned bit(int cap) { return 1u << (cap % 32); }
+constexpr unsigned bit(int cap) {
+    return 1u << (cap % 32);
+}
 
 } // namespace
 

@@ -30,7 +30,18 @@ using namespace forms;
 namespace {
 
 // One step of the way through the program, as the user takes it.
-enum class Step { Start, Ok, Menu2, Menu3, Menu4, Menu5, HoverMenuButton, OpenSunflower, OpenBaravelle, ShowQuestions };
+enum class Step {
+    Start,
+    Ok,
+    Menu2,
+    Menu3,
+    Menu4,
+    Menu5,
+    HoverMenuButton,
+    OpenSunflower,
+    OpenBaravelle,
+    ShowQuestions
+};
 
 struct Route {
     std::vector<Step> steps;
@@ -68,19 +79,28 @@ Route routeTo(const std::string& file) {
 // What a copied pack can hold in a picture's place. The last two are no files at all: a named pipe,
 // which no one writes to, and a link to a device that never ends (where links survive the copy).
 enum class Fault { Missing, Empty, TruncatedToHalf, Garbage, Directory, Unreadable, Pipe, EndlessDevice };
-constexpr Fault kFaults[] = {Fault::Missing,    Fault::Empty,      Fault::TruncatedToHalf, Fault::Garbage,
-                             Fault::Directory,  Fault::Unreadable, Fault::Pipe,            Fault::EndlessDevice};
+constexpr Fault kFaults[] = {Fault::Missing, Fault::Empty,        Fault::TruncatedToHalf,
+                             Fault::Garbage, Fault::Directory,    Fault::Unreadable,
+                             Fault::Pipe,    Fault::EndlessDevice};
 
 const char* nameOf(Fault f) {
     switch (f) {
-    case Fault::Missing: return "Missing";
-    case Fault::Empty: return "Empty";
-    case Fault::TruncatedToHalf: return "TruncatedToHalf";
-    case Fault::Garbage: return "Garbage";
-    case Fault::Directory: return "Directory";
-    case Fault::Unreadable: return "Unreadable";
-    case Fault::Pipe: return "Pipe";
-    case Fault::EndlessDevice: return "EndlessDevice";
+    case Fault::Missing:
+        return "Missing";
+    case Fault::Empty:
+        return "Empty";
+    case Fault::TruncatedToHalf:
+        return "TruncatedToHalf";
+    case Fault::Garbage:
+        return "Garbage";
+    case Fault::Directory:
+        return "Directory";
+    case Fault::Unreadable:
+        return "Unreadable";
+    case Fault::Pipe:
+        return "Pipe";
+    case Fault::EndlessDevice:
+        return "EndlessDevice";
     }
     return "?";
 }
@@ -125,15 +145,33 @@ protected:
             return false;
         auto menuButton = [](int i) { return form("intro0").ctl("Label2", i); };
         switch (step) {
-        case Step::Start: startProgram(); break;
-        case Step::Ok: fixture::click(form("Titlefrm").ctl("Command1")); break;
-        case Step::Menu2: fixture::click(menuButton(1)); break;
-        case Step::Menu3: fixture::click(menuButton(2)); break;
-        case Step::Menu4: fixture::click(menuButton(3)); break;
-        case Step::Menu5: fixture::click(menuButton(4)); break;
-        case Step::HoverMenuButton: fixture::moveTo(menuButton(0)); break;
-        case Step::OpenSunflower: fixture::click(form("intro0").ctl("Label3", 4)); break;
-        case Step::OpenBaravelle: fixture::click(form("intro0").ctl("Label3", 3)); break;
+        case Step::Start:
+            startProgram();
+            break;
+        case Step::Ok:
+            fixture::click(form("Titlefrm").ctl("Command1"));
+            break;
+        case Step::Menu2:
+            fixture::click(menuButton(1));
+            break;
+        case Step::Menu3:
+            fixture::click(menuButton(2));
+            break;
+        case Step::Menu4:
+            fixture::click(menuButton(3));
+            break;
+        case Step::Menu5:
+            fixture::click(menuButton(4));
+            break;
+        case Step::HoverMenuButton:
+            fixture::moveTo(menuButton(0));
+            break;
+        case Step::OpenSunflower:
+            fixture::click(form("intro0").ctl("Label3", 4));
+            break;
+        case Step::OpenBaravelle:
+            fixture::click(form("intro0").ctl("Label3", 3));
+            break;
         case Step::ShowQuestions: {
             const char* page = isLoaded("Sunflower") ? "Sunflower" : "BaravelleSpirals";
             fixture::click(form(page).ctl("Label3", 1));
@@ -162,15 +200,20 @@ protected:
         const QString file = pack->file(c.file.path);
 #ifdef POSTERS_GENERATED_PACK
         if (c.generated) {
-            const QString real = QDir(POSTERS_GENERATED_PACK).filePath(QString::fromStdString(c.file.path).replace('\\', '/'));
+            const QString real =
+                QDir(POSTERS_GENERATED_PACK).filePath(QString::fromStdString(c.file.path).replace('\\', '/'));
             const QByteArray bytes = readAll(real);
             ASSERT_FALSE(bytes.isEmpty()) << "the generated pack has no " << real.toStdString();
             pack->write(c.file.path, bytes);
         }
 #endif
         switch (c.fault) {
-        case Fault::Missing: pack->remove(c.file.path); break;
-        case Fault::Empty: pack->write(c.file.path, {}); break;
+        case Fault::Missing:
+            pack->remove(c.file.path);
+            break;
+        case Fault::Empty:
+            pack->write(c.file.path, {});
+            break;
         case Fault::TruncatedToHalf: {
             const QByteArray whole = readAll(file);
             pack->write(c.file.path, whole.left(whole.size() / 2));

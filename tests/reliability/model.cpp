@@ -11,10 +11,14 @@ constexpr int kPdfRequestsPerClick = 1;
 
 std::string_view windowName(Win w) {
     switch (w) {
-    case Win::Title: return "Titlefrm";
-    case Win::Menu: return "intro0";
-    case Win::Sunflower: return "Sunflower";
-    case Win::Baravelle: return "BaravelleSpirals";
+    case Win::Title:
+        return "Titlefrm";
+    case Win::Menu:
+        return "intro0";
+    case Win::Sunflower:
+        return "Sunflower";
+    case Win::Baravelle:
+        return "BaravelleSpirals";
     }
     return "";
 }
@@ -103,12 +107,23 @@ void Model::questpage() {
     if (front != Win::Baravelle)
         return;
     switch (questno) {
-    case 0: folding = true; break;
-    case 1: folding = false; break;
-    case 2: nested = false; break;
-    case 3: nested = true; break;
-    case 4: nested = false; break;
-    default: break;
+    case 0:
+        folding = true;
+        break;
+    case 1:
+        folding = false;
+        break;
+    case 2:
+        nested = false;
+        break;
+    case 3:
+        nested = true;
+        break;
+    case 4:
+        nested = false;
+        break;
+    default:
+        break;
     }
 }
 

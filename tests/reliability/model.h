@@ -58,9 +58,7 @@ struct Model {
 
     int lastPage() const { return front == Win::Sunflower ? 3 : 5; }
     // Whether the title or icon of entry slot i (0 to 4) takes clicks and moves.
-    bool entryEnabled(int i) const {
-        return (i == 4 && menuno == 1) || (i == 3 && menuno == 3);
-    }
+    bool entryEnabled(int i) const { return (i == 4 && menuno == 1) || (i == 3 && menuno == 3); }
 
     // The program's start: the title window loads and shows.
     void start();

@@ -83,7 +83,8 @@ protected:
     int weightOf(const ControlImpl& c) const {
         const std::string_view name = c.def.name;
         switch (model.front) {
-        case Win::Title: return name == "Command1" ? 4 : 1;
+        case Win::Title:
+            return name == "Command1" ? 4 : 1;
         case Win::Menu:
             return (name == "Label3" || name == "Image1") && model.entryEnabled(c.def.index) ? 6 : 1;
         case Win::Sunflower:
@@ -121,7 +122,8 @@ protected:
                 pick -= weight;
             }
         }
-        const QPoint at(area.left() + random.bounded(area.width()), area.top() + random.bounded(area.height()));
+        const QPoint at(area.left() + random.bounded(area.width()),
+                        area.top() + random.bounded(area.height()));
         // QTest takes the point (0, 0) for "the window's centre": aim one pixel to the right instead.
         return at.isNull() ? QPoint(1, 0) : at;
     }
@@ -192,7 +194,8 @@ protected:
         std::sort(shown.begin(), shown.end());
         std::sort(expected.begin(), expected.end());
         ASSERT_EQ(shown, expected) << "windows on screen";
-        ASSERT_EQ(isLoaded("Grey"), model.backdrop) << "the backdrop is loaded exactly while the box is checked";
+        ASSERT_EQ(isLoaded("Grey"), model.backdrop)
+            << "the backdrop is loaded exactly while the box is checked";
         ASSERT_EQ(isLoaded("Titlefrm"), model.titleLoaded) << "title window loaded";
         for (Win w : {Win::Menu, Win::Sunflower, Win::Baravelle})
             if (w != model.front) {
@@ -211,10 +214,15 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(compareOpened());
         switch (model.front) {
-        case Win::Title: break;
-        case Win::Menu: ASSERT_NO_FATAL_FAILURE(compareMenu()); break;
+        case Win::Title:
+            break;
+        case Win::Menu:
+            ASSERT_NO_FATAL_FAILURE(compareMenu());
+            break;
         case Win::Sunflower:
-        case Win::Baravelle: ASSERT_NO_FATAL_FAILURE(comparePoster()); break;
+        case Win::Baravelle:
+            ASSERT_NO_FATAL_FAILURE(comparePoster());
+            break;
         }
     }
 
@@ -243,7 +251,8 @@ protected:
         ASSERT_FALSE(m.ctl("Label2", 7).visible());
         ASSERT_EQ(m.ctl("Label2", 8).backStyle(), model.exitBackStyle) << "the Exit highlight";
         const auto& menu = reliability::kCatalogue[std::size_t(model.menuno - 1)];
-        ASSERT_EQ(m.ctl("Image3").picture().path(), "Images\\tree" + std::to_string(model.menuno - 1) + ".bmp");
+        ASSERT_EQ(m.ctl("Image3").picture().path(),
+                  "Images\\tree" + std::to_string(model.menuno - 1) + ".bmp");
         for (int i = 0; i < 5; ++i) {
             ASSERT_EQ(m.ctl("Label3", i).caption(), menu[std::size_t(i)].title) << "entry " << i + 1;
             ASSERT_EQ(m.ctl("Image1", i).picture().path(), menu[std::size_t(i)].icon) << "entry " << i + 1;
@@ -271,7 +280,8 @@ protected:
         ASSERT_LE(model.questno, model.lastPage());
         ASSERT_EQ(p.ctl("Label3", 0).caption(), "Menu");
         ASSERT_EQ(p.ctl("Label3", 1).caption(), model.questions ? "Hide Questions" : "Show Questions");
-        ASSERT_EQ(p.ctl("Label3", 2).visible(), model.questions && model.questno < model.lastPage()) << "Next";
+        ASSERT_EQ(p.ctl("Label3", 2).visible(), model.questions && model.questno < model.lastPage())
+            << "Next";
         ASSERT_EQ(p.ctl("Label3", 3).visible(), model.questions && model.questno > 0) << "Previous";
         ASSERT_EQ(p.ctl("Label6").visible(), model.questions);
         if (model.questions) {
@@ -281,7 +291,8 @@ protected:
             ASSERT_EQ(p.ctl("Label7", i).visible(), model.questions) << "question label " << i;
         }
         ASSERT_TRUE(p.ctl("Image1", 0).visible());
-        ASSERT_EQ(p.ctl("Image1", 0).picture().path(), poster + (model.questions ? "small.jpg" : "medium.jpg"));
+        ASSERT_EQ(p.ctl("Image1", 0).picture().path(),
+                  poster + (model.questions ? "small.jpg" : "medium.jpg"));
         ASSERT_EQ(p.ctl("Label1", 0).visible(), model.pdfHint);
         ASSERT_EQ(p.ctl("Label1", 1).visible(), model.bookHintPoster);
         if (model.bookHintPoster) {
@@ -289,13 +300,15 @@ protected:
         }
         if (!sun) {
             for (int i = 0; i < 4; ++i) {
-                ASSERT_EQ(p.ctl("Shape1", i).visible(), model.folding) << "folding figure, Shape1(" << i << ")";
+                ASSERT_EQ(p.ctl("Shape1", i).visible(), model.folding)
+                    << "folding figure, Shape1(" << i << ")";
             }
             for (int i = 0; i < 6; ++i) {
                 ASSERT_EQ(p.ctl("Line1", i).visible(), model.folding) << "folding figure, Line1(" << i << ")";
             }
             for (int i = 0; i < 2; ++i) {
-                ASSERT_EQ(p.ctl("Shape2", i).visible(), model.nested) << "nested squares, Shape2(" << i << ")";
+                ASSERT_EQ(p.ctl("Shape2", i).visible(), model.nested)
+                    << "nested squares, Shape2(" << i << ")";
             }
             for (int i = 0; i < 8; ++i) {
                 ASSERT_EQ(p.ctl("Line2", i).visible(), model.nested) << "nested squares, Line2(" << i << ")";
@@ -344,8 +357,8 @@ TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
     const quint32 seed = quint32(envNumber("POSTERS_WALK_SEED", 1));
     const long events = envNumber("POSTERS_WALK_EVENTS", 10000);
     random.seed(seed);
-    std::printf("walk: seed %u, %ld events (replay: POSTERS_WALK_SEED=%u POSTERS_WALK_EVENTS=%ld)\n", seed, events,
-                seed, events);
+    std::printf("walk: seed %u, %ld events (replay: POSTERS_WALK_SEED=%u POSTERS_WALK_EVENTS=%ld)\n", seed,
+                events, seed, events);
     if (const QString from = qEnvironmentVariable("POSTERS_WALK_PACK"); !from.isEmpty()) {
         for (const fixture::PackFile& f : fixture::packPictures()) {
             QFile in(QDir(from).filePath(QString::fromStdString(f.path).replace('\\', '/')));
@@ -376,13 +389,15 @@ TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
         compare();
         note();
         if (HasFatalFailure()) {
-            ADD_FAILURE() << "walk diverged at event #" << n << " of seed " << seed << " (replay: POSTERS_WALK_SEED="
-                          << seed << " POSTERS_WALK_EVENTS=" << n << ")\nlast events:\n" << history();
+            ADD_FAILURE() << "walk diverged at event #" << n << " of seed " << seed
+                          << " (replay: POSTERS_WALK_SEED=" << seed << " POSTERS_WALK_EVENTS=" << n
+                          << ")\nlast events:\n"
+                          << history();
             return;
         }
     }
-    std::printf("walk: %ld events, %ld with a click, %ld clean ends and restarts, %zu shell requests\n", events,
-                clicks, restarts, requests + shellCalls.size());
+    std::printf("walk: %ld events, %ld with a click, %ld clean ends and restarts, %zu shell requests\n",
+                events, clicks, restarts, requests + shellCalls.size());
     std::printf("walk: in front");
     for (const auto& [w, n] : seen.events)
         std::printf(" %s %ld", w.c_str(), n);

@@ -27,13 +27,14 @@ int main(int argc, char** argv) {
     previous = qInstallMessageHandler(quietOffscreen);
     // An offscreen screen of a known size: 1024 x 768 pixels, a common projector, unless
     // POSTERS_TEST_SCREEN gives another as WIDTHxHEIGHT.
-    const QByteArray size = qEnvironmentVariableIsEmpty("POSTERS_TEST_SCREEN") ? QByteArray("1024x768")
-                                                                                : qgetenv("POSTERS_TEST_SCREEN");
+    const QByteArray size = qEnvironmentVariableIsEmpty("POSTERS_TEST_SCREEN")
+                                ? QByteArray("1024x768")
+                                : qgetenv("POSTERS_TEST_SCREEN");
     const QList<QByteArray> wh = size.split('x');
     QTemporaryFile config(QDir::tempPath() + "/posters-screen-XXXXXX.json");
     if (wh.size() == 2 && config.open()) {
-        config.write("{\"screens\":[{\"name\":\"test\",\"x\":0,\"y\":0,\"width\":" + wh[0] + ",\"height\":" +
-                     wh[1] + ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
+        config.write("{\"screens\":[{\"name\":\"test\",\"x\":0,\"y\":0,\"width\":" + wh[0] +
+                     ",\"height\":" + wh[1] + ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
         config.flush();
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")

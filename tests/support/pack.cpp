@@ -28,14 +28,30 @@ const std::vector<PackFile>& packPictures() {
         };
         for (int i = 0; i < 5; ++i)
             f.push_back({"Images\\tree" + std::to_string(i) + ".bmp", 289, 377});
-        const char* icons[] = {"1 Kellendorp",          "2 Factor Squares",        "3 Square Legs",
-                               "4 Tovrin's Squares",    "5 Sunflower",             "6 Pascal in Twos",
-                               "7 Whirling Squares",    "8 Squares as Kolams",     "9 Cloned square turning",
-                               "10 Polysquares",        "11 Square Parts",         "12 Fractalising Squares",
-                               "13 Ostrano",            "14 Baravelle",            "15 Squares getting bigger",
-                               "16 Squiris",            "17 Malvena Squares",      "18 Islamic Squares",
-                               "19 Tiling Squares",     "20 Chomping",             "21 Growing Squares",
-                               "22 Overlapping Squares", "23 Not Quite",           "24 Fibbing Spiral",
+        const char* icons[] = {"1 Kellendorp",
+                               "2 Factor Squares",
+                               "3 Square Legs",
+                               "4 Tovrin's Squares",
+                               "5 Sunflower",
+                               "6 Pascal in Twos",
+                               "7 Whirling Squares",
+                               "8 Squares as Kolams",
+                               "9 Cloned square turning",
+                               "10 Polysquares",
+                               "11 Square Parts",
+                               "12 Fractalising Squares",
+                               "13 Ostrano",
+                               "14 Baravelle",
+                               "15 Squares getting bigger",
+                               "16 Squiris",
+                               "17 Malvena Squares",
+                               "18 Islamic Squares",
+                               "19 Tiling Squares",
+                               "20 Chomping",
+                               "21 Growing Squares",
+                               "22 Overlapping Squares",
+                               "23 Not Quite",
+                               "24 Fibbing Spiral",
                                "25 Translating Squares"};
         for (const char* icon : icons)
             f.push_back({std::string("Images\\") + icon + " - icon.jpg", 66, 66});
@@ -164,13 +180,17 @@ Pack::Pack() : m_previous(QDir::currentPath()) {
     QDir::setCurrent(dir());
 }
 
-Pack::~Pack() { QDir::setCurrent(m_previous); }
+Pack::~Pack() {
+    QDir::setCurrent(m_previous);
+}
 
 QString Pack::file(const std::string& viewerPath) const {
     return QDir(dir()).filePath(QString::fromStdString(viewerPath).replace('\\', '/'));
 }
 
-void Pack::remove(const std::string& viewerPath) const { QFile::remove(file(viewerPath)); }
+void Pack::remove(const std::string& viewerPath) const {
+    QFile::remove(file(viewerPath));
+}
 
 void Pack::write(const std::string& viewerPath, const QByteArray& bytes) const {
     QFile out(file(viewerPath));

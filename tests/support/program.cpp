@@ -15,7 +15,9 @@ using forms::testing::widgetOf;
 using forms::testing::windowOf;
 
 namespace {
-forms::Form owning(const forms::Control& c) { return forms::form(c.impl().form->def->name); }
+forms::Form owning(const forms::Control& c) {
+    return forms::form(c.impl().form->def->name);
+}
 } // namespace
 
 void click(const forms::Form& f, QPoint at) {
@@ -38,7 +40,9 @@ void moveTo(const forms::Control& c) {
     moveTo(f, centreOf(c));
 }
 
-void settle() { forms::testing::flushUnloaded(); }
+void settle() {
+    forms::testing::flushUnloaded();
+}
 
 bool isShown(std::string_view name) {
     if (!forms::isLoaded(name))
@@ -55,7 +59,9 @@ std::vector<std::string> shownWindows() {
     return names;
 }
 
-QImage grab(const forms::Form& f) { return widgetOf(f)->grab().toImage(); }
+QImage grab(const forms::Form& f) {
+    return widgetOf(f)->grab().toImage();
+}
 
 void ProgramTest::SetUp() {
     forms::reset();
