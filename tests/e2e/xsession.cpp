@@ -73,6 +73,12 @@ std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStr
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_display);
     env.insert("QT_QPA_PLATFORM", "xcb");
+    // The harness's own leak check is off in sanitizer builds; the program's stays on.
+    const QString noLeakCheck = QStringLiteral(":detect_leaks=0");
+    if (QString asan = env.value("ASAN_OPTIONS"); asan.endsWith(noLeakCheck)) {
+        asan.chop(noLeakCheck.size());
+        env.insert("ASAN_OPTIONS", asan);
+    }
     if (!pathFirst.isEmpty())
         env.insert("PATH", pathFirst + ":" + env.value("PATH"));
     p->setProcessEnvironment(env);
