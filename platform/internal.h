@@ -63,7 +63,6 @@ class FormImpl {
 public:
     const FormDef* def = nullptr;
     State state = State::Unloaded;
-    bool loading = false;
     std::string caption;
     Color backColor = 0;
     Picture icon;
@@ -76,7 +75,6 @@ public:
     std::vector<std::unique_ptr<ControlImpl>> controls;
     QPointer<FormWidget> widget;
 
-    Form handle() { return Form(this); }
     ControlImpl* find(std::string_view name, int index) const;
     bool hasArray(std::string_view name) const;
     ControlImpl& lookup(std::string_view name, std::optional<int> index) const;
@@ -86,6 +84,9 @@ public:
     ControlImpl& createControl(const ControlDef& def, QWidget* parent);
     void applyGeometry();
     void applyCursor();
+    // Runs the handler of that event, if the window has one, as part of the code that raised it.
+    void callHandler(std::string_view control, int index, Event event);
+    // Runs it as an event of the toolkit: a failure is reported at this edge.
     void raiseEvent(std::string_view control, int index, Event event);
     void updateFrame(const QMargins& actual);
 

@@ -57,6 +57,12 @@ QIcon iconOf(const Picture& p) {
     return icon;
 }
 
+// The screen's pointer back to the default, whatever was set over it.
+void restoreScreenPointer() {
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- guarded forms
@@ -101,12 +107,7 @@ FormImpl& Runtime::formFor(std::string_view name) {
     f.build();
     f.state = State::Loaded;
     if (f.def->load) {
-        f.loading = true;
-        struct Done {
-            FormImpl& f;
-            ~Done() { f.loading = false; }
-        } done{f};
-        Form self = f.handle();
+        Form self = FormImpl::wrap(&f);
         f.def->load(self);
     }
     return f;
@@ -152,8 +153,7 @@ void Runtime::finish(int exitStatus) {
         all.push_back(f.get());
     for (FormImpl* f : all)
         unload(*f);
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    restoreScreenPointer();
     if (looping)
         QCoreApplication::exit(exitStatus);
 }
@@ -165,12 +165,15 @@ void Runtime::fail(const std::string& message) {
     for (auto& [name, f] : forms)
         if (f->widget)
             f->widget->hide();
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    restoreScreenPointer();
+    // The message box runs an event loop of its own: counted as an event, so that windows unloaded
+    // by the failing handler are not destroyed under it meanwhile.
+    ++depth;
     if (reporter)
         reporter(message);
     else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
+    --depth;
     finish(1);
 }
 
@@ -336,10 +339,14 @@ void FormImpl::build() {
         c.applyGeometry();
         c.fitToContent();
         c.widget->setVisible(c.visible);
-        if (d.kind == Kind::CheckBox || d.kind == Kind::CommandButton)
+        if (d.kind == Kind::CheckBox || d.kind == Kind::CommandButton) {
             focusable.push_back(&c);
-        else
+        } else if (d.kind == Kind::PictureBox) {
+            c.widget->setFocusPolicy(Qt::TabFocus);
+            focusable.push_back(&c);
+        } else {
             c.widget->setFocusPolicy(Qt::NoFocus);
+        }
     }
     std::stable_sort(focusable.begin(), focusable.end(), [](const ControlImpl* a, const ControlImpl* b) {
         auto key = [](const ControlImpl* c) { return c->def.tabIndex < 0 ? 1 << 20 : c->def.tabIndex; };
@@ -391,17 +398,19 @@ void FormImpl::applyCursor() {
     }
 }
 
-void FormImpl::raiseEvent(std::string_view control, int index, Event event) {
-    fromToolkit([&] {
-        if (state == State::Unloaded)
+void FormImpl::callHandler(std::string_view control, int index, Event event) {
+    if (state == State::Unloaded)
+        return;
+    for (const HandlerDef& h : def->handlers)
+        if (h.control == control && h.event == event) {
+            Form self = wrap(this);
+            h.fn(self, index);
             return;
-        for (const HandlerDef& h : def->handlers)
-            if (h.control == control && h.event == event) {
-                Form self = wrap(this);
-                h.fn(self, index);
-                return;
-            }
-    });
+        }
+}
+
+void FormImpl::raiseEvent(std::string_view control, int index, Event event) {
+    fromToolkit([&] { callHandler(control, index, event); });
 }
 
 // ---------------------------------------------------------------- controls
@@ -608,12 +617,7 @@ void Control::setValue(int v) {
         check->setChecked(v != 0);
     }
     // A new value set from code raises Click, inside the code that set it.
-    for (const HandlerDef& h : c.form->def->handlers)
-        if (h.control == c.def.name && h.event == Event::Click) {
-            Form self = FormImpl::wrap(c.form);
-            h.fn(self, c.def.index);
-            break;
-        }
+    c.form->callHandler(c.def.name, c.def.index, Event::Click);
 }
 
 void Control::zOrder(int position) {
@@ -640,7 +644,9 @@ void Form::show() {
         throw Failure("The window \"" + std::string(f.def->name) + "\" is no longer loaded");
     f.state = State::Shown;
     FormWidget* w = f.widget;
-    f.applyGeometry();
+    // A window already on screen stays where it is (the user may have moved it).
+    if (!w->isVisible())
+        f.applyGeometry();
     const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
     prepareNativeWindow(*w, *f.def, firstMap);
     if (f.def->maximized)
@@ -686,26 +692,11 @@ void Form::loadElement(std::string_view name, int index) {
     d.index = index;
     QWidget* parent = first.widget->parentWidget();
     ControlImpl& c = f.createControl(d, parent);
-    c.caption = first.caption;
-    c.foreColor = first.foreColor;
-    c.backColor = first.backColor;
-    c.borderColor = first.borderColor;
-    c.backStyle = first.backStyle;
-    c.alignment = first.alignment;
-    c.borderStyle = first.borderStyle;
-    c.enabled = first.enabled;
-    c.autoSize = first.autoSize;
-    c.value = first.value;
-    c.left = first.left;
-    c.top = first.top;
-    c.width = first.width;
-    c.height = first.height;
-    c.x1 = first.x1;
-    c.y1 = first.y1;
-    c.x2 = first.x2;
-    c.y2 = first.y2;
-    c.font = first.font;
-    c.picture = first.picture;
+    // Every current value of element 0, but its own definition row and widget.
+    const QPointer<QWidget> widget = c.widget;
+    c = first;
+    c.def = d;
+    c.widget = widget;
     c.visible = false;
     c.widget->setFocusPolicy(first.widget->focusPolicy());
     c.applyLook();
@@ -850,8 +841,7 @@ int Screen::mousePointer() {
 void Screen::setMousePointer(int p) {
     auto& rt = Runtime::get();
     rt.screenPointer = p;
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    restoreScreenPointer();
     if (p == 11)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -896,8 +886,7 @@ void reset() {
     rt.status = 0;
     rt.pending = nullptr;
     rt.screenPointer = 0;
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    restoreScreenPointer();
 }
 
 void initToolkit() {

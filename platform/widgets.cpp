@@ -109,6 +109,12 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* e) {
         form->raiseEvent("", -1, Event::Click);
 }
 
+// The second press of a double click is no new click: one Click for the pair, as the user meant.
+void FormWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    e->accept();
+    m_pressed = false;
+}
+
 // No window of the program has a close box: a close request from the window manager does nothing.
 void FormWidget::closeEvent(QCloseEvent* e) {
     e->ignore();
@@ -116,6 +122,20 @@ void FormWidget::closeEvent(QCloseEvent* e) {
 
 void FormWidget::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
+    // Dragged by the user: the window's Left and Top follow, so that showing it again leaves it
+    // where it is. Only once the frame is known, as before that the position is the client area's.
+    if (isVisible() && form->frameKnown && form->def->borderStyle != BorderStyle::None) {
+        const QPoint at = frameGeometry().topLeft();
+        if (at.x() != px(form->left) || at.y() != px(form->top)) {
+            form->left = at.x() * kTwipsPerPixel;
+            form->top = at.y() * kTwipsPerPixel;
+        }
+    }
+    checkFrame();
+}
+
+void FormWidget::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
     checkFrame();
 }
 
@@ -231,6 +251,11 @@ void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
     m_pressed = false;
     if (click)
         control->form->raiseEvent(control->def.name, control->def.index, Event::Click);
+}
+
+void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    e->accept();
+    m_pressed = false;
 }
 
 // ---------------------------------------------------------------- windowed controls

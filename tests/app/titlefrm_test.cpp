@@ -22,6 +22,10 @@ TEST_F(TitleTest, StartShowsTheTitleWindowCentredWithItsPicture) {
     Form title = form("Titlefrm");
     EXPECT_EQ(title.top(), Screen::height() / 2 - title.height() / 2);
     EXPECT_EQ(title.left(), Screen::width() / 2 - title.width() / 2);
+    // On screen: the whole window, frame included, is centred.
+    const QRect frame = forms::testing::widgetOf(title)->frameGeometry();
+    EXPECT_NEAR(frame.center().x() + 0.5, Screen::width() / 30, 1);
+    EXPECT_NEAR(frame.center().y() + 0.5, Screen::height() / 30, 1);
     EXPECT_EQ(title.ctl("Frame1").backColor(), rgb(39, 63, 137));
     const Control picture = title.ctl("Picture1");
     EXPECT_EQ(picture.picture().path(), "Images\\opening.jpg");

@@ -415,9 +415,43 @@ TEST_F(RuntimeTest, AWindowsOuterSizeIsItsWidthAndHeightInTwips) {
     QWidget* w = forms::testing::widgetOf(outer);
     EXPECT_EQ(w->frameGeometry(), QRect(-10, 20, 800, 600));
     EXPECT_LT(w->width(), 800);
+}
+
+TEST_F(RuntimeTest, AWindowTheUserMovedStaysWhereItIsWhenShownAgain) {
+    show("Outer");
+    fixture::settle();
+    Form outer = form("Outer");
+    QWidget* w = forms::testing::widgetOf(outer);
+    const QPoint moved = w->frameGeometry().topLeft() + QPoint(37, 23);
+    w->move(moved); // as a drag by the title bar does
+    fixture::settle();
+    show("Outer");
+    fixture::settle();
+    EXPECT_EQ(w->frameGeometry().topLeft(), moved);
+    EXPECT_EQ(outer.left(), moved.x() * 15);
+    EXPECT_EQ(outer.top(), moved.y() * 15);
+}
+
+TEST_F(RuntimeTest, ADoubleClickIsOneClick) {
+    show("Outer");
+    Form outer = form("Outer");
+    events.clear();
+    QTest::mouseDClick(forms::testing::windowOf(outer), Qt::LeftButton, Qt::NoModifier,
+                       forms::testing::centreOf(outer.ctl("Label1", 0)));
+    fixture::settle();
+    EXPECT_EQ(clicks(), std::vector<std::string>{"Label1.Click(0)"});
+    events.clear();
+    QTest::mouseDClick(forms::testing::windowOf(outer), Qt::LeftButton, Qt::NoModifier, QPoint(380, 280));
+    fixture::settle();
+    EXPECT_EQ(clicks(), std::vector<std::string>{"Outer.Click"});
+}
+
+TEST(QbColor, YellowWhiteAndNothingPastFifteen) {
     EXPECT_EQ(qbColor(14), rgb(255, 255, 0));
     EXPECT_EQ(qbColor(15), rgb(255, 255, 255));
+    EXPECT_EQ(qbColor(0), rgb(0, 0, 0));
     EXPECT_THROW(qbColor(16), Failure);
+    EXPECT_THROW(qbColor(-1), Failure);
 }
 
 } // namespace
