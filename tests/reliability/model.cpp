@@ -3,9 +3,8 @@
 namespace reliability {
 
 namespace {
-// The printer icon is documented to make two identical requests in a row. The poster pages make one
-// on purpose (tests/posters/posterpage_test.cpp: a second would open the same PDF twice); the model
-// follows the program until that choice is settled.
+// One click on the printer icon opens the poster's PDF once: two identical requests in a row would
+// open the same document twice.
 constexpr int kPdfRequestsPerClick = 1;
 } // namespace
 
