@@ -14,24 +14,15 @@ using e2e::XSession;
 constexpr QColor kBackdrop(48, 133, 214);
 constexpr QColor kMenuBackground(39, 63, 137);
 
-// The centre of a control at left, top, width, height twips in a client area at `client`.
-QPoint at(const QRect& client, double left, double top, double width, double height) {
-    return client.topLeft() + QPoint(int((left + width / 2) / 15), int((top + height / 2) / 15));
-}
-
 TEST(RealBackdrop, CoversTheDesktopBehindTheMenuAndStaysBehindWhenClicked) {
     fixture::Pack pack;
     XSession& x = XSession::get();
     auto program = x.launch(pack.dir());
     const qint64 pid = program->processId();
-    const quint64 title = x.waitForWindow(pid, "^ $");
-    ASSERT_NE(title, 0u);
-    // "OK", in the frame at -30, -120.
-    x.click(at(x.geometry(title), 1320 - 30, 5880 - 120, 1335, 375));
-    const quint64 menu = x.waitForWindow(pid, "^Vendaro$");
+    const quint64 menu = e2e::passTitleWindow(x, pid);
     ASSERT_NE(menu, 0u) << "no main menu";
     const QRect client = x.geometry(menu);
-    const QPoint box = at(client, 120, 240, 1935, 375);
+    const QPoint box = e2e::centreOf(client, 120, 240, 1935, 375);
     const QPoint bare = client.topLeft() + QPoint(5, 5); // the menu's own background
     const QPoint corner(3, 3), farCorner(1020, 764);     // outside the menu
 
@@ -61,10 +52,10 @@ TEST(RealBackdrop, CoversTheDesktopBehindTheMenuAndStaysBehindWhenClicked) {
 
     x.click(box); // check again, then leave through "Exit" and the title window's "Exit"
     ASSERT_NE(x.waitForWindow(pid, "^Form1$"), 0u);
-    x.click(at(client, 10320, 7920, 1515, 495));
+    x.click(e2e::centreOf(client, 10320, 7920, 1515, 495));
     const quint64 confirm = x.waitForWindow(pid, "^ $");
     ASSERT_NE(confirm, 0u) << "no exit confirmation";
-    x.click(at(x.geometry(confirm), 2760 - 30, 5880 - 120, 1335, 375));
+    x.click(e2e::centreOf(x.geometry(confirm), 2760 - 30, 5880 - 120, 1335, 375));
     const auto status = e2e::waitForExit(*program);
     ASSERT_TRUE(status.has_value()) << "still running after Exit";
     EXPECT_EQ(*status, 0);

@@ -9,13 +9,11 @@ namespace {
 using e2e::XSession;
 using fixture::Pack;
 
-// Where a place of a window's client area, given in twips, lies on the screen.
-QPoint on(const QRect& client, double x, double y) {
-    return client.topLeft() + QPoint(int(x / 15), int(y / 15));
-}
+using e2e::onScreen;
+
 // A rectangle of the client area, given in twips, on the screen.
 QRect area(const QRect& client, double x, double y, double w, double h) {
-    return {on(client, x, y), QSize(int(w / 15), int(h / 15))};
+    return {onScreen(client, x, y), QSize(int(w / 15), int(h / 15))};
 }
 
 int pixelsOf(const QImage& shot, const QRect& r, QColor colour) {
@@ -32,13 +30,8 @@ class RealMainMenu : public ::testing::Test {
 protected:
     void SetUp() override {
         program = x.launch(pack.dir());
-        const quint64 title = x.waitForWindow(program->processId(), "^ $");
-        ASSERT_NE(title, 0u) << "the title window never appeared";
-        const QRect t = x.geometry(title);
-        // "OK" at 1320, 5880 in the frame at -30, -120, 1335 x 375.
-        x.click(on(t, 1320 - 30 + 667, 5880 - 120 + 187));
-        menu = x.waitForWindow(program->processId(), "^Vendaro$");
-        ASSERT_NE(menu, 0u) << "the main menu never appeared";
+        menu = e2e::passTitleWindow(x, program->processId());
+        ASSERT_NE(menu, 0u) << "the title window or the main menu never appeared";
         ASSERT_TRUE(x.waitForNoWindow(program->processId(), "^ $")) << "the title window stayed";
         client = x.geometry(menu);
     }
@@ -89,50 +82,52 @@ TEST_F(RealMainMenu, IsDrawnAsItsDefinitionSaysCentredAndInFront) {
     // The heading in yellow over the window's colour.
     const QRect heading = area(client, 2160, 120, 7980, 825);
     EXPECT_GT(pixelsOf(s, heading, kYellow), 200);
-    EXPECT_EQ(s.pixelColor(on(client, 2160 + 60, 120 + 60)), QColor(39, 63, 137));
+    EXPECT_EQ(s.pixelColor(onScreen(client, 2160 + 60, 120 + 60)), QColor(39, 63, 137));
     expectCurrentMenu(s, 1);
     // The tree lies behind the plates: a plate's top rows, where they overlap the tree's left edge,
     // show the plate; further in, the tree shows.
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(fixture::near(s.pixelColor(on(client, 1920 + 60, 1455 + 795 * i + 20)),
+        EXPECT_TRUE(fixture::near(s.pixelColor(onScreen(client, 1920 + 60, 1455 + 795 * i + 20)),
                                   Pack::colourOf("Images\\plate5.bmp")))
             << "plate " << i;
-    EXPECT_TRUE(fixture::near(s.pixelColor(on(client, 4000, 4400)), Pack::colourOf("Images\\tree0.bmp")));
+    EXPECT_TRUE(
+        fixture::near(s.pixelColor(onScreen(client, 4000, 4400)), Pack::colourOf("Images\\tree0.bmp")));
     // Entry 5's icon, "Sunflower".
-    EXPECT_TRUE(fixture::near(s.pixelColor(on(client, 10320 + 510, 6540 + 510)),
+    EXPECT_TRUE(fixture::near(s.pixelColor(onScreen(client, 10320 + 510, 6540 + 510)),
                               Pack::colourOf("Images\\5 Sunflower - icon.jpg")));
 }
 
 TEST_F(RealMainMenu, MenuThreeThenItsPosterThenBackOnMenuThreeThenExit) {
-    x.click(on(client, 435 + 877, 1500 + 795 * 2 + 247)); // "Menu 3"
+    x.click(onScreen(client, 435 + 877, 1500 + 795 * 2 + 247)); // "Menu 3"
     QImage s = shot("menu3");
     expectCurrentMenu(s, 3);
-    EXPECT_TRUE(fixture::near(s.pixelColor(on(client, 4000, 4400)), Pack::colourOf("Images\\tree2.bmp")));
+    EXPECT_TRUE(
+        fixture::near(s.pixelColor(onScreen(client, 4000, 4400)), Pack::colourOf("Images\\tree2.bmp")));
 
-    x.click(on(client, 6360 + 600, 5520 + 247)); // "Baravelle Spirals"
+    x.click(onScreen(client, 6360 + 600, 5520 + 247)); // "Baravelle Spirals"
     const quint64 poster = x.waitForWindow(program->processId(), "^Baravelle Spirals$");
     ASSERT_NE(poster, 0u) << "the poster window never appeared";
     EXPECT_TRUE(x.waitForNoWindow(program->processId(), "^Vendaro$")) << "the main menu stayed";
 
     const QRect page = x.geometry(poster);
-    x.click(on(page, 10560 + 622, 7920 + 247)); // the page's "Menu"
+    x.click(onScreen(page, 10560 + 622, 7920 + 247)); // the page's "Menu"
     menu = x.waitForWindow(program->processId(), "^Vendaro$");
     ASSERT_NE(menu, 0u) << "the main menu did not come back";
     client = x.geometry(menu);
     expectCurrentMenu(shot("menu3-again"), 3);
 
-    x.click(on(client, 10320 + 757, 7920 + 247)); // "Exit"
+    x.click(onScreen(client, 10320 + 757, 7920 + 247)); // "Exit"
     const quint64 title = x.waitForWindow(program->processId(), "^ $");
     ASSERT_NE(title, 0u) << "the title window did not come back";
     const QRect t = x.geometry(title);
-    x.click(on(t, 2760 - 30 + 667, 5880 - 120 + 187)); // the title window's "Exit"
+    x.click(onScreen(t, 2760 - 30 + 667, 5880 - 120 + 187)); // the title window's "Exit"
     const auto status = e2e::waitForExit(*program);
     ASSERT_TRUE(status.has_value()) << "still running after Exit";
     EXPECT_EQ(*status, 0);
 }
 
 TEST_F(RealMainMenu, AClickOnSunflowersIconOpensItsPage) {
-    x.click(on(client, 10320 + 510, 6540 + 510));
+    x.click(onScreen(client, 10320 + 510, 6540 + 510));
     EXPECT_NE(x.waitForWindow(program->processId(), "^Sunflower$"), 0u) << "the poster window never appeared";
     EXPECT_TRUE(x.waitForNoWindow(program->processId(), "^Vendaro$")) << "the main menu stayed";
 }

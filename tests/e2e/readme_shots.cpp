@@ -11,10 +11,6 @@
 
 namespace {
 
-QPoint centre(const QRect& client, double left, double top, double width, double height) {
-    return client.topLeft() + QPoint(int((left + width / 2) / 15), int((top + height / 2) / 15));
-}
-
 bool save(const QString& dir, const char* name) {
     const QString file = QDir(dir).filePath(name);
     const bool ok = e2e::settledScreenshot(300, 5000).save(file);
@@ -42,17 +38,15 @@ int main(int argc, char** argv) {
         QGuiApplication app(argc, argv);
         auto program = x.launch(packDir);
         const qint64 pid = program->processId();
-        const quint64 title = x.waitForWindow(pid, "^ $");
-        if (title && save(out, "title.png")) {
-            x.click(centre(x.geometry(title), 1320 - 30, 5880 - 120, 1335, 375));
-            if (const quint64 menu = x.waitForWindow(pid, "^Vendaro$")) {
+        if (x.waitForWindow(pid, "^ $") && save(out, "title.png")) {
+            if (const quint64 menu = e2e::passTitleWindow(x, pid)) {
                 const QRect client = x.geometry(menu);
-                x.click(centre(client, 435, 1500 + 2 * 795, 1755, 495)); // "Menu 3"
-                x.moveTo(centre(client, 6360, 5520, 3495, 495));         // over "Baravelle Spirals"
+                x.click(e2e::centreOf(client, 435, 1500 + 2 * 795, 1755, 495)); // "Menu 3"
+                x.moveTo(e2e::centreOf(client, 6360, 5520, 3495, 495));         // over "Baravelle Spirals"
                 if (save(out, "menu.png")) {
-                    x.click(centre(client, 6360, 5520, 3495, 495));
+                    x.click(e2e::centreOf(client, 6360, 5520, 3495, 495));
                     if (const quint64 page = x.waitForWindow(pid, "^Baravelle Spirals$")) {
-                        x.click(centre(x.geometry(page), 120, 7920, 3165, 495)); // "Show Questions"
+                        x.click(e2e::centreOf(x.geometry(page), 120, 7920, 3165, 495)); // "Show Questions"
                         status = save(out, "poster.png") ? 0 : 1;
                     }
                 }

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include <cmath>
 #include <csignal>
 
 #include <sys/prctl.h>
@@ -192,6 +193,23 @@ void XSession::moveTo(QPoint at) const {
 
 void XSession::key(const QString& keys) const {
     xdotool({"key", keys});
+}
+
+QPoint onScreen(const QRect& client, double x, double y) {
+    return client.topLeft() + QPoint(int(std::lround(x / 15)), int(std::lround(y / 15)));
+}
+
+QPoint centreOf(const QRect& client, double left, double top, double width, double height) {
+    return onScreen(client, left + width / 2, top + height / 2);
+}
+
+quint64 passTitleWindow(const XSession& x, qint64 pid) {
+    const quint64 title = x.waitForWindow(pid, "^ $");
+    if (!title)
+        return 0;
+    // "OK", at 1320, 5880 in the frame that lies at -30, -120.
+    x.click(centreOf(x.geometry(title), 1320 - 30, 5880 - 120, 1335, 375));
+    return x.waitForWindow(pid, "^Vendaro$");
 }
 
 std::optional<int> waitForExit(QProcess& p, int ms) {

@@ -50,6 +50,15 @@ private:
     QString m_display;
 };
 
+// Where a point of a window's client area, given in twips, lies on the screen.
+QPoint onScreen(const QRect& client, double x, double y);
+// The centre on the screen of a box of the client area given in twips.
+QPoint centreOf(const QRect& client, double left, double top, double width, double height);
+
+// From the title window of a started program to its main menu: waits for the title window, clicks
+// "OK" and waits for the main menu. Returns the main menu's window, or 0 where either never showed.
+quint64 passTitleWindow(const XSession& x, qint64 pid);
+
 // Waits for the process to end; returns its exit status, or nothing where it is still running.
 std::optional<int> waitForExit(QProcess& p, int ms = 10000);
 
