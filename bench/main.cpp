@@ -19,18 +19,10 @@ public:
     bool open(std::uintptr_t, std::string_view) override { return true; }
 };
 
-// The offscreen platform warns about every raise(); those warnings say nothing about the program.
-QtMessageHandler previous = nullptr;
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (previous)
-        previous(type, context, message);
-}
 } // namespace
 
 int main(int argc, char** argv) {
-    previous = qInstallMessageHandler(quietOffscreen);
+    forms::testing::quietOffscreenWarnings();
     bench::useOffscreenScreen();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -20,15 +20,6 @@
 
 namespace {
 
-// The offscreen platform warns about every raise(); those warnings say nothing about the program.
-QtMessageHandler previous = nullptr;
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (previous)
-        previous(type, context, message);
-}
-
 void say(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
@@ -93,7 +84,7 @@ int writePack(const QString& dir) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    previous = qInstallMessageHandler(quietOffscreen);
+    forms::testing::quietOffscreenWarnings();
     if (mode == "cycles")
         bench::useOffscreenScreen();
     QApplication app(argc, argv);

@@ -1,5 +1,8 @@
 #include "testing.h"
 
+// Standard library
+#include <cstdio>
+
 // Qt
 #include <QCoreApplication>
 
@@ -24,6 +27,22 @@ QWindow* windowOf(const Form& f) {
 QPoint centreOf(const Control& c) {
     QWidget* w = c.impl().widget;
     return w->mapTo(w->window(), w->rect().center());
+}
+
+namespace {
+QtMessageHandler previousHandler = nullptr;
+void dropOffscreenWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+} // namespace
+
+void quietOffscreenWarnings() {
+    previousHandler = qInstallMessageHandler(dropOffscreenWarnings);
 }
 
 void flushUnloaded() {

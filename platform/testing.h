@@ -15,6 +15,9 @@ QWindow* windowOf(const Form& f);
 // The centre of a control, in its window's coordinates.
 QPoint centreOf(const Control& c);
 using forms::initToolkit;
+// Drops the offscreen platform's warning about every raise() (it says nothing about the program);
+// every other message goes where it went before.
+void quietOffscreenWarnings();
 // Destroys windows that were unloaded, as the event loop does once an event returns.
 void flushUnloaded();
 

@@ -10,21 +10,8 @@
 #include "app/windows.h"
 #include "platform/testing.h"
 
-namespace {
-// The offscreen platform warns about every raise(); those warnings say nothing about the program.
-QtMessageHandler previous = nullptr;
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (previous)
-        previous(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-} // namespace
-
 int main(int argc, char** argv) {
-    previous = qInstallMessageHandler(quietOffscreen);
+    forms::testing::quietOffscreenWarnings();
     // An offscreen screen of a known size: 1024 x 768 pixels, a common projector, unless
     // POSTERS_TEST_SCREEN gives another as WIDTHxHEIGHT.
     const QByteArray size = qEnvironmentVariableIsEmpty("POSTERS_TEST_SCREEN")
