@@ -78,6 +78,32 @@ int textFlags(const ControlImpl& c) {
 
 } // namespace
 
+// ---------------------------------------------------------------- mouse input
+
+void MouseWidget::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    raiseMouseEvent(Event::MouseMove);
+}
+
+void MouseWidget::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    m_pressed = e->button() == Qt::LeftButton;
+}
+
+void MouseWidget::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+    const bool click = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    m_pressed = false;
+    if (click)
+        raiseMouseEvent(Event::Click);
+}
+
+// The second press of a double click is no new click: one Click for the pair, as the user meant.
+void MouseWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    e->accept();
+    m_pressed = false;
+}
+
 // ---------------------------------------------------------------- windows
 
 FormWidget::FormWidget(FormImpl* f) : form(f) {
@@ -91,28 +117,8 @@ void FormWidget::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), toQColor(form->backColor));
 }
 
-void FormWidget::mouseMoveEvent(QMouseEvent* e) {
-    e->accept();
-    form->raiseEvent("", -1, Event::MouseMove);
-}
-
-void FormWidget::mousePressEvent(QMouseEvent* e) {
-    e->accept();
-    m_pressed = e->button() == Qt::LeftButton;
-}
-
-void FormWidget::mouseReleaseEvent(QMouseEvent* e) {
-    e->accept();
-    const bool click = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    m_pressed = false;
-    if (click)
-        form->raiseEvent("", -1, Event::Click);
-}
-
-// The second press of a double click is no new click: one Click for the pair, as the user meant.
-void FormWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-    e->accept();
-    m_pressed = false;
+void FormWidget::raiseMouseEvent(Event event) {
+    form->raiseEvent("", -1, event);
 }
 
 // No window of the program has a close box: a close request from the window manager does nothing.
@@ -156,7 +162,7 @@ void FormWidget::checkFrame() {
 
 // ---------------------------------------------------------------- lightweight controls
 
-ControlWidget::ControlWidget(ControlImpl* c, QWidget* parent) : QWidget(parent), control(c) {
+ControlWidget::ControlWidget(ControlImpl* c, QWidget* parent) : MouseWidget(parent), control(c) {
     setMouseTracking(true);
     if (c->def.kind == Kind::Line || c->def.kind == Kind::Shape)
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -235,27 +241,8 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     }
 }
 
-void ControlWidget::mouseMoveEvent(QMouseEvent* e) {
-    e->accept();
-    control->form->raiseEvent(control->def.name, control->def.index, Event::MouseMove);
-}
-
-void ControlWidget::mousePressEvent(QMouseEvent* e) {
-    e->accept();
-    m_pressed = e->button() == Qt::LeftButton;
-}
-
-void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
-    e->accept();
-    const bool click = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    m_pressed = false;
-    if (click)
-        control->form->raiseEvent(control->def.name, control->def.index, Event::Click);
-}
-
-void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-    e->accept();
-    m_pressed = false;
+void ControlWidget::raiseMouseEvent(Event event) {
+    control->form->raiseEvent(control->def.name, control->def.index, event);
 }
 
 // ---------------------------------------------------------------- windowed controls

@@ -9,18 +9,33 @@
 
 namespace forms {
 
-class FormWidget : public QWidget {
+// A widget drawn by the runtime that turns the mouse into MouseMove and Click events: a Click is a
+// left press and its release inside the widget; the second press of a double click is none.
+class MouseWidget : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    virtual void raiseMouseEvent(Event event) = 0;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    bool m_pressed = false;
+};
+
+class FormWidget : public MouseWidget {
     Q_OBJECT
 public:
     explicit FormWidget(FormImpl* form);
     FormImpl* form;
 
 protected:
+    void raiseMouseEvent(Event event) override;
     void paintEvent(QPaintEvent*) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -28,25 +43,18 @@ protected:
 
 private:
     void checkFrame();
-    bool m_pressed = false;
 };
 
 // Labels, Images, Lines, Shapes, Frames and PictureBoxes: drawn by the runtime itself.
-class ControlWidget : public QWidget {
+class ControlWidget : public MouseWidget {
     Q_OBJECT
 public:
     ControlWidget(ControlImpl* control, QWidget* parent);
     ControlImpl* control;
 
 protected:
+    void raiseMouseEvent(Event event) override;
     void paintEvent(QPaintEvent*) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-
-private:
-    bool m_pressed = false;
 };
 
 class CheckWidget : public QCheckBox {
