@@ -27,8 +27,12 @@ constexpr ControlDef title(int index, Twips top, Twips width, std::string_view c
 }
 constexpr ControlDef icon(int index, Twips top) {
     return {.kind = Kind::Image, .name = "Image1", .index = index, .left = 10320, .top = top, .width = 1020,
-            .height = 1020, .borderStyle = 1, .enabled = false};
+            .height = 1020, .borderStyle = 1, .enabled = false, .namedAfter = "Label3"};
 }
+
+// The book icons' hints, also what a screen reader calls them.
+constexpr std::string_view kIntroductoryHint = "Introductory Notes";
+constexpr std::string_view kFrameworkHint = "Numeracy Framework References";
 
 // From front to back. Each menu label comes before its plate so that its caption shows on it.
 constexpr ControlDef kControls[] = {
@@ -36,7 +40,7 @@ constexpr ControlDef kControls[] = {
      .caption = "Hide Desktop", .backColor = kBlue, .foreColor = kYellow, .alignment = 1,
      .font = {"Arial", 12, true}, .value = 0},
     {.kind = Kind::Image, .name = "Image6", .left = 11040, .top = 120, .width = 540, .height = 540,
-     .borderStyle = 1},
+     .borderStyle = 1, .accessibleName = kFrameworkHint},
     {.kind = Kind::Label, .name = "Label9", .left = 120, .top = 7440, .width = 3735, .height = 1035,
      .caption = "Twenty-five posters about squares, each with a printable copy, teachers' notes and "
                 "questions to work through in class.",
@@ -50,7 +54,7 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Image, .name = "Image2", .index = 2, .left = 1650, .top = 5460, .width = 1860, .height = 495,
      .borderStyle = 1},
     {.kind = Kind::Image, .name = "Image2", .index = 1, .left = 1650, .top = 6105, .width = 1860, .height = 930,
-     .borderStyle = 1},
+     .borderStyle = 1, .accessibleName = POSTERS_PARTNER_HOST},
     {.kind = Kind::Label, .name = "Label2", .index = 8, .left = 10320, .top = 7920, .width = 1515, .height = 495,
      .caption = "Exit", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
      .borderStyle = 1, .font = {"Arial", 17.25, true}},
@@ -61,9 +65,9 @@ constexpr ControlDef kControls[] = {
      .caption = POSTERS_PARTNER_HOST, .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
      .borderStyle = 1, .font = kHostButtonFont, .visible = false},
     {.kind = Kind::Image, .name = "Image5", .left = 10080, .top = 120, .width = 540, .height = 540,
-     .borderStyle = 1, .mousePointer = 99},
+     .borderStyle = 1, .mousePointer = 99, .accessibleName = kIntroductoryHint},
     {.kind = Kind::Label, .name = "Label5", .left = 9810, .top = 690, .width = 2070, .height = 465,
-     .caption = "Numeracy Framework References", .foreColor = kYellow, .backStyle = 0, .alignment = 2,
+     .caption = kFrameworkHint, .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = kHintFont, .visible = false},
     icon(4, 6540),
     title(4, 6840, 3975, "Sunflower"),
@@ -79,7 +83,7 @@ constexpr ControlDef kControls[] = {
      .caption = POSTERS_PUBLISHER_HOST, .backColor = kBlack, .foreColor = kYellow, .backStyle = 1,
      .alignment = 2, .borderStyle = 1, .font = kHostButtonFont, .visible = false},
     {.kind = Kind::Image, .name = "Image2", .index = 0, .left = 360, .top = 5460, .width = 1140, .height = 1575,
-     .borderStyle = 1},
+     .borderStyle = 1, .accessibleName = POSTERS_PUBLISHER_HOST},
     {.kind = Kind::Label, .name = "Label4", .left = 120, .top = 8310, .width = 4215, .height = 315,
      .caption = "Viewer software by the Tessellon team; free for schools.", .foreColor = kYellow,
      .backStyle = 0, .alignment = 0, .font = kNoticeFont},
@@ -89,7 +93,8 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Label, .name = "Label1", .left = 2160, .top = 120, .width = 7980, .height = 825,
      .caption = "Tessellon Demo", .backColor = kBlack, .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = {"Arial", 27.75, true}},
-    {.kind = Kind::Image, .name = "Image4", .index = 0, .left = 510, .top = 1455, .width = 1605, .height = 510},
+    {.kind = Kind::Image, .name = "Image4", .index = 0, .left = 510, .top = 1455, .width = 1605, .height = 510,
+     .namedAfter = "Label2"},
     {.kind = Kind::Image, .name = "Image3", .left = 1920, .top = 1560, .width = 4335, .height = 5655},
 };
 
@@ -282,14 +287,19 @@ void Image2_MouseMove(Form& me, int index) {
 
 void Image5_MouseMove(Form& me, int) {
     hand(me);
-    me.ctl("Label5").setCaption("Introductory Notes");
+    me.ctl("Label5").setCaption(kIntroductoryHint);
     me.ctl("Label5").setVisible(true);
 }
 
 void Image6_MouseMove(Form& me, int) {
     hand(me);
-    me.ctl("Label5").setCaption("Numeracy Framework References");
+    me.ctl("Label5").setCaption(kFrameworkHint);
     me.ctl("Label5").setVisible(true);
+}
+
+// A close request from the window manager asks to leave, as "Exit" does.
+void Form_QueryUnload(Form& me, int) {
+    Label2_Click(me, kExit);
 }
 
 // ---------------------------------------------------------------- the backdrop
@@ -331,6 +341,7 @@ constexpr HandlerDef kHandlers[] = {
     {.control = "Image6", .event = Event::MouseMove, .fn = Image6_MouseMove},
     {.control = "Check1", .event = Event::Click, .fn = Check1_Click},
     {.control = "Check1", .event = Event::MouseMove, .fn = Check1_MouseMove},
+    {.control = "", .event = Event::QueryUnload, .fn = Form_QueryUnload},
 };
 
 } // namespace

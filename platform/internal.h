@@ -72,6 +72,7 @@ public:
     Twips left = 0, top = 0, width = 0, height = 0;
     QMargins frame; // the frame around the client area, in pixels
     bool frameKnown = false;
+    bool outerWidthSet = false, outerHeightSet = false; // set from code: the outer size stays
     std::vector<std::unique_ptr<ControlImpl>> controls;
     QPointer<FormWidget> widget;
 
@@ -84,6 +85,9 @@ public:
     ControlImpl& createControl(const ControlDef& def, QWidget* parent);
     void applyGeometry();
     void applyCursor();
+    const HandlerDef* handlerFor(std::string_view control, Event event) const;
+    // Whether the window manager's title bar offers to minimise it.
+    bool minimisable() const;
     // Runs the handler of that event, if the window has one, as part of the code that raised it.
     void callHandler(std::string_view control, int index, Event event);
     // Runs it as an event of the toolkit: a failure is reported at this edge.
@@ -109,6 +113,7 @@ public:
     bool looping = false;
     std::exception_ptr pending;
     int screenPointer = 0;
+    std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
 
     FormImpl& formFor(std::string_view name); // loads where unloaded
     void unload(FormImpl& f);
@@ -117,8 +122,13 @@ public:
     void scheduleCleanup();
 };
 
-// The toolkit set-up done once before the first window: fonts by metric-compatible families.
+// The toolkit set-up done once before the first window: fonts by metric-compatible families, the end
+// of the session, accessibility.
 void initToolkit();
+// Screen readers see windows and drawn controls through interfaces made when they ask (accessible.cpp).
+void installAccessibility();
+// How many of those interfaces were made so far (none while no assistive technology asks).
+int accessibleInterfacesMade();
 
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);

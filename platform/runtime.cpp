@@ -299,7 +299,11 @@ void FormImpl::build() {
     caption = std::string(def->caption);
     backColor = def->backColor;
     mousePointer = def->mousePointer;
-    const QMargins f = defaultFrame(*def);
+    // The frame the window system draws, known before the first window is shown where it tells.
+    auto& seen = Runtime::get().seenFrame;
+    if (!seen && def->borderStyle != BorderStyle::None)
+        seen = probeFrame(*def);
+    const QMargins f = seen && def->borderStyle != BorderStyle::None ? *seen : defaultFrame(*def);
     frame = f;
     left = def->left;
     top = def->top;
@@ -381,10 +385,27 @@ void FormImpl::updateFrame(const QMargins& actual) {
     if (frameKnown && actual == frame)
         return;
     frameKnown = true;
+    Runtime::get().seenFrame = actual;
     if (actual == frame)
         return;
+    // The definition fixes the client area, unless code set the outer size.
+    if (!outerWidthSet)
+        width = def->clientWidth + (actual.left() + actual.right()) * kTwipsPerPixel;
+    if (!outerHeightSet)
+        height = def->clientHeight + (actual.top() + actual.bottom()) * kTwipsPerPixel;
     frame = actual;
     applyGeometry();
+}
+
+const HandlerDef* FormImpl::handlerFor(std::string_view control, Event event) const {
+    for (const HandlerDef& h : def->handlers)
+        if (h.control == control && h.event == event)
+            return &h;
+    return nullptr;
+}
+
+bool FormImpl::minimisable() const {
+    return def->borderStyle != BorderStyle::None && def->controlBox && def->minButton;
 }
 
 void FormImpl::applyCursor() {
@@ -401,12 +422,10 @@ void FormImpl::applyCursor() {
 void FormImpl::callHandler(std::string_view control, int index, Event event) {
     if (state == State::Unloaded)
         return;
-    for (const HandlerDef& h : def->handlers)
-        if (h.control == control && h.event == event) {
-            Form self = wrap(this);
-            h.fn(self, index);
-            return;
-        }
+    if (const HandlerDef* h = handlerFor(control, event)) {
+        Form self = wrap(this);
+        h->fn(self, index);
+    }
 }
 
 void FormImpl::raiseEvent(std::string_view control, int index, Event event) {
@@ -766,10 +785,12 @@ void Form::setTop(Twips v) {
         m_impl->applyGeometry();
 }
 void Form::setWidth(Twips v) {
+    m_impl->outerWidthSet = true;
     if (std::exchange(m_impl->width, v) != v)
         m_impl->applyGeometry();
 }
 void Form::setHeight(Twips v) {
+    m_impl->outerHeightSet = true;
     if (std::exchange(m_impl->height, v) != v)
         m_impl->applyGeometry();
 }
@@ -886,10 +907,35 @@ void reset() {
     rt.status = 0;
     rt.pending = nullptr;
     rt.screenPointer = 0;
+    rt.seenFrame.reset();
     restoreScreenPointer();
 }
 
+namespace {
+
+// The desktop session ending (a logout through the session manager) asks the application to quit:
+// the program ends as end() does, whatever window is open.
+class SessionEnd : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != QCoreApplication::instance() || e->type() != QEvent::Quit)
+            return false;
+        fromToolkit([] { end(); });
+        return true;
+    }
+};
+
+} // namespace
+
 void initToolkit() {
+    const QString sessionEnd = QStringLiteral("posters-session-end");
+    if (auto* app = QCoreApplication::instance(); app && !app->findChild<QObject*>(sessionEnd)) {
+        auto* filter = new SessionEnd(app);
+        filter->setObjectName(sessionEnd);
+        app->installEventFilter(filter);
+    }
+    installAccessibility();
     // The definitions' fonts, by metric-compatible families where the originals are not installed.
     QFont::insertSubstitutions(QStringLiteral("Arial"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});

@@ -9,8 +9,10 @@
 // Qt
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace forms {
 
@@ -121,9 +123,29 @@ void FormWidget::raiseMouseEvent(Event event) {
     form->raiseEvent("", -1, event);
 }
 
-// No window of the program has a close box: a close request from the window manager does nothing.
+// The program never closes its own windows (it hides them), so every close request comes from the
+// window manager: the window's QueryUnload takes its own way out, and the window stays as it is.
 void FormWidget::closeEvent(QCloseEvent* e) {
     e->ignore();
+    if (!qGuiApp->isSavingSession())
+        form->raiseEvent("", -1, Event::QueryUnload);
+}
+
+// A window without a minimise button that the window manager minimised anyway comes back in front.
+void FormWidget::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) ||
+        form->minimisable())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (form->state != State::Shown || !(windowState() & Qt::WindowMinimized))
+            return;
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        if (!form->def->staysBehind) {
+            raise();
+            activateWindow();
+        }
+    });
 }
 
 void FormWidget::moveEvent(QMoveEvent* e) {

@@ -404,9 +404,12 @@ TEST_F(RuntimeTest, TheScreenPointerIsTheHourglassOrTheDefault) {
 
 TEST_F(RuntimeTest, AWindowsOuterSizeIsItsWidthAndHeightInTwips) {
     Form outer = form("Outer");
-    // Until a frame is known, the default one: 3 pixels at the sides and bottom, 20 on top.
-    EXPECT_EQ(outer.width(), 6000 + 90);
-    EXPECT_EQ(outer.height(), 4500 + 345);
+    // The client area is the definition's; the frame the platform draws comes on top of it.
+    QWidget* shown = forms::testing::widgetOf(outer);
+    const QRect outside = shown->frameGeometry(), inside = shown->geometry();
+    EXPECT_EQ(inside.size(), QSize(400, 300));
+    EXPECT_EQ(outer.width(), outside.width() * 15);
+    EXPECT_EQ(outer.height(), outside.height() * 15);
     outer.setWidth(12000);
     outer.setHeight(9000);
     outer.setLeft(-150);
@@ -416,6 +419,40 @@ TEST_F(RuntimeTest, AWindowsOuterSizeIsItsWidthAndHeightInTwips) {
     EXPECT_EQ(w->frameGeometry(), QRect(-10, 20, 800, 600));
     EXPECT_LT(w->width(), 800);
 }
+
+// Frames as two window managers draw them, arriving after the window was sized from another one.
+struct FrameCase {
+    const char* name;
+    QMargins frame; // left, top, right, bottom
+};
+
+class FrameArrival : public RuntimeTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(FrameArrival, KeepsTheDefinedClientAreaOrTheOuterSizeSetFromCode) {
+    const QMargins m = GetParam().frame;
+    const int sides = m.left() + m.right(), ends = m.top() + m.bottom();
+    // Hidden windows, so that the offscreen platform's own frame does not follow.
+    Form inner = form("Inner");
+    inner.impl().updateFrame(m);
+    EXPECT_EQ(forms::testing::widgetOf(inner)->size(), QSize(312, 213));
+    EXPECT_EQ(inner.width(), 4680 + sides * 15);
+    EXPECT_EQ(inner.height(), 3195 + ends * 15);
+    EXPECT_EQ(inner.clientWidth(), 4680);
+
+    // Where code gave the outer size, the client area is what is left inside the frame.
+    Form opener = form("Opener");
+    opener.setWidth(12000);
+    opener.setHeight(9000);
+    opener.impl().updateFrame(m);
+    EXPECT_EQ(opener.width(), 12000);
+    EXPECT_EQ(opener.height(), 9000);
+    EXPECT_EQ(forms::testing::widgetOf(opener)->size(), QSize(800 - sides, 600 - ends));
+}
+
+INSTANTIATE_TEST_SUITE_P(, FrameArrival,
+                         ::testing::Values(FrameCase{"Thin", QMargins(1, 20, 1, 1)},
+                                           FrameCase{"Thick", QMargins(5, 29, 5, 5)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RuntimeTest, AWindowTheUserMovedStaysWhereItIsWhenShownAgain) {
     show("Outer");
