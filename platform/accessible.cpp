@@ -1,7 +1,7 @@
 // What a screen reader sees of the windows and of the controls the runtime draws itself: a window is a
 // frame named by its caption, a control that answers a Click is a push button whose default action is
 // that Click, a label is text with its caption, and a picture is named by its definition row.
-// Interfaces are made only when an assistive technology asks for them. Check boxes and command buttons
+// Check boxes and command buttons
 // are Qt's own widgets, with Qt's own interfaces.
 #include "internal.h"
 
@@ -19,8 +19,6 @@
 namespace forms {
 
 namespace {
-
-int interfacesMade = 0;
 
 QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -81,7 +79,11 @@ QAccessible::Role roleOf(const ControlImpl& c) {
 
 class ControlAccessible : public Container<QAccessibleWidget> {
 public:
-    explicit ControlAccessible(ControlWidget* w) : Container(w, roleOf(*w->control)), m_control(w->control) {}
+    // Qt asks for an interface of every widget it shows, reader or not: making one costs no more
+    // than Qt's own, and the role is worked out when a reader asks for it.
+    explicit ControlAccessible(ControlWidget* w) : Container(w), m_control(w->control) {}
+
+    QAccessible::Role role() const override { return roleOf(*m_control); }
 
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name)
@@ -139,8 +141,6 @@ QAccessibleInterface* makeInterface(const QString&, QObject* object) {
         iface = new ControlAccessible(control);
     else if (auto* window = qobject_cast<FormWidget*>(object))
         iface = new FormAccessible(window);
-    if (iface)
-        ++interfacesMade;
     return iface;
 }
 
@@ -150,10 +150,6 @@ void installAccessibility() {
     static bool installed = false;
     if (!std::exchange(installed, true))
         QAccessible::installFactory(makeInterface);
-}
-
-int accessibleInterfacesMade() {
-    return interfacesMade;
 }
 
 } // namespace forms

@@ -125,10 +125,8 @@ public:
 // The toolkit set-up done once before the first window: fonts by metric-compatible families, the end
 // of the session, accessibility.
 void initToolkit();
-// Screen readers see windows and drawn controls through interfaces made when they ask (accessible.cpp).
+// Screen readers see windows and drawn controls through the interfaces of accessible.cpp.
 void installAccessibility();
-// How many of those interfaces were made so far (none while no assistive technology asks).
-int accessibleInterfacesMade();
 
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);

@@ -148,11 +148,23 @@ constexpr HandlerDef kOpenerHandlers[] = {{.control = "", .event = Event::Click,
 const FormDef kOpener{
     .name = "Opener", .clientWidth = 3000, .clientHeight = 3000, .handlers = kOpenerHandlers};
 
+// ---- a window with its own way out for a close request, and no minimise button
+void Closable_QueryUnload(Form&, int) {
+    log("Closable.QueryUnload");
+}
+constexpr HandlerDef kClosableHandlers[] = {
+    {.control = "", .event = Event::QueryUnload, .fn = Closable_QueryUnload}};
+const FormDef kClosable{.name = "Closable",
+                        .caption = "Closable",
+                        .controlBox = false,
+                        .minButton = false,
+                        .handlers = kClosableHandlers};
+
 class RuntimeTest : public fixture::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        for (const FormDef* d : {&kOuter, &kInner, &kBroken, &kOpener})
+        for (const FormDef* d : {&kOuter, &kInner, &kBroken, &kOpener, &kClosable})
             registerForm(*d);
         events.clear();
     }
@@ -377,6 +389,38 @@ TEST_F(RuntimeTest, ACloseRequestFromTheWindowManagerDoesNothing) {
     QApplication::sendEvent(forms::testing::widgetOf(form("Outer")), &close);
     EXPECT_FALSE(close.isAccepted());
     EXPECT_TRUE(fixture::isShown("Outer"));
+}
+
+TEST_F(RuntimeTest, ACloseRequestRaisesQueryUnloadAndTheWindowStays) {
+    show("Closable");
+    // As the window manager's request arrives: through the platform window.
+    forms::testing::windowOf(form("Closable"))->close();
+    fixture::settle();
+    EXPECT_EQ(events, std::vector<std::string>{"Closable.QueryUnload"});
+    EXPECT_TRUE(fixture::isShown("Closable"));
+}
+
+TEST_F(RuntimeTest, AMinimisedWindowWithoutAMinimiseButtonComesBackAndOneWithItStaysMinimised) {
+    for (const char* name : {"Closable", "Inner"}) {
+        SCOPED_TRACE(name);
+        show(name);
+        QWidget* w = forms::testing::widgetOf(form(name));
+        w->setWindowState(Qt::WindowMinimized);
+        fixture::settle();
+        const bool hasButton = std::string_view(name) == "Inner";
+        EXPECT_EQ(bool(w->windowState() & Qt::WindowMinimized), hasButton);
+        EXPECT_TRUE(w->isVisible());
+    }
+}
+
+TEST_F(RuntimeTest, TheSessionsQuitEndsTheProgramWithStatusZero) {
+    show("Outer");
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    EXPECT_TRUE(forms::ended());
+    EXPECT_EQ(forms::exitStatus(), 0);
+    EXPECT_FALSE(fixture::isShown("Outer"));
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(RuntimeTest, TheWindowCursorShowsOverItsControlsWithTheCursorsOwnHotSpot) {
