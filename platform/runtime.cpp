@@ -392,7 +392,8 @@ void FormImpl::applyCursor() {
         return;
     if (mousePointer == 99 && !mouseIcon.isNone()) {
         const PictureData& d = *mouseIcon.data();
-        widget->setCursor(QCursor(QPixmap::fromImage(d.image), d.hotSpot.x(), d.hotSpot.y()));
+        // The hot spot in logical pixels, as the pixmap (of the picture's pixel ratio) is measured.
+        widget->setCursor(QCursor(QPixmap::fromImage(d.image), mouseIcon.hotSpotX(), mouseIcon.hotSpotY()));
     } else {
         widget->setCursor(Qt::ArrowCursor);
     }
