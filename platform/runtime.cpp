@@ -230,6 +230,10 @@ bool FormImpl::hasArray(std::string_view name) const {
 }
 
 ControlImpl& FormImpl::lookup(std::string_view name, std::optional<int> index) const {
+    // An index exactly where the name is an array.
+    if (ControlImpl* c = find(name, index.value_or(-1)); c && index.has_value() == (c->def.index >= 0))
+        return *c;
+    // Not found: which of the ways to miss a control it was.
     const bool array = hasArray(name);
     const std::string where = "window \"" + std::string(def->name) + "\"";
     if (!array && !find(name, -1))
@@ -239,11 +243,8 @@ ControlImpl& FormImpl::lookup(std::string_view name, std::optional<int> index) c
     if (!index && array)
         throw Failure("\"" + std::string(name) + "\" on the " + where +
                       " is a control array: an index is needed");
-    ControlImpl* c = find(name, index.value_or(-1));
-    if (!c)
-        throw Failure("The control array \"" + std::string(name) + "\" on the " + where + " has no element " +
-                      std::to_string(*index));
-    return *c;
+    throw Failure("The control array \"" + std::string(name) + "\" on the " + where + " has no element " +
+                  std::to_string(*index));
 }
 
 QWidget* FormImpl::containerWidget(std::string_view container) const {
