@@ -169,6 +169,24 @@ QList<quint64> XSession::stacking() const {
     return ids;
 }
 
+bool XSession::syncWithWindowManager(int ms) const {
+    // The window manager takes its requests in order: once it has answered this one, it has dealt
+    // with all that came before. Adding an empty desktop and taking it away again leaves no trace.
+    const QDeadlineTimer deadline(ms);
+    const int desktops = xdotool({"get_num_desktops"}).toInt();
+    if (desktops < 1)
+        return false;
+    for (const int want : {desktops + 1, desktops}) {
+        xdotool({"set_num_desktops", QString::number(want)});
+        while (xdotool({"get_num_desktops"}).toInt() != want) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(20);
+        }
+    }
+    return true;
+}
+
 quint64 XSession::activeWindow() const {
     return xdotool({"getactivewindow"}).toULongLong();
 }
@@ -234,6 +252,17 @@ QImage settledScreenshot(int gap, int ms) {
         last = next;
     }
     return last;
+}
+
+std::optional<QImage> waitForScreen(const std::function<bool(const QImage&)>& holds, int ms) {
+    const QDeadlineTimer deadline(ms);
+    do {
+        QImage shot = XSession::get().screenshot();
+        if (holds(shot))
+            return shot;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
 }
 
 } // namespace e2e
