@@ -156,7 +156,7 @@ QByteArray introductoryNotes() {
         QStringLiteral("Of the three logos at the bottom left, two open web sites: the tall one the "
                        "publisher's, Tessellon, and the one under the narrow Aldwick logo that of our "
                        "content partner, Quorlin. The pointer turns into a hand over everything that can be "
-                       "clicked, and a hint names the site. The Aldwick logo opens nothing.")));
+                       "clicked, and a hint names the site. The Aldwick logo opens nothing."));
     doc.bullet(
         QStringLiteral("\"Hide Desktop\" covers the rest of the screen with a plain background, which keeps "
                        "a class's attention on the poster. Untick it to see the desktop again."));
