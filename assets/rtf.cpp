@@ -69,8 +69,9 @@ RtfDocument::RtfDocument(const QString& title) : m_title(title) {}
 QByteArray RtfDocument::open() {
     if (!m_keeping)
         return "{\\pard";
-    m_lastKeepNext = m_body.size() + 11;
-    return "{\\pard\\keep\\keepn";
+    const QByteArray kept = "{\\pard\\keep";
+    m_lastKeepNext = m_body.size() + kept.size();
+    return kept + "\\keepn";
 }
 
 void RtfDocument::beginKeepTogether() {
@@ -81,7 +82,7 @@ void RtfDocument::beginKeepTogether() {
 void RtfDocument::endKeepTogether() {
     // The last paragraph of the group need not stay with what follows.
     if (m_lastKeepNext >= 0)
-        m_body.remove(m_lastKeepNext, 6);
+        m_body.remove(m_lastKeepNext, qsizetype(sizeof("\\keepn") - 1));
     m_keeping = false;
     m_lastKeepNext = -1;
 }

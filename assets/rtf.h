@@ -29,8 +29,8 @@ public:
     void question(const QString& text);
     // Empty space below a question for the answer, `heightTwips` high.
     void answerSpace(int heightTwips);
-    // Paragraphs written between these two stay on one page, each whole and each with the next;
-    // a page break can come only before the first.
+    // Paragraphs written between these two (tables aside) stay on one page, each whole and each
+    // with the next: a page break can come only before the first.
     void beginKeepTogether();
     void endKeepTogether();
     // A table: the first row is the header; widths are in twips and sum to the text width.
