@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xdotool openbox xfwm4 x11-utils poppler-utils
   dbus at-spi2-core python3-pyatspi
+  xdg-utils desktop-file-utils appstream lintian dpkg-dev
   "$@"
 )
 

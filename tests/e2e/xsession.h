@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,13 +31,14 @@ public:
                                  WindowManager wm = WindowManager::Openbox);
     void stop();
     QString display() const { return m_display; }
-    // The system's environment with the session's display.
-    QProcessEnvironment environment() const;
 
     // Starts the built program in `workingDir` with the session's display. `path` is put first on
     // PATH where given (for a recording xdg-open); `extra` is added to its environment.
     std::unique_ptr<QProcess> launch(const QString& workingDir, const QString& pathFirst = {},
                                      const QProcessEnvironment& extra = {}) const;
+    // The environment `launch` gives the program: the session's display, Qt's X11 platform, and the
+    // sanitizer's leak check on for the program.
+    QProcessEnvironment environment() const;
     // The frame the window manager draws around the window (_NET_FRAME_EXTENTS), or none.
     std::optional<QMargins> frameOf(quint64 window) const;
     // Whether the window is mapped (not minimised, not hidden).
@@ -56,6 +58,9 @@ public:
     void click(QPoint screen) const;
     void moveTo(QPoint screen) const;
     void key(const QString& keys) const;
+    // Returns once the window manager has handled every request that reached the server before
+    // this call (a change it answers on the root, made and undone); false where it never answered.
+    bool syncWithWindowManager(int ms = 5000) const;
     // Runs xdotool with the session's display; returns its standard output.
     QString xdotool(const QStringList& args) const;
 
@@ -80,5 +85,7 @@ std::optional<int> waitForExit(QProcess& p, int ms = 10000);
 
 // Lets the screen settle after input: waits until two screenshots `gap` ms apart are the same.
 QImage settledScreenshot(int gap = 150, int ms = 3000);
+// Waits up to `ms` for a screenshot of which `holds` is true; returns it, or nothing.
+std::optional<QImage> waitForScreen(const std::function<bool(const QImage&)>& holds, int ms = 5000);
 
 } // namespace e2e
