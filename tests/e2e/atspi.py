@@ -31,7 +31,7 @@ def shown(o):
 
 
 def describe(o):
-    line = "%s %r" % (o.getRoleName(), o.name)
+    line = '%s "%s"' % (o.getRoleName(), o.name)
     if not o.getState().contains(pyatspi.STATE_ENABLED):
         line += " disabled"
     try:
