@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
 #include "pack.h"
 #include "xsession.h"
 
@@ -116,7 +120,10 @@ Areas measure(const XSession& x, const QString& packDir) {
     return a;
 }
 
-void expectDefinedAreas(const Areas& a) {
+void expectDefinedAreas(const char* windowManager, const Areas& a) {
+    std::printf("%s frame %d,%d,%d,%d: title %dx%d, menu %dx%d, page %dx%d\n", windowManager, a.frame.left(),
+                a.frame.top(), a.frame.right(), a.frame.bottom(), a.title.width(), a.title.height(),
+                a.menu.width(), a.menu.height(), a.page.width(), a.page.height());
     ASSERT_FALSE(a.frame.isNull()) << "the window manager reported no frame";
     const int sides = a.frame.left() + a.frame.right(), ends = a.frame.top() + a.frame.bottom();
     // The title window's client area is its definition's, 5430 x 6660 twips.
@@ -130,10 +137,7 @@ TEST(RealClientAreas, AreTheDefinitionsUnderOpenbox) {
     fixture::Pack pack;
     XSession& x = XSession::get();
     const Areas a = measure(x, pack.dir());
-    std::printf("openbox frame %d,%d,%d,%d: title %dx%d, menu %dx%d, page %dx%d\n", a.frame.left(),
-                a.frame.top(), a.frame.right(), a.frame.bottom(), a.title.width(), a.title.height(),
-                a.menu.width(), a.menu.height(), a.page.width(), a.page.height());
-    expectDefinedAreas(a);
+    expectDefinedAreas("openbox", a);
 }
 
 TEST(RealClientAreas, AreTheDefinitionsUnderXfwm4) {
@@ -144,10 +148,7 @@ TEST(RealClientAreas, AreTheDefinitionsUnderXfwm4) {
         FAIL() << qPrintable(*error);
     fixture::Pack pack;
     const Areas a = measure(x, pack.dir());
-    std::printf("xfwm4 frame %d,%d,%d,%d: title %dx%d, menu %dx%d, page %dx%d\n", a.frame.left(),
-                a.frame.top(), a.frame.right(), a.frame.bottom(), a.title.width(), a.title.height(),
-                a.menu.width(), a.menu.height(), a.page.width(), a.page.height());
-    expectDefinedAreas(a);
+    expectDefinedAreas("xfwm4", a);
 }
 
 TEST(RealClientAreas, TheTitleWindowShowsNoSeamOfItsFrameAtItsEdges) {
