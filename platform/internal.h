@@ -114,6 +114,7 @@ public:
     std::exception_ptr pending;
     int screenPointer = 0;
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
+    bool frameAsked = false;           // the window system was asked for it before the first window
 
     FormImpl& formFor(std::string_view name); // loads where unloaded
     void unload(FormImpl& f);

@@ -325,10 +325,13 @@ void FormImpl::build() {
     backColor = def->backColor;
     mousePointer = def->mousePointer;
     // The frame the window system draws, known before the first window is shown where it tells.
-    auto& seen = Runtime::get().seenFrame;
-    if (!seen && def->borderStyle != BorderStyle::None)
-        seen = probeFrame(*def);
-    const QMargins f = seen && def->borderStyle != BorderStyle::None ? *seen : defaultFrame(*def);
+    auto& rt = Runtime::get();
+    if (!rt.frameAsked && def->borderStyle != BorderStyle::None) {
+        rt.frameAsked = true;
+        rt.seenFrame = probeFrame(*def);
+    }
+    const QMargins f =
+        rt.seenFrame && def->borderStyle != BorderStyle::None ? *rt.seenFrame : defaultFrame(*def);
     frame = f;
     left = def->left;
     top = def->top;
@@ -923,6 +926,7 @@ void reset() {
     rt.pending = nullptr;
     rt.screenPointer = 0;
     rt.seenFrame.reset();
+    rt.frameAsked = false;
     restoreScreenPointer();
 }
 
