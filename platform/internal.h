@@ -123,9 +123,13 @@ public:
     void scheduleCleanup();
 };
 
-// The toolkit set-up done once before the first window: fonts by metric-compatible families, the end
-// of the session, accessibility.
+// The toolkit set-up done once before the first window: fonts by metric-compatible families,
+// accessibility.
 void initToolkit();
+// The desktop session's quit (a logout) ends the program as end() does. run() asks for it; a host
+// that owns the application object may too. (An application-wide event filter: tests' own
+// harnesses go without it.)
+void endWithTheSession();
 // Screen readers see windows and drawn controls through the interfaces of accessible.cpp.
 void installAccessibility();
 

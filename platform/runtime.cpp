@@ -947,13 +947,16 @@ public:
 
 } // namespace
 
-void initToolkit() {
+void endWithTheSession() {
     const QString sessionEnd = QStringLiteral("posters-session-end");
     if (auto* app = QCoreApplication::instance(); app && !app->findChild<QObject*>(sessionEnd)) {
         auto* filter = new SessionEnd(app);
         filter->setObjectName(sessionEnd);
         app->installEventFilter(filter);
     }
+}
+
+void initToolkit() {
     installAccessibility();
     // The definitions' fonts, by metric-compatible families where the originals are not installed.
     QFont::insertSubstitutions(QStringLiteral("Arial"),
@@ -971,6 +974,7 @@ int run(int& argc, char** argv, std::string_view startForm) {
     QApplication::setApplicationName(QStringLiteral("posters"));
     QApplication::setQuitOnLastWindowClosed(false);
     initToolkit();
+    endWithTheSession();
     auto& rt = Runtime::get();
     start(startForm);
     if (rt.hasEnded)

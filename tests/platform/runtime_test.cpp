@@ -521,6 +521,7 @@ TEST_F(RuntimeTest, AMinimisedWindowWithoutAMinimiseButtonComesBackAndOneWithItS
 }
 
 TEST_F(RuntimeTest, TheSessionsQuitEndsTheProgramWithStatusZero) {
+    forms::endWithTheSession(); // as run() does
     show("Outer");
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
