@@ -865,6 +865,7 @@ void setFailureReporter(FailureReporter r) {
 }
 
 void start(std::string_view startForm) {
+    rememberWorkingFolder();
     dispatch([&] { show(startForm); });
 }
 
@@ -888,6 +889,7 @@ void reset() {
     rt.pending = nullptr;
     rt.screenPointer = 0;
     restoreScreenPointer();
+    forgetWorkingFolder();
 }
 
 void initToolkit() {
