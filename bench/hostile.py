@@ -94,7 +94,7 @@ def xdo(*args):
                           capture_output=True, text=True, timeout=30).stdout.strip()
 
 
-def run(pack, way, wait_for_failure=True):
+def run(pack, way, wait_for_failure=True, before_key=None):
     err = tempfile.TemporaryFile()
     env = {**os.environ, "DISPLAY": DISPLAY, "QT_QPA_PLATFORM": "xcb"}
     proc = subprocess.Popen([os.path.join(BUILD, "posters")], cwd=pack, env=env,
@@ -106,6 +106,8 @@ def run(pack, way, wait_for_failure=True):
             window = window.split()[0]
             time.sleep(0.3)
             xdo("windowactivate", "--sync", window)
+            if before_key:
+                before_key()
             start = time.monotonic()
             xdo("key", "--window", window, "Return")
             if way == "hover":
@@ -160,6 +162,22 @@ def main():
             shutil.rmtree(work)
             shown = f"{elapsed * 1000:6.0f} ms" if elapsed is not None else "  no message"
             print(f"{name:40} {shown:>8} {peak / 1024:7.1f} MB  {message[:150]}")
+        # The pack in a folder whose name is Latin-1 bytes: no message, the main menu as usual.
+        work = tempfile.mkdtemp()
+        folder = os.path.join(os.fsencode(work), b"lat\xe9in")
+        os.mkdir(folder)
+        shutil.copytree(os.fsencode(os.path.join(BUILD, "pack")), os.path.join(folder, b"pack"))
+        _, peak, message = run(os.path.join(folder, b"pack"), "ok", wait_for_failure=False)
+        shutil.rmtree(work)
+        print(f"{'pack in a Latin-1 folder (no failure)':40} {'':>8} {peak / 1024:7.1f} MB  {message[:150]}")
+        # The pack deleted once the title window shows; OK then reads the main menu's pictures.
+        work = tempfile.mkdtemp()
+        pack = os.path.join(work, "pack")
+        shutil.copytree(os.path.join(BUILD, "pack"), pack)
+        elapsed, peak, message = run(pack, "ok", before_key=lambda: shutil.rmtree(pack))
+        shutil.rmtree(work, ignore_errors=True)
+        shown = f"{elapsed * 1000:6.0f} ms" if elapsed is not None else "  no message"
+        print(f"{'pack deleted while running':40} {shown:>8} {peak / 1024:7.1f} MB  {message[:150]}")
     finally:
         xvfb.kill()
 
