@@ -30,6 +30,18 @@ namespace {
 
 class PictureTest : public fixture::ProgramTest {};
 
+// Loading the file fails, and the message names it and says `says`.
+void expectRefused(const std::string& path, const std::string& says) {
+    try {
+        loadPicture(path);
+        ADD_FAILURE() << path << " loaded";
+    } catch (const Failure& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find(path), std::string::npos) << m;
+        EXPECT_NE(m.find(says), std::string::npos) << path << ": " << m;
+    }
+}
+
 TEST_F(PictureTest, PathsUseBackslashesAndMatchIgnoringCaseWhereNoExactMatchExists) {
     // The pack holds "Images/BOOK02.ICO" and "Images/5 Sunflower - small.jpg".
     for (const char* path : {"Images\\BOOK02.ICO", "images\\book02.ico", "IMAGES\\5 sunflower - SMALL.JPG"}) {
@@ -110,16 +122,8 @@ TEST_F(PictureTest, ABadFileFailsWithAMessageThatNamesIt) {
         {"Images\\garbage.cur", "garbage.cur"},
         {"Images\\notacursor.cur", "not a cursor"},
     };
-    for (const Case& c : cases) {
-        try {
-            loadPicture(c.path);
-            ADD_FAILURE() << c.path << " loaded";
-        } catch (const Failure& e) {
-            const std::string m = e.what();
-            EXPECT_NE(m.find(c.path), std::string::npos) << m;
-            EXPECT_NE(m.find(c.mentions), std::string::npos) << c.path << ": " << m;
-        }
-    }
+    for (const Case& c : cases)
+        expectRefused(c.path, c.mentions);
 }
 
 TEST(CursorFile, HotSpotComesFromTheFirstDirectoryEntry) {
@@ -337,14 +341,7 @@ TEST_F(PictureTest, AFileWhoseDataIsNotAllThereOrLiesIsRefusedSayingWhatIsWrong)
     };
     for (const Case& c : cases) {
         pack->write(c.path, c.bytes);
-        try {
-            loadPicture(c.path);
-            ADD_FAILURE() << c.path << " loaded";
-        } catch (const Failure& e) {
-            const std::string m = e.what();
-            EXPECT_NE(m.find(c.path), std::string::npos) << m;
-            EXPECT_NE(m.find(c.says), std::string::npos) << c.path << ": " << m;
-        }
+        expectRefused(c.path, c.says);
     }
     // The sound ones of the same kinds load: a complete run-length picture, an icon stored as PNG.
     pack->write("Images\\rle.bmp",
@@ -365,13 +362,7 @@ TEST_F(PictureTest, AJpegTheDecoderWarnsAboutIsRefusedWithTheDecodersWords) {
     jpeg[at] = char(0xff);
     jpeg[at + 1] = char(0xd3);
     pack->write("Images\\warned.jpg", jpeg);
-    try {
-        loadPicture("Images\\warned.jpg");
-        ADD_FAILURE() << "loaded";
-    } catch (const Failure& e) {
-        EXPECT_NE(std::string(e.what()).find("the decoder reports: Corrupt JPEG data"), std::string::npos)
-            << e.what();
-    }
+    expectRefused("Images\\warned.jpg", "the decoder reports: Corrupt JPEG data");
 }
 
 TEST_F(PictureTest, ATooLargeFileIsRefusedWithoutBeingRead) {
@@ -380,14 +371,7 @@ TEST_F(PictureTest, ATooLargeFileIsRefusedWithoutBeingRead) {
                                      std::pair{"Images\\BOOK02.ICO", 1024 * 1024 + 1}}) {
         QFile f(pack->file(path));
         ASSERT_TRUE(f.resize(size));
-        try {
-            loadPicture(path);
-            ADD_FAILURE() << path << " loaded";
-        } catch (const Failure& e) {
-            EXPECT_NE(std::string(e.what()).find("is " + std::to_string(size) + " bytes, larger than"),
-                      std::string::npos)
-                << e.what();
-        }
+        expectRefused(path, "is " + std::to_string(size) + " bytes, larger than");
     }
 }
 
@@ -446,12 +430,7 @@ TEST_F(PictureTest, AWorkingFolderDeeperThanPathMaxReadsPicturesAndGivesAbsolute
     EXPECT_EQ(url, "file://" + percentEncoded(where) + "/Notes/Introductory%20Notes.doc");
     EXPECT_GT(url.size(), std::size_t(PATH_MAX));
     // A missing picture is named by its absolute folder.
-    try {
-        loadPicture("Images\\nothere.jpg");
-        ADD_FAILURE() << "loaded";
-    } catch (const Failure& e) {
-        EXPECT_NE(std::string(e.what()).find("no such file in " + where + "/Images"), std::string::npos);
-    }
+    expectRefused("Images\\nothere.jpg", "no such file in " + where + "/Images");
 }
 
 } // namespace
