@@ -903,6 +903,7 @@ void setFailureReporter(FailureReporter r) {
 }
 
 void start(std::string_view startForm) {
+    rememberWorkingFolder();
     dispatch([&] { show(startForm); });
 }
 
@@ -928,6 +929,7 @@ void reset() {
     rt.seenFrame.reset();
     rt.frameAsked = false;
     restoreScreenPointer();
+    forgetWorkingFolder();
 }
 
 namespace {
