@@ -9,7 +9,6 @@
 // Qt
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -127,8 +126,7 @@ void FormWidget::raiseMouseEvent(Event event) {
 // window manager: the window's QueryUnload takes its own way out, and the window stays as it is.
 void FormWidget::closeEvent(QCloseEvent* e) {
     e->ignore();
-    if (!qGuiApp->isSavingSession())
-        form->raiseEvent("", -1, Event::QueryUnload);
+    form->raiseEvent("", -1, Event::QueryUnload);
 }
 
 // A window without a minimise button that the window manager minimised anyway comes back in front.
