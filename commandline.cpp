@@ -22,8 +22,8 @@ Parsed parseCommandLine(const QStringList& arguments) {
                                  QStringLiteral("[PACK]"));
 
     const auto mistake = [&](const QString& what) {
-        std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(QCoreApplication::applicationName()), qPrintable(what),
-                     qPrintable(parser.helpText()));
+        std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(what), qPrintable(parser.helpText()));
         return Parsed{std::nullopt, 2};
     };
     if (!parser.parse(arguments))

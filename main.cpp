@@ -32,8 +32,8 @@ int check(int& argc, char** argv) {
     if (result.problems.empty())
         std::printf("%d files checked in %s: the pack is whole.\n", result.files, qPrintable(where));
     else
-        std::printf("%d files checked in %s: %zu %s.\n", result.files, qPrintable(where), result.problems.size(),
-                    result.problems.size() == 1 ? "problem" : "problems");
+        std::printf("%d files checked in %s: %zu %s.\n", result.files, qPrintable(where),
+                    result.problems.size(), result.problems.size() == 1 ? "problem" : "problems");
     return result.problems.empty() ? 0 : 1;
 }
 
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     }
     // Every relative path the windows read, and every document they open, resolves inside the pack.
     if (pack && !QDir::setCurrent(*pack)) {
-        message = QStringLiteral("Cannot make the pack %1 the working directory.").arg(QDir::toNativeSeparators(*pack));
+        message = QStringLiteral("Cannot make the pack %1 the working directory.")
+                      .arg(QDir::toNativeSeparators(*pack));
         pack.reset();
     }
     if (!pack) {

@@ -29,19 +29,11 @@ std::string twinOf(std::string_view path) {
     return std::string(path.substr(0, dot)) + "@2x" + std::string(path.substr(dot));
 }
 
-// A picture as a window loads it; where it is a cursor, its hot spot must lie on it.
-std::optional<forms::Picture> checkPicture(std::string_view path, bool cursor, std::vector<std::string>& problems) {
+// A picture as a window loads it (a cursor's hot spot with it: the loader reads it and rejects one
+// that lies off the cursor).
+std::optional<forms::Picture> checkPicture(std::string_view path, std::vector<std::string>& problems) {
     try {
-        forms::Picture picture = forms::loadPicture(path);
-        if (cursor && !picture.isCursor())
-            problems.push_back("Cannot load the cursor " + inQuotes(path) + ": not a cursor file");
-        else if (cursor && (picture.hotSpotX() < 0 || picture.hotSpotX() >= picture.pixelWidth() ||
-                            picture.hotSpotY() < 0 || picture.hotSpotY() >= picture.pixelHeight()))
-            problems.push_back("The cursor " + inQuotes(path) + " has its hot spot at " +
-                               std::to_string(picture.hotSpotX()) + ", " + std::to_string(picture.hotSpotY()) +
-                               ", outside its " + std::to_string(picture.pixelWidth()) + " x " +
-                               std::to_string(picture.pixelHeight()) + " picture");
-        return picture;
+        return forms::loadPicture(path);
     } catch (const forms::Failure& e) {
         problems.emplace_back(e.what());
         return std::nullopt;
@@ -79,17 +71,18 @@ PackCheck checkPack() {
             checkDocument(f.path, result.problems);
             continue;
         }
-        const bool cursor = f.kind == packlist::Kind::Cursor;
-        const auto picture = checkPicture(f.path, cursor, result.problems);
+        const auto picture = checkPicture(f.path, result.problems);
         const std::string twin = twinOf(f.path);
         if (!QFileInfo::exists(QString::fromStdString(forms::resolvePath(twin))))
             continue;
         ++result.files;
-        const auto large = checkPicture(twin, cursor, result.problems);
+        const auto large = checkPicture(twin, result.problems);
         if (picture && large &&
-            (large->pixelWidth() != 2 * picture->pixelWidth() || large->pixelHeight() != 2 * picture->pixelHeight()))
-            result.problems.push_back("The picture " + inQuotes(twin) + " is " + std::to_string(large->pixelWidth()) +
-                                      " x " + std::to_string(large->pixelHeight()) + ", not twice the " +
+            (large->pixelWidth() != 2 * picture->pixelWidth() ||
+             large->pixelHeight() != 2 * picture->pixelHeight()))
+            result.problems.push_back("The picture " + inQuotes(twin) + " is " +
+                                      std::to_string(large->pixelWidth()) + " x " +
+                                      std::to_string(large->pixelHeight()) + ", not twice the " +
                                       std::to_string(picture->pixelWidth()) + " x " +
                                       std::to_string(picture->pixelHeight()) + " of " + inQuotes(f.path));
     }

@@ -10,11 +10,16 @@ namespace {
 std::vector<File> all() {
     using enum Kind;
     std::vector<File> f = {
-        {packfiles::kOpening, Picture},          {packfiles::kPublisherLogo, Picture},
-        {packfiles::kPartnerLogo, Picture},      {packfiles::kInstitutionLogo, Picture},
-        {packfiles::kMenuPlate, Picture},        {packfiles::kBookIcon, Picture},
-        {packfiles::kHandCursor, Cursor},        {packfiles::kPrinterIcon, Picture},
-        {packfiles::kIntroductoryNotes, Document}, {packfiles::kFrameworkReferences, Document},
+        {packfiles::kOpening, Picture},
+        {packfiles::kPublisherLogo, Picture},
+        {packfiles::kPartnerLogo, Picture},
+        {packfiles::kInstitutionLogo, Picture},
+        {packfiles::kMenuPlate, Picture},
+        {packfiles::kBookIcon, Picture},
+        {packfiles::kHandCursor, Cursor},
+        {packfiles::kPrinterIcon, Picture},
+        {packfiles::kIntroductoryNotes, Document},
+        {packfiles::kFrameworkReferences, Document},
     };
     for (const catalogue::Menu& menu : catalogue::menus())
         f.push_back({menu.tree, Picture});

@@ -56,17 +56,20 @@ PackFound findPack(const PackSearch& where) {
     searched << QStringLiteral("  POSTERS_PACK: not set");
     if (isPack(where.workingDir))
         return {absolute(where.workingDir), {}};
-    searched << QStringLiteral("  the working directory %1: %2").arg(shown(where.workingDir), whyNot(where.workingDir));
+    searched << QStringLiteral("  the working directory %1: %2")
+                    .arg(shown(where.workingDir), whyNot(where.workingDir));
     for (const QString& folder : where.installed) {
         if (isPack(folder))
             return {absolute(folder), {}};
-        searched << QStringLiteral("  the pack installed with the program, %1: %2").arg(shown(folder), whyNot(folder));
+        searched << QStringLiteral("  the pack installed with the program, %1: %2")
+                        .arg(shown(folder), whyNot(folder));
     }
-    return {std::nullopt,
-            QStringLiteral("No poster pack found. Searched, in this order:\n%1\n%2").arg(searched.join('\n'), kHowToName)};
+    return {std::nullopt, QStringLiteral("No poster pack found. Searched, in this order:\n%1\n%2")
+                              .arg(searched.join('\n'), kHowToName)};
 }
 
 QStringList installedPacks(const QString& programDir, const QString& relativeData) {
     const QDir dir(programDir);
-    return {QDir::cleanPath(dir.filePath(relativeData)), QDir::cleanPath(dir.filePath(QStringLiteral("pack")))};
+    return {QDir::cleanPath(dir.filePath(relativeData)),
+            QDir::cleanPath(dir.filePath(QStringLiteral("pack")))};
 }

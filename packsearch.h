@@ -7,9 +7,9 @@
 #include <optional>
 
 struct PackSearch {
-    QString named;        // a folder named on the command line ("" for none)
-    QString environment;  // POSTERS_PACK ("" where unset or empty)
-    QString workingDir;   // the working directory at start
+    QString named;         // a folder named on the command line ("" for none)
+    QString environment;   // POSTERS_PACK ("" where unset or empty)
+    QString workingDir;    // the working directory at start
     QStringList installed; // the packs installed with the program, relative to its executable
 };
 

@@ -40,8 +40,8 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Image, .name = "Image6", .left = 11040, .top = 120, .width = 540, .height = 540,
      .borderStyle = 1},
     {.kind = Kind::Label, .name = "Label9", .left = 120, .top = 7440, .width = 3735, .height = 1035,
-     .caption = "Twenty-five posters about squares, each with a printable copy, teachers' notes and "
-                "questions to work through in class.",
+     .caption = "Twenty-five posters about squares. Two of them, Sunflower and Baravelle Spirals, come with "
+                "a printable copy, teachers' notes and questions to work through in class.",
      .foreColor = kYellow, .backStyle = 0, .alignment = 2, .font = {"Arial", 9, false}},
     {.kind = Kind::Label, .name = "Label8", .left = 1680, .top = 7080, .width = 1860, .height = 225,
      .caption = POSTERS_PARTNER_HOST, .foreColor = kYellow, .backStyle = 0, .alignment = 2, .font = kHintFont,

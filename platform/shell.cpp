@@ -36,7 +36,8 @@ bool isWebAddress(const QString& target) {
 QString neededFor(const QString& target) {
     if (isWebAddress(target))
         return QStringLiteral("a web browser");
-    const QString suffix = QFileInfo(QString(target).replace(QLatin1Char('\\'), QLatin1Char('/'))).suffix().toLower();
+    const QString suffix =
+        QFileInfo(QString(target).replace(QLatin1Char('\\'), QLatin1Char('/'))).suffix().toLower();
     if (suffix == QLatin1String("pdf"))
         return QStringLiteral("a PDF viewer");
     if (suffix == QLatin1String("doc") || suffix == QLatin1String("rtf"))
@@ -50,7 +51,8 @@ void notice(const QString& message) {
     std::cerr << "posters: " << message.toStdString() << std::endl;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Poster viewer"), message, QMessageBox::Ok);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Poster viewer"), message, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
@@ -69,7 +71,8 @@ void stopNotices() {
 void noticeFromAnyThread(const QString& message) {
     std::lock_guard lock(noticesLock);
     if (noticesTo)
-        QMetaObject::invokeMethod(noticesTo, [message] { notice(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            noticesTo, [message] { notice(message); }, Qt::QueuedConnection);
 }
 
 QString quoted(const QString& target) {
@@ -128,8 +131,9 @@ bool DesktopShell::open(std::uintptr_t, std::string_view target) {
             qAddPostRoutine(stopNotices); // runs as the application object goes
         }
     }
-    const QString failed = QStringLiteral("Cannot open %1: no %2 opened it; install one (xdg-open ended with %3).")
-                               .arg(quoted(t), neededFor(t).section(QLatin1Char(' '), 1));
+    const QString failed =
+        QStringLiteral("Cannot open %1: no %2 opened it; install one (xdg-open ended with %3).")
+            .arg(quoted(t), neededFor(t).section(QLatin1Char(' '), 1));
     std::thread([pid, failed] {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -69,8 +69,7 @@ void XSession::stop() {
         }
 }
 
-std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QString& pathFirst) const {
-    auto p = std::make_unique<QProcess>();
+QProcessEnvironment XSession::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_display);
     env.insert("QT_QPA_PLATFORM", "xcb");
@@ -80,6 +79,12 @@ std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStr
         asan.chop(noLeakCheck.size());
         env.insert("ASAN_OPTIONS", asan);
     }
+    return env;
+}
+
+std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QString& pathFirst) const {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = environment();
     if (!pathFirst.isEmpty())
         env.insert("PATH", pathFirst + ":" + env.value("PATH"));
     p->setProcessEnvironment(env);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,9 @@ public:
     // Starts the built program in `workingDir` with the session's display. `path` is put first on
     // PATH where given (for a recording xdg-open).
     std::unique_ptr<QProcess> launch(const QString& workingDir, const QString& pathFirst = {}) const;
+    // The environment `launch` gives the program: the session's display, Qt's X11 platform, and the
+    // sanitizer's leak check on for the program.
+    QProcessEnvironment environment() const;
     // The first visible window of the process whose title matches `titlePattern` (a regular
     // expression), waiting up to `ms`. 0 where none appears.
     quint64 waitForWindow(qint64 pid, const QString& titlePattern, int ms = 10000) const;
