@@ -879,6 +879,7 @@ void setFailureReporter(FailureReporter r) {
 }
 
 void start(std::string_view startForm) {
+    rememberWorkingFolder();
     dispatch([&] { show(startForm); });
 }
 
@@ -902,6 +903,7 @@ void reset() {
     rt.pending = nullptr;
     rt.screenPointer = 0;
     restoreScreenPointer();
+    forgetWorkingFolder();
 }
 
 void initToolkit() {
