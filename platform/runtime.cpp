@@ -325,10 +325,7 @@ void FormImpl::build() {
     widget->setWindowTitle(qs(caption));
     widget->setFont(qFont(def->font, def->font));
     widget->setEnabled(def->enabled);
-    if (def->useProgramIcon)
-        icon = programIcon();
-    if (!icon.isNone())
-        widget->setWindowIcon(iconOf(icon));
+    programIconPending = def->useProgramIcon;
 
     // Created in definition order, each one sent behind those before it: the first is in front.
     std::vector<ControlImpl*> focusable;
@@ -385,6 +382,26 @@ void FormImpl::updateFrame(const QMargins& actual) {
         return;
     frame = actual;
     applyGeometry();
+}
+
+const Picture& FormImpl::currentIcon() {
+    if (std::exchange(programIconPending, false))
+        icon = programIcon();
+    return icon;
+}
+
+void FormImpl::afterPaint() {
+    if (!programIconPending || programIconQueued || !widget)
+        return;
+    programIconQueued = true;
+    QMetaObject::invokeMethod(
+        widget,
+        [w = widget] {
+            FormImpl* f = w->form;
+            if (f->programIconPending)
+                w->setWindowIcon(iconOf(f->currentIcon()));
+        },
+        Qt::QueuedConnection);
 }
 
 void FormImpl::applyCursor() {
@@ -738,9 +755,10 @@ bool Form::enabled() const {
     return m_impl->def->enabled;
 }
 Picture Form::icon() const {
-    return m_impl->icon;
+    return m_impl->currentIcon();
 }
 void Form::setIcon(const Picture& p) {
+    m_impl->programIconPending = false;
     m_impl->icon = p;
     if (m_impl->widget)
         m_impl->widget->setWindowIcon(iconOf(p));

@@ -115,6 +115,7 @@ void FormWidget::paintEvent(QPaintEvent*) {
     traceFirstPaint();
     QPainter p(this);
     p.fillRect(rect(), toQColor(form->backColor));
+    form->afterPaint();
 }
 
 void FormWidget::raiseMouseEvent(Event event) {
