@@ -169,6 +169,8 @@ Picture loadPicture(std::string_view path) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    // The format comes from the file's name: no other image plugin is asked (and loaded) to guess it.
+    reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
     const int count = std::max(1, reader.imageCount());
     for (int i = 0; i < count; ++i) {
