@@ -70,6 +70,14 @@ void XSession::stop() {
 }
 
 std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QString& pathFirst) const {
+    return launch(workingDir, {},
+                  pathFirst.isEmpty()
+                      ? QStringList()
+                      : QStringList{"PATH=" + pathFirst + ":" + qEnvironmentVariable("PATH")});
+}
+
+std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStringList& arguments,
+                                           const QStringList& environment) const {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_display);
@@ -80,12 +88,12 @@ std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStr
         asan.chop(noLeakCheck.size());
         env.insert("ASAN_OPTIONS", asan);
     }
-    if (!pathFirst.isEmpty())
-        env.insert("PATH", pathFirst + ":" + env.value("PATH"));
+    for (const QString& entry : environment)
+        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(workingDir);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QStringLiteral(POSTERS_PROGRAM), {});
+    p->start(QStringLiteral(POSTERS_PROGRAM), arguments);
     p->waitForStarted(5000);
     return p;
 }
@@ -147,6 +155,36 @@ QRect XSession::geometry(quint64 window) const {
             h = v;
     }
     return {x, y, w, h};
+}
+
+QRect XSession::frameGeometry(quint64 window) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    p.setProcessEnvironment(env);
+    p.start("xprop", {"-id", QString::number(window), "_NET_FRAME_EXTENTS"});
+    p.waitForFinished(5000);
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 22, 4": left, right, top, bottom
+    const QStringList v = QString::fromLocal8Bit(p.readAllStandardOutput()).section('=', 1).split(',');
+    const QRect client = geometry(window);
+    if (v.size() != 4)
+        return client;
+    return client.adjusted(-v[0].trimmed().toInt(), -v[2].trimmed().toInt(), v[1].trimmed().toInt(),
+                           v[3].trimmed().toInt());
+}
+
+QSize XSession::screenSize() const {
+    const QStringList wh = xdotool({"getdisplaygeometry"}).split(' ');
+    return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+}
+
+QList<quint64> XSession::windowsOf(qint64 pid) const {
+    QList<quint64> out;
+    for (const QString& id :
+         xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", "."})
+             .split('\n', Qt::SkipEmptyParts))
+        out.append(id.toULongLong());
+    return out;
 }
 
 QList<quint64> XSession::stacking() const {

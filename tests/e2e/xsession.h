@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,9 @@ public:
     // Starts the built program in `workingDir` with the session's display. `path` is put first on
     // PATH where given (for a recording xdg-open).
     std::unique_ptr<QProcess> launch(const QString& workingDir, const QString& pathFirst = {}) const;
+    // The same with arguments, and NAME=VALUE entries added to its environment.
+    std::unique_ptr<QProcess> launch(const QString& workingDir, const QStringList& arguments,
+                                     const QStringList& environment) const;
     // The first visible window of the process whose title matches `titlePattern` (a regular
     // expression), waiting up to `ms`. 0 where none appears.
     quint64 waitForWindow(qint64 pid, const QString& titlePattern, int ms = 10000) const;
@@ -33,6 +37,12 @@ public:
     bool waitForNoWindow(qint64 pid, const QString& titlePattern, int ms = 5000) const;
     // The window's client area in screen coordinates.
     QRect geometry(quint64 window) const;
+    // The same with the frame the window manager puts around it (_NET_FRAME_EXTENTS).
+    QRect frameGeometry(quint64 window) const;
+    // The size of the screen.
+    QSize screenSize() const;
+    // Every visible window of the process.
+    QList<quint64> windowsOf(qint64 pid) const;
     // The managed windows from the bottom of the stack to the top, as the window manager reports them.
     QList<quint64> stacking() const;
     // The window the window manager reports as active.
