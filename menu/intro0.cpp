@@ -60,8 +60,9 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Label, .name = "Label2", .index = 7, .left = 120, .top = 2880, .width = 2955, .height = 375,
      .caption = POSTERS_PARTNER_HOST, .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
      .borderStyle = 1, .font = kHostButtonFont, .visible = false},
+    // Its MousePointer 99 comes with no MouseIcon of its own: the window's pointer shows over it.
     {.kind = Kind::Image, .name = "Image5", .left = 10080, .top = 120, .width = 540, .height = 540,
-     .borderStyle = 1, .mousePointer = 99},
+     .borderStyle = 1},
     {.kind = Kind::Label, .name = "Label5", .left = 9810, .top = 690, .width = 2070, .height = 465,
      .caption = "Numeracy Framework References", .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = kHintFont, .visible = false},

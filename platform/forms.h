@@ -25,6 +25,8 @@
 //   none (its moves and clicks reach the window instead); Lines and Shapes take no mouse events. Where
 //   no control lies, the window receives them. Handlers of an array get the element's index; handlers
 //   of a single control or of the window get -1.
+// Pointer. A window's MousePointer 99 shows its MouseIcon (the arrow while it has none) over the window
+//   and every control in it; controls have no pointer of their own.
 // Failures. Every failure is a forms::Failure whose text names what failed. An uncaught failure is
 //   reported once, at the edge of the event that started it: a message box with its text, the text on
 //   standard error, every window closed and the program ended with exit status 1.
@@ -126,8 +128,7 @@ struct ControlDef {
     bool visible = true;
     bool enabled = true;
     bool autoSize = false;
-    int value = 0; // check box: 0 unchecked, 1 checked
-    int mousePointer = 0;
+    int value = 0;              // check box: 0 unchecked, 1 checked
     std::string_view container; // the Frame holding this control; "" is the window
     int tabIndex = -1;          // keyboard order for focusable controls; -1: after those that have one
 };

@@ -68,8 +68,9 @@ public:
     Picture icon;
     // The program icon is drawn only when first asked for (Icon read) or once the window's first
     // frame is on the screen, so that drawing it never delays that frame.
-    bool programIconPending = false;
-    bool programIconQueued = false;
+    bool programIconPending = false; // Icon not drawn yet
+    bool windowIconPending = false;  // the window not given it yet
+    bool windowIconQueued = false;
     Picture mouseIcon;
     int mousePointer = 0;
     int scaleMode = 1;

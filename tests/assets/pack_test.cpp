@@ -2,6 +2,8 @@
 // path, the format its extension names, the size its layout box allows, and the documents' content.
 #include "rtf.h"
 
+#include "menu/intro0.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -499,6 +501,49 @@ TEST_F(Pack, TreesBlendIntoTheMainMenusNavy) {
         for (QPoint corner : {QPoint(0, 0), QPoint(tree.width() - 1, 0), QPoint(0, tree.height() - 1),
                               QPoint(tree.width() - 1, tree.height() - 1)})
             EXPECT_EQ(tree.pixel(corner) & 0xffffff, navy & 0xffffff);
+    }
+}
+
+TEST_F(Pack, TreesStandClearOfThePlatesAndLogosOverThem) {
+    // The tree lies behind the menu plates and the logos: a branch under them looks cut off. Where
+    // they cover the tree's box, the picture must show only its navy background.
+    auto def = [](std::string_view name, int index) {
+        for (const forms::ControlDef& c : intro0Form.controls)
+            if (c.name == name && c.index == index)
+                return c;
+        ADD_FAILURE() << "intro0 defines no " << name << "(" << index << ")";
+        return forms::ControlDef{};
+    };
+    const forms::ControlDef tree = def("Image3", -1), plate = def("Image4", 0), button = def("Label2", 0);
+    const QImage plateImage = picture(QStringLiteral("Images/plate5.bmp"), Kind::Bmp);
+    ASSERT_FALSE(plateImage.isNull());
+    // Load steps each of the five plates down by its button's height and the 300-twip gap between
+    // buttons; an Image without a border takes its picture's size.
+    std::vector<QRectF> covered;
+    for (int i = 0; i < 5; ++i)
+        covered.emplace_back(plate.left, plate.top + (button.height + 300) * i, plateImage.width() * 15.0,
+                             plateImage.height() * 15.0);
+    for (int logo : {1, 2}) {
+        const forms::ControlDef l = def("Image2", logo);
+        covered.emplace_back(l.left, l.top, l.width, l.height);
+    }
+    const QRectF treeBox(tree.left, tree.top, tree.width, tree.height);
+    const QRgb navy = qRgb(39, 63, 137);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const QImage picture = Pack::picture(QStringLiteral("Images/tree%1.bmp").arg(i), Kind::Bmp);
+        ASSERT_EQ(picture.size(), QSize(int(tree.width / 15), int(tree.height / 15)));
+        int under = 0;
+        QPoint first;
+        for (const QRectF& box : covered) {
+            const QRectF over = box.intersected(treeBox).translated(-treeBox.topLeft());
+            for (int y = int(std::floor(over.top() / 15)); y < int(std::ceil(over.bottom() / 15)); ++y)
+                for (int x = int(std::floor(over.left() / 15)); x < int(std::ceil(over.right() / 15)); ++x)
+                    if ((picture.pixel(x, y) & 0xffffff) != (navy & 0xffffff) && under++ == 0)
+                        first = QPoint(x, y);
+        }
+        EXPECT_EQ(under, 0) << "tree pixels under the plates or logos, the first at " << first.x() << ","
+                            << first.y();
     }
 }
 

@@ -145,13 +145,17 @@ QByteArray curBytes(const QImage& image, int hotX, int hotY) {
 void writePicture(const QString& file, int width, int height, QColor colour) {
     QImage img(width, height, QImage::Format_RGB32);
     img.fill(colour);
+    writeImage(file, img);
+}
+
+void writeImage(const QString& file, const QImage& img, QPoint hotSpot) {
     QDir().mkpath(QFileInfo(file).path());
     QByteArray bytes;
     const QString suffix = QFileInfo(file).suffix().toLower();
     if (suffix == "gif") {
         bytes = gifBytes(img);
     } else if (suffix == "cur") {
-        bytes = curBytes(img.convertToFormat(QImage::Format_ARGB32), 8, 2);
+        bytes = curBytes(img.convertToFormat(QImage::Format_ARGB32), hotSpot.x(), hotSpot.y());
     } else {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

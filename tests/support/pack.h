@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -24,6 +25,8 @@ const std::vector<PackFile>& packPictures();
 // Writes a picture in the format its extension names (.jpg .gif .bmp .ico .cur). Each picture is
 // filled with `colour` so that tests can find it on screen.
 void writePicture(const QString& file, int width, int height, QColor colour);
+// Writes that image in the format its extension names; a cursor gets that hot spot.
+void writeImage(const QString& file, const QImage& image, QPoint hotSpot = QPoint(8, 2));
 QByteArray gifBytes(const QImage& image);
 QByteArray curBytes(const QImage& image, int hotX, int hotY);
 
