@@ -29,13 +29,22 @@ QFont qFont(const Font& f, const Font& fallback) {
 
 namespace {
 
+// Borders are filled one logical pixel wide rather than stroked: at a scale factor above 1 a stroked
+// line is centred on its pixel's edge and covers half a pixel of the picture inside it.
 void drawSunkenBorder(QPainter& p, const QRect& r) {
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(QColor(255, 255, 255));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    const QColor grey(128, 128, 128), white(255, 255, 255);
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), grey);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), grey);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), white);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), white);
+}
+
+// The outermost logical pixels of `r`.
+void drawOutline(QPainter& p, const QRect& r, const QColor& colour) {
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
 }
 
 // With POSTERS_TRACE_FIRST_PAINT set, the end of the program's first painted frame is written to
@@ -201,10 +210,8 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         const int b = c.borderStyle == 1 ? 1 : 0;
         if (!c.picture.isNone())
             p.drawImage(QPoint(b, b), c.picture.data()->image);
-        if (b) {
-            p.setPen(QColor(0, 0, 0));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-        }
+        if (b)
+            drawOutline(p, r, QColor(0, 0, 0));
         break;
     }
     case Kind::PictureBox: {
@@ -219,10 +226,8 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     case Kind::Frame: {
         p.fillRect(r, toQColor(c.backColor));
         // An etched outline, as a frame without a caption draws.
-        p.setPen(QColor(128, 128, 128));
-        p.drawRect(r.adjusted(0, 0, -2, -2));
-        p.setPen(QColor(255, 255, 255));
-        p.drawRect(r.adjusted(1, 1, -1, -1));
+        drawOutline(p, r.adjusted(0, 0, -1, -1), QColor(128, 128, 128));
+        drawOutline(p, r.adjusted(1, 1, 0, 0), QColor(255, 255, 255));
         break;
     }
     case Kind::Line: {
