@@ -51,20 +51,22 @@ void drawOutline(QPainter& p, const QRect& r, const QColor& colour) {
 // standard error as "first-paint-ns N", N being the monotonic clock (CLOCK_MONOTONIC) in nanoseconds.
 // The bench's start-up measure reads it. The line is written from a queued call, so it comes once the
 // whole frame (the window and its controls) has been painted and handed to the window system.
+// A function of its own, never inlined, so that a profiler can stop at it: the benchmarks count the
+// instructions to the first frame with valgrind --tool=callgrind --dump-before=*writeFirstPaintLine*.
+[[gnu::noinline]] void writeFirstPaintLine() {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    std::fprintf(stderr, "first-paint-ns %lld\n", static_cast<long long>(ns.count()));
+    std::fflush(stderr);
+}
+
 void traceFirstPaint() {
     static bool pending = qEnvironmentVariableIsSet("POSTERS_TRACE_FIRST_PAINT");
     if (!pending)
         return;
     pending = false;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                std::chrono::steady_clock::now().time_since_epoch());
-            std::fprintf(stderr, "first-paint-ns %lld\n", static_cast<long long>(ns.count()));
-            std::fflush(stderr);
-        },
-        Qt::QueuedConnection);
+        QCoreApplication::instance(), [] { writeFirstPaintLine(); }, Qt::QueuedConnection);
 }
 
 int textFlags(const ControlImpl& c) {
