@@ -168,6 +168,47 @@ void pageOpen(benchmark::State& state) {
     pair.report(state);
 }
 
+// "OK" on the title window to the main menu's first paint, with the title window unloaded: the main
+// menu's eleven pictures (the tree, five entry icons, three logos, the plate and the book icon) read
+// and shown. Floor: a bare Qt window of the main menu's size showing the same eleven pictures in
+// QLabels, until its first paint.
+void titleOk(benchmark::State& state) {
+    bench::Pair pair;
+    for (auto _ : state) {
+        if (fail(state, bench::startProgram())) // untimed: the time is the manual one below
+            break;
+        const std::int64_t t0 = nowNs();
+        if (fail(state, bench::toMainMenu()))
+            break;
+        const std::int64_t t1 = nowNs();
+        const std::vector<bench::ControlRef> shown = {
+            {"Image3"},    {"Image1", 0}, {"Image1", 1}, {"Image1", 2}, {"Image1", 3}, {"Image1", 4},
+            {"Image2", 0}, {"Image2", 1}, {"Image2", 2}, {"Image4", 0}, {"Image5"}};
+        const auto files = bench::picturePaths("intro0", shown);
+        if (files.size() != shown.size()) {
+            state.SkipWithError("the main menu does not show its eleven pictures yet");
+            break;
+        }
+        std::vector<std::pair<std::string, QPoint>> pictures;
+        for (std::size_t k = 0; k < files.size(); ++k)
+            pictures.emplace_back(files[k], bench::rectOf("intro0", shown[k].name, shown[k].index).topLeft());
+        const QSize size = bench::widgetOf("intro0")->size();
+        const std::int64_t f0 = nowNs();
+        {
+            auto floorWindow = bench::bareWindow(size, pictures);
+            floorWindow->show();
+            if (!bench::waitForFrame(floorWindow.get(), 0)) {
+                state.SkipWithError("the floor's window painted no frame");
+                break;
+            }
+            const std::int64_t f1 = nowNs();
+            pair.add(t1 - t0, f1 - f0);
+        }
+        state.SetIterationTime(double(t1 - t0) / 1e9);
+    }
+    pair.report(state);
+}
+
 // One "Next Questions" on BaravelleSpirals, repainted. Floor: repainting the same window with no change.
 void pageStep(benchmark::State& state) {
     if (!prepare(
@@ -198,8 +239,18 @@ void pageStep(benchmark::State& state) {
 
 const bool registered = [] {
     using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> all[] = {
-        {"menu_switch", menuSwitch}, {"hover", hover}, {"page_open", pageOpen}, {"page_step", pageStep}};
+    // At scale 2 (bench/run.sh runs the program a second time so) the two clicks that read pictures.
+    if (bench::scaledRun()) {
+        for (const auto& [name, fn] : {std::pair<const char*, Fn>{"title_ok_scale2", titleOk},
+                                       std::pair<const char*, Fn>{"page_open_scale2", pageOpen}})
+            benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
+        return true;
+    }
+    const std::pair<const char*, Fn> all[] = {{"title_ok", titleOk},
+                                              {"menu_switch", menuSwitch},
+                                              {"hover", hover},
+                                              {"page_open", pageOpen},
+                                              {"page_step", pageStep}};
     for (const auto& [name, fn] : all)
         benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
     return true;
