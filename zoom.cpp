@@ -78,18 +78,6 @@ std::optional<std::string> setting(const std::optional<std::string>& commandLine
     return std::nullopt;
 }
 
-std::optional<std::string> commandLineValue(int argc, char** argv) {
-    std::optional<std::string> value;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a == "--zoom")
-            value = i + 1 < argc ? argv[++i] : "";
-        else if (a.starts_with("--zoom="))
-            value = std::string(a.substr(7));
-    }
-    return value;
-}
-
 std::optional<double> apply(const std::optional<std::string>& commandLine, int argc, char** argv) {
     const std::optional<std::string> text = setting(commandLine);
     if (!text)

@@ -32,9 +32,6 @@ double fitFactor(QSizeF available, QSizeF window = kLargestWindow);
 // none leaves the scale the desktop (or QT_SCALE_FACTOR) already sets.
 std::optional<std::string> setting(const std::optional<std::string>& commandLine);
 
-// The value after --zoom (or in --zoom=VALUE) among the arguments; "" for a --zoom that ends them.
-std::optional<std::string> commandLineValue(int argc, char** argv);
-
 // Applies the setting in force before the application starts: a factor sets QT_SCALE_FACTOR to it
 // (1 is the size the desktop gives); "fit" asks the window system for the primary screen's available
 // area through a short-lived QGuiApplication, and sets the factor that makes the largest window fill

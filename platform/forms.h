@@ -299,7 +299,8 @@ struct Screen {
 };
 
 // The desktop shell's open operation for a document (a path relative to the working directory) or
-// a web address. Its result is never examined by the windows.
+// a web address. Its result is never examined by the windows: a shell tells the user itself what it
+// cannot open, and the windows stay as they are.
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -312,7 +313,9 @@ void shellOpen(const Form& owner, std::string_view target);
 
 // The built-in desktop shell: a web address (a scheme such as http:) is handed over as it is; any
 // other target is a document, resolved against the working directory and handed over as a file URL.
-// Nothing runs through a command line, so no target can change what runs.
+// Nothing runs through a command line, so no target can change what runs. A missing document, a
+// missing opener, and an opener that reports failure each give a message naming the target and what
+// it needs (a word processor, a PDF viewer, a web browser); none ends the program or waits.
 class DesktopShell : public Shell {
 public:
     bool open(std::uintptr_t owner, std::string_view target) override;
@@ -327,6 +330,10 @@ void setFailureReporter(FailureReporter reporter);
 // Runs the program: creates the toolkit's application object, loads and shows `startForm`, and
 // returns the exit status when the program ends.
 int run(int& argc, char** argv, std::string_view startForm);
+
+// Where the program cannot start (no pack, say): the message on standard error and in a box (or to
+// the failure reporter), no window; returns the exit status, 1.
+int failBeforeStart(int& argc, char** argv, const std::string& message);
 
 // For hosts that own the application object (tests, benchmarks): loads and shows `startForm`,
 // reporting a failure as run() does.

@@ -889,7 +889,8 @@ Shell& shell() {
     return *rt.shell;
 }
 void shellOpen(const Form& owner, std::string_view target) {
-    (void)shell().open(owner.hWnd(), target);
+    // The windows go on whatever comes of it: the desktop shell tells the user what it cannot open.
+    shell().open(owner.hWnd(), target);
 }
 
 void setFailureReporter(FailureReporter r) {
@@ -949,6 +950,23 @@ int run(int& argc, char** argv, std::string_view startForm) {
     const int status = rt.hasEnded ? rt.status : result;
     reset();
     return status;
+}
+
+int failBeforeStart(int& argc, char** argv, const std::string& message) {
+    std::cerr << "posters: " << message << std::endl;
+    auto& rt = Runtime::get();
+    if (rt.reporter) {
+        rt.reporter(message);
+        return 1;
+    }
+    // Without a display there is no box to show: standard error has it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return 1;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("posters"));
+    QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
+    return 1;
 }
 
 } // namespace forms

@@ -69,16 +69,7 @@ void XSession::stop() {
         }
 }
 
-std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QString& pathFirst) const {
-    return launch(workingDir, {},
-                  pathFirst.isEmpty()
-                      ? QStringList()
-                      : QStringList{"PATH=" + pathFirst + ":" + qEnvironmentVariable("PATH")});
-}
-
-std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStringList& arguments,
-                                           const QStringList& environment) const {
-    auto p = std::make_unique<QProcess>();
+QProcessEnvironment XSession::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_display);
     env.insert("QT_QPA_PLATFORM", "xcb");
@@ -88,6 +79,26 @@ std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStr
         asan.chop(noLeakCheck.size());
         env.insert("ASAN_OPTIONS", asan);
     }
+    return env;
+}
+
+std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QString& pathFirst) const {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = environment();
+    if (!pathFirst.isEmpty())
+        env.insert("PATH", pathFirst + ":" + env.value("PATH"));
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(workingDir);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QStringLiteral(POSTERS_PROGRAM), {});
+    p->waitForStarted(5000);
+    return p;
+}
+
+std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStringList& arguments,
+                                           const QStringList& environment) const {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = this->environment();
     for (const QString& entry : environment)
         env.insert(entry.section('=', 0, 0), entry.section('=', 1));
     p->setProcessEnvironment(env);
@@ -180,9 +191,9 @@ QSize XSession::screenSize() const {
 
 QList<quint64> XSession::windowsOf(qint64 pid) const {
     QList<quint64> out;
-    for (const QString& id :
-         xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", "."})
-             .split('\n', Qt::SkipEmptyParts))
+    const QString ids =
+        xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", "."});
+    for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
         out.append(id.toULongLong());
     return out;
 }
@@ -200,6 +211,24 @@ QList<quint64> XSession::stacking() const {
     for (const QString& part : out.section('#', 1).split(',', Qt::SkipEmptyParts))
         ids.append(part.trimmed().toULongLong(nullptr, 16));
     return ids;
+}
+
+bool XSession::syncWithWindowManager(int ms) const {
+    // The window manager takes its requests in order: once it has answered this one, it has dealt
+    // with all that came before. Adding an empty desktop and taking it away again leaves no trace.
+    const QDeadlineTimer deadline(ms);
+    const int desktops = xdotool({"get_num_desktops"}).toInt();
+    if (desktops < 1)
+        return false;
+    for (const int want : {desktops + 1, desktops}) {
+        xdotool({"set_num_desktops", QString::number(want)});
+        while (xdotool({"get_num_desktops"}).toInt() != want) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(20);
+        }
+    }
+    return true;
 }
 
 quint64 XSession::activeWindow() const {
@@ -267,6 +296,17 @@ QImage settledScreenshot(int gap, int ms) {
         last = next;
     }
     return last;
+}
+
+std::optional<QImage> waitForScreen(const std::function<bool(const QImage&)>& holds, int ms) {
+    const QDeadlineTimer deadline(ms);
+    do {
+        QImage shot = XSession::get().screenshot();
+        if (holds(shot))
+            return shot;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
 }
 
 } // namespace e2e

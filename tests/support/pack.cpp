@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fixture {
@@ -58,6 +59,14 @@ const std::vector<PackFile>& packPictures() {
         return f;
     }();
     return files;
+}
+
+const PackFile& packPicture(std::string_view path) {
+    const auto& all = packPictures();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const PackFile& f) { return f.path == path; });
+    if (it == all.end())
+        throw std::invalid_argument("the test pack has no picture " + std::string(path));
+    return *it;
 }
 
 QColor Pack::colourOf(const std::string& viewerPath) {

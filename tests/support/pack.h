@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fixture {
@@ -21,6 +22,8 @@ struct PackFile {
 
 // Every picture and the cursor, with the pixel sizes of the real pack.
 const std::vector<PackFile>& packPictures();
+// The one of them at that path; throws where the fixture has no such picture.
+const PackFile& packPicture(std::string_view path);
 
 // Writes a picture in the format its extension names (.jpg .gif .bmp .ico .cur). Each picture is
 // filled with `colour` so that tests can find it on screen.

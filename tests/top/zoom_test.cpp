@@ -102,17 +102,4 @@ TEST_F(ZoomEnvironment, FitAsksTheWindowSystemForTheScreen) {
     EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), "1");
 }
 
-TEST(Zoom, TheCommandLineValueFollowsZoomOrItsEqualsSign) {
-    auto value = [](std::initializer_list<const char*> args) {
-        std::vector<char*> argv;
-        for (const char* a : args)
-            argv.push_back(const_cast<char*>(a));
-        return zoom::commandLineValue(int(argv.size()), argv.data());
-    };
-    EXPECT_EQ(value({"posters"}), std::nullopt);
-    EXPECT_EQ(value({"posters", "--zoom", "fit"}), "fit");
-    EXPECT_EQ(value({"posters", "--zoom=1.5"}), "1.5");
-    EXPECT_EQ(value({"posters", "--zoom"}), "");
-}
-
 } // namespace
