@@ -84,7 +84,8 @@ TEST(PackCheck, TheGeneratedPackIsWholeWhereverItIsNamed) {
     for (const Outcome& r : {runProgram({"--check", pack}), runProgram({"--check"}, pack),
                              runProgram({"--check"}, QDir::tempPath(), pack)}) {
         EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_EQ(lines(r.out), QStringList{QString("50 files checked in %1: the pack is whole.").arg(pack)})
+        // The 50 files the viewer reads, and the @2x twins of its 42 pictures.
+        EXPECT_EQ(lines(r.out), QStringList{QString("92 files checked in %1: the pack is whole.").arg(pack)})
             << r.out.toStdString();
     }
 }
@@ -222,7 +223,7 @@ TEST(PackCheck, ATwinOfTwiceTheSizePasses) {
     fixture::writePicture(fileIn(pack, "Images\\opening@2x.jpg"), 564, 564, Qt::red);
     const Outcome r = runProgram({"--check", pack});
     EXPECT_EQ(r.status, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.startsWith("51 files checked")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith("92 files checked")) << r.out.toStdString(); // 50 and the 42 twins
 }
 
 } // namespace
