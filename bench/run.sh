@@ -10,7 +10,7 @@
 #              POSTERS_BENCH_ROUNDS rounds of each start-up measure (default 40)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh valgrind # valgrind: the instruction counts (bench/instructions.sh)
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target posters posters_bench bench_bare bench_probe >/dev/null
