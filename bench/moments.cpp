@@ -128,6 +128,17 @@ void hover(benchmark::State& state) {
     pair.report(state);
 }
 
+// The floor of a window opening: a bare Qt window of that size showing the same pictures, from its
+// making to its first painted frame; -1 where it paints none.
+std::int64_t bareWindowFirstFrame(QSize size, const std::vector<std::pair<std::string, QPoint>>& pictures) {
+    const std::int64_t f0 = nowNs();
+    auto floorWindow = bench::bareWindow(size, pictures);
+    floorWindow->show();
+    if (!bench::waitForFrame(floorWindow.get(), 0))
+        return -1;
+    return nowNs() - f0;
+}
+
 // Entry activation to the poster window's first paint, with the main menu unloaded. Floor: showing a
 // bare Qt window of the same size with the same three pictures, until its first paint.
 void pageOpen(benchmark::State& state) {
@@ -152,17 +163,12 @@ void pageOpen(benchmark::State& state) {
         const QSize size = bench::widgetOf("BaravelleSpirals")->size();
         if (fail(state, bench::backToMenu()))
             break;
-        const std::int64_t f0 = nowNs();
-        {
-            auto floorWindow = bench::bareWindow(size, pictures);
-            floorWindow->show();
-            if (!bench::waitForFrame(floorWindow.get(), 0)) {
-                state.SkipWithError("the floor's window painted no frame");
-                break;
-            }
-            const std::int64_t f1 = nowNs();
-            pair.add(t1 - t0, f1 - f0);
+        const std::int64_t floorNs = bareWindowFirstFrame(size, pictures);
+        if (floorNs < 0) {
+            state.SkipWithError("the floor's window painted no frame");
+            break;
         }
+        pair.add(t1 - t0, floorNs);
         state.SetIterationTime(double(t1 - t0) / 1e9);
     }
     pair.report(state);
@@ -193,17 +199,12 @@ void titleOk(benchmark::State& state) {
         for (std::size_t k = 0; k < files.size(); ++k)
             pictures.emplace_back(files[k], bench::rectOf("intro0", shown[k].name, shown[k].index).topLeft());
         const QSize size = bench::widgetOf("intro0")->size();
-        const std::int64_t f0 = nowNs();
-        {
-            auto floorWindow = bench::bareWindow(size, pictures);
-            floorWindow->show();
-            if (!bench::waitForFrame(floorWindow.get(), 0)) {
-                state.SkipWithError("the floor's window painted no frame");
-                break;
-            }
-            const std::int64_t f1 = nowNs();
-            pair.add(t1 - t0, f1 - f0);
+        const std::int64_t floorNs = bareWindowFirstFrame(size, pictures);
+        if (floorNs < 0) {
+            state.SkipWithError("the floor's window painted no frame");
+            break;
         }
+        pair.add(t1 - t0, floorNs);
         state.SetIterationTime(double(t1 - t0) / 1e9);
     }
     pair.report(state);
