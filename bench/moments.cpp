@@ -128,6 +128,18 @@ void hover(benchmark::State& state) {
     pair.report(state);
 }
 
+// The files the controls of a window show, each with its place; nothing where one shows none.
+std::optional<std::vector<std::pair<std::string, QPoint>>>
+picturesOf(std::string_view form, const std::vector<bench::ControlRef>& shown) {
+    const auto files = bench::picturePaths(form, shown);
+    if (files.size() != shown.size())
+        return std::nullopt;
+    std::vector<std::pair<std::string, QPoint>> out;
+    for (std::size_t k = 0; k < files.size(); ++k)
+        out.emplace_back(files[k], bench::rectOf(form, shown[k].name, shown[k].index).topLeft());
+    return out;
+}
+
 // The floor of a window opening: a bare Qt window of that size showing the same pictures, from its
 // making to its first painted frame; -1 where it paints none.
 std::int64_t bareWindowFirstFrame(QSize size, const std::vector<std::pair<std::string, QPoint>>& pictures) {
@@ -150,20 +162,15 @@ void pageOpen(benchmark::State& state) {
         if (fail(state, bench::openBaravelle()))
             break;
         const std::int64_t t1 = nowNs();
-        const std::vector<bench::ControlRef> shown = {{"Image1", 0}, {"Image2"}, {"Image3"}};
-        const auto files = bench::picturePaths("BaravelleSpirals", shown);
-        if (files.size() != 3) {
+        const auto pictures = picturesOf("BaravelleSpirals", {{"Image1", 0}, {"Image2"}, {"Image3"}});
+        if (!pictures) {
             state.SkipWithError("the poster page does not show its picture and two icons yet");
             break;
         }
-        std::vector<std::pair<std::string, QPoint>> pictures;
-        for (std::size_t k = 0; k < files.size(); ++k)
-            pictures.emplace_back(files[k],
-                                  bench::rectOf("BaravelleSpirals", shown[k].name, shown[k].index).topLeft());
         const QSize size = bench::widgetOf("BaravelleSpirals")->size();
         if (fail(state, bench::backToMenu()))
             break;
-        const std::int64_t floorNs = bareWindowFirstFrame(size, pictures);
+        const std::int64_t floorNs = bareWindowFirstFrame(size, *pictures);
         if (floorNs < 0) {
             state.SkipWithError("the floor's window painted no frame");
             break;
@@ -187,19 +194,23 @@ void titleOk(benchmark::State& state) {
         if (fail(state, bench::toMainMenu()))
             break;
         const std::int64_t t1 = nowNs();
-        const std::vector<bench::ControlRef> shown = {
-            {"Image3"},    {"Image1", 0}, {"Image1", 1}, {"Image1", 2}, {"Image1", 3}, {"Image1", 4},
-            {"Image2", 0}, {"Image2", 1}, {"Image2", 2}, {"Image4", 0}, {"Image5"}};
-        const auto files = bench::picturePaths("intro0", shown);
-        if (files.size() != shown.size()) {
+        const auto pictures = picturesOf("intro0", {{"Image3"},
+                                                    {"Image1", 0},
+                                                    {"Image1", 1},
+                                                    {"Image1", 2},
+                                                    {"Image1", 3},
+                                                    {"Image1", 4},
+                                                    {"Image2", 0},
+                                                    {"Image2", 1},
+                                                    {"Image2", 2},
+                                                    {"Image4", 0},
+                                                    {"Image5"}});
+        if (!pictures) {
             state.SkipWithError("the main menu does not show its eleven pictures yet");
             break;
         }
-        std::vector<std::pair<std::string, QPoint>> pictures;
-        for (std::size_t k = 0; k < files.size(); ++k)
-            pictures.emplace_back(files[k], bench::rectOf("intro0", shown[k].name, shown[k].index).topLeft());
         const QSize size = bench::widgetOf("intro0")->size();
-        const std::int64_t floorNs = bareWindowFirstFrame(size, pictures);
+        const std::int64_t floorNs = bareWindowFirstFrame(size, *pictures);
         if (floorNs < 0) {
             state.SkipWithError("the floor's window painted no frame");
             break;
