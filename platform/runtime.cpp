@@ -898,6 +898,7 @@ void setFailureReporter(FailureReporter r) {
 }
 
 void start(std::string_view startForm) {
+    rememberWorkingFolder();
     dispatch([&] { show(startForm); });
 }
 
@@ -921,6 +922,7 @@ void reset() {
     rt.pending = nullptr;
     rt.screenPointer = 0;
     restoreScreenPointer();
+    forgetWorkingFolder();
 }
 
 void initToolkit() {
