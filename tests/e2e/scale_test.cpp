@@ -137,6 +137,21 @@ TEST_F(LargeScreen, WithoutTwinsScaleTwoStillWorks) {
     EXPECT_NE(x.waitForWindow(program->processId(), "^Baravelle Spirals$"), 0u);
 }
 
+// At scale 2 the main menu, 1600 x 1200 device pixels, is taller than the 1080 of the screen: it
+// stays centred and reaches past the top and the bottom edge, as on any screen smaller than the
+// window; --zoom fit (below) is what makes it fit.
+TEST_F(LargeScreen, AtScaleTwoAMainMenuTallerThanTheScreenStaysCentred) {
+    fixture::Pack pack;
+    const quint64 menu = startToMainMenu(pack.dir(), {}, {"QT_SCALE_FACTOR=2"}, 2);
+    ASSERT_NE(menu, 0u) << "the main menu never appeared";
+    const QRect outer = x.frameGeometry(menu);
+    EXPECT_NEAR(outer.height(), 1200, 4);
+    EXPECT_LT(outer.top(), 0);
+    EXPECT_GT(outer.bottom(), 1080);
+    EXPECT_NEAR(outer.center().x(), 1920 / 2, 3);
+    EXPECT_NEAR(outer.center().y(), 1080 / 2, 3);
+}
+
 // --zoom fit on 1920 x 1080: the main menu (12000 x 9000 twips, 800 x 600 at factor 1) takes the
 // screen's height, factor 1.8, centred; no window of the program reaches past the screen's edges.
 TEST_F(LargeScreen, ZoomFitTakesTheScreensHeightAndNoWindowReachesPastItsEdges) {
