@@ -70,6 +70,11 @@ public:
     std::string caption;
     Color backColor = 0;
     Picture icon;
+    // The program icon is drawn only when first asked for (Icon read) or once the window's first
+    // frame is on the screen, so that drawing it never delays that frame.
+    bool programIconPending = false; // Icon not drawn yet
+    bool windowIconPending = false;  // the window not given it yet
+    bool windowIconQueued = false;
     Picture mouseIcon;
     int mousePointer = 0;
     int scaleMode = 1;
@@ -92,6 +97,8 @@ public:
     const HandlerDef* handlerFor(std::string_view control, Event event) const;
     // Whether the window manager's title bar offers to minimise it.
     bool minimisable() const;
+    const Picture& currentIcon(); // draws a pending program icon
+    void afterPaint();            // queues the window icon once the frame has been painted
     // Runs the handler of that event, if the window has one, as part of the code that raised it.
     void callHandler(std::string_view control, int index, Event event);
     // Runs it as an event of the toolkit: a failure is reported at this edge.

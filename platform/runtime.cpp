@@ -357,10 +357,7 @@ void FormImpl::build() {
     widget->setWindowTitle(qs(caption));
     widget->setFont(qFont(def->font, def->font));
     widget->setEnabled(def->enabled);
-    if (def->useProgramIcon)
-        icon = programIcon();
-    if (!icon.isNone())
-        widget->setWindowIcon(iconOf(icon));
+    programIconPending = windowIconPending = def->useProgramIcon;
 
     // Created in definition order, each one sent behind those before it: the first is in front.
     std::vector<ControlImpl*> focusable;
@@ -434,6 +431,26 @@ const HandlerDef* FormImpl::handlerFor(std::string_view control, Event event) co
 
 bool FormImpl::minimisable() const {
     return def->borderStyle != BorderStyle::None && def->controlBox && def->minButton;
+}
+
+const Picture& FormImpl::currentIcon() {
+    if (std::exchange(programIconPending, false))
+        icon = programIcon();
+    return icon;
+}
+
+void FormImpl::afterPaint() {
+    if (!windowIconPending || windowIconQueued || !widget)
+        return;
+    windowIconQueued = true;
+    QMetaObject::invokeMethod(
+        widget,
+        [w = widget] {
+            FormImpl* f = w->form;
+            if (std::exchange(f->windowIconPending, false))
+                w->setWindowIcon(iconOf(f->currentIcon()));
+        },
+        Qt::QueuedConnection);
 }
 
 void FormImpl::applyCursor() {
@@ -779,10 +796,12 @@ bool Form::enabled() const {
     return m_impl->def->enabled;
 }
 Picture Form::icon() const {
-    return m_impl->icon;
+    return m_impl->currentIcon();
 }
 void Form::setIcon(const Picture& p) {
-    if (change(m_impl->icon, p) && m_impl->widget)
+    m_impl->programIconPending = false;
+    const bool waiting = std::exchange(m_impl->windowIconPending, false);
+    if ((change(m_impl->icon, p) || waiting) && m_impl->widget)
         m_impl->widget->setWindowIcon(iconOf(p));
 }
 Twips Form::left() const {

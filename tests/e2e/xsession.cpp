@@ -108,6 +108,20 @@ std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStr
     return p;
 }
 
+std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStringList& arguments,
+                                           const QStringList& environment) const {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = this->environment();
+    for (const QString& entry : environment)
+        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(workingDir);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QStringLiteral(POSTERS_PROGRAM), arguments);
+    p->waitForStarted(5000);
+    return p;
+}
+
 QString XSession::xdotool(const QStringList& args) const {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -186,6 +200,26 @@ bool XSession::isViewable(quint64 window) const {
     p.start("xwininfo", {"-id", QString::number(window)});
     p.waitForFinished(5000);
     return p.readAllStandardOutput().contains("Map State: IsViewable");
+}
+
+QRect XSession::frameGeometry(quint64 window) const {
+    const QRect client = geometry(window);
+    const std::optional<QMargins> frame = frameOf(window);
+    return frame ? client.marginsAdded(*frame) : client;
+}
+
+QSize XSession::screenSize() const {
+    const QStringList wh = xdotool({"getdisplaygeometry"}).split(' ');
+    return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+}
+
+QList<quint64> XSession::windowsOf(qint64 pid) const {
+    QList<quint64> out;
+    const QString ids =
+        xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", "."});
+    for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
+        out.append(id.toULongLong());
+    return out;
 }
 
 QList<quint64> XSession::stacking() const {

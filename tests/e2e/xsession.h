@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,9 @@ public:
     // PATH where given (for a recording xdg-open); `extra` is added to its environment.
     std::unique_ptr<QProcess> launch(const QString& workingDir, const QString& pathFirst = {},
                                      const QProcessEnvironment& extra = {}) const;
+    // The same with arguments, and NAME=VALUE entries added to its environment.
+    std::unique_ptr<QProcess> launch(const QString& workingDir, const QStringList& arguments,
+                                     const QStringList& environment) const;
     // The environment `launch` gives the program: the session's display, Qt's X11 platform, and the
     // sanitizer's leak check on for the program.
     QProcessEnvironment environment() const;
@@ -50,6 +54,12 @@ public:
     bool waitForNoWindow(qint64 pid, const QString& titlePattern, int ms = 5000) const;
     // The window's client area in screen coordinates.
     QRect geometry(quint64 window) const;
+    // The same with the frame the window manager puts around it (_NET_FRAME_EXTENTS).
+    QRect frameGeometry(quint64 window) const;
+    // The size of the screen.
+    QSize screenSize() const;
+    // Every visible window of the process.
+    QList<quint64> windowsOf(qint64 pid) const;
     // The managed windows from the bottom of the stack to the top, as the window manager reports them.
     QList<quint64> stacking() const;
     // The window the window manager reports as active.

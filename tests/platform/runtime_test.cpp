@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QTest>
 #include <QWidget>
 
@@ -15,6 +16,7 @@
 
 #include "pack.h"
 #include "platform/forms.h"
+#include "platform/internal.h"
 #include "platform/testing.h"
 #include "program.h"
 
@@ -161,12 +163,23 @@ const FormDef kClosable{.name = "Closable",
                         .controlBox = false,
                         .minButton = false,
                         .handlers = kClosableHandlers};
+// ---- a window with the program's icon
+const FormDef kIconic{.name = "Iconic", .clientWidth = 3000, .clientHeight = 3000, .useProgramIcon = true};
+// ... that its Load gives itself again, as setupform does in the title window's failure handler
+void SelfIcon_Load(Form& me) {
+    me.setIcon(me.icon());
+}
+const FormDef kSelfIcon{.name = "SelfIcon",
+                        .clientWidth = 3000,
+                        .clientHeight = 3000,
+                        .useProgramIcon = true,
+                        .load = SelfIcon_Load};
 
 class RuntimeTest : public fixture::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        for (const FormDef* d : {&kOuter, &kInner, &kBroken, &kOpener, &kClosable})
+        for (const FormDef* d : {&kOuter, &kInner, &kBroken, &kOpener, &kClosable, &kIconic, &kSelfIcon})
             registerForm(*d);
         events.clear();
     }
@@ -633,6 +646,32 @@ TEST_F(RuntimeTest, ADoubleClickIsOneClick) {
     QTest::mouseDClick(forms::testing::windowOf(outer), Qt::LeftButton, Qt::NoModifier, QPoint(380, 280));
     fixture::settle();
     EXPECT_EQ(clicks(), std::vector<std::string>{"Outer.Click"});
+}
+
+// The program icon costs the first frame nothing: the window gets it once that frame is painted, with
+// the icon's own pixels, and Icon reads the same picture before and after.
+TEST_F(RuntimeTest, TheProgramIconArrivesAfterTheFirstFrameAndIsOnePicture) {
+    show("Iconic");
+    QWidget* w = forms::testing::widgetOf(form("Iconic"));
+    EXPECT_TRUE(w->windowIcon().isNull()) << "set before the event loop painted a frame";
+    QTRY_VERIFY(!w->windowIcon().isNull());
+    const Picture icon = form("Iconic").icon();
+    ASSERT_FALSE(icon.isNone());
+    EXPECT_EQ(icon, form("Iconic").icon());
+    for (const QImage& img : icon.data()->images)
+        EXPECT_EQ(w->windowIcon().pixmap(img.size()).toImage().convertToFormat(QImage::Format_ARGB32), img)
+            << img.width() << " x " << img.height();
+
+    // Given to another window before either is painted: one picture, and both windows show it.
+    Form opener = form("Opener");
+    opener.setIcon(form("Iconic").icon());
+    EXPECT_EQ(opener.icon(), icon);
+    show("Opener");
+    QTRY_VERIFY(!forms::testing::widgetOf(form("Opener"))->windowIcon().isNull());
+
+    show("SelfIcon");
+    EXPECT_EQ(form("SelfIcon").icon(), icon);
+    QTRY_VERIFY(!forms::testing::widgetOf(form("SelfIcon"))->windowIcon().isNull());
 }
 
 TEST(QbColor, YellowWhiteAndNothingPastFifteen) {
