@@ -39,10 +39,7 @@ struct FirstPaint : QObject {
 };
 
 QFont font(const char* family, double points, bool bold) {
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(int(points * 4 / 3 + 0.5));
-    f.setBold(bold);
-    return f;
+    return bench::pixelFont(QString::fromLatin1(family), points, bold);
 }
 
 // The title window's texts, where and as it shows them (pixels of its client area).

@@ -1,9 +1,13 @@
 // The floors' plain Qt: nothing of the viewer's runtime, only what Qt itself needs to do the same work.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -29,5 +33,41 @@ QImage readForScreen(std::string_view viewerPath);
 // QLabel at its place. Not shown yet.
 std::unique_ptr<QWidget> bareWindow(QSize clientSize,
                                     const std::vector<std::pair<std::string, QPoint>>& pictures);
+
+// A font of the family at a size in points, at 96 dots an inch (a pixel size, as the viewer fixes it).
+QFont pixelFont(const QString& family, double points, bool bold);
+
+// One control of a window as a plain Qt program shows it: a text in a QLabel, a picture in a QLabel
+// or a check box in a QCheckBox, with the same caption, font, colours, frame and place.
+struct PlainControl {
+    enum class Kind { Text, Picture, CheckBox };
+    Kind kind = Kind::Text;
+    QRect at; // in the window's client area
+    QString text;
+    QFont font;
+    QColor fore, back;
+    bool opaque = false; // the background filled
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool wordWrap = false;
+    bool border = false;  // a text's sunken line, a picture's black one
+    bool enabled = true;  // a disabled text is grey, engraved in white
+    bool checked = false; // a check box
+    bool boxRight = false;
+    std::string picture; // a picture's file, as the viewer names it ("" for none)
+};
+
+// A window as a plain Qt program shows it: its client size, its background and its controls from
+// back to front.
+struct PlainWindow {
+    QSize clientSize;
+    QColor background;
+    std::vector<PlainControl> controls;
+};
+
+// That window in Qt's own widgets, pictures read with readForScreen. Not shown yet.
+std::unique_ptr<QWidget> plainWindow(const PlainWindow& window);
+
+// The pixels in which two widgets, drawn afresh, differ (every pixel where their sizes differ).
+long differingPixels(QWidget* a, QWidget* b);
 
 } // namespace bench

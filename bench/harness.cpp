@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "app/module1.h"
@@ -232,6 +233,59 @@ bool canTake(std::string_view form, std::string_view control, int index) {
     auto c = find(form, control, index);
     QWidget* w = c ? forms::testing::widgetOf(*c) : nullptr;
     return w && w->isVisible() && w->isEnabled();
+}
+
+std::optional<std::string> shownWindow(std::string_view form, PlainWindow& out) {
+    out = {};
+    if (!forms::isLoaded(form))
+        return problem("the window " + std::string(form) + " is not loaded");
+    const forms::Form handle = forms::form(form);
+    const forms::FormImpl& f = handle.impl();
+    const QWidget* window = forms::testing::widgetOf(handle);
+    out.clientSize = window->size();
+    out.background = forms::toQColor(f.backColor);
+    std::map<const QObject*, const forms::ControlImpl*> byWidget;
+    for (const auto& c : f.controls)
+        byWidget[c->widget.data()] = c.get();
+    // Qt paints the children of a widget in the order of its list of children: the first at the back.
+    for (const QObject* child : window->children()) {
+        const auto it = byWidget.find(child);
+        if (it == byWidget.end() || !static_cast<const QWidget*>(child)->isVisible())
+            continue;
+        const forms::ControlImpl& c = *it->second;
+        const forms::Font& font = c.font.name.empty() ? f.def->font : c.font;
+        PlainControl p;
+        p.at = static_cast<const QWidget*>(child)->geometry();
+        p.text = c.text();
+        p.font = pixelFont(QString::fromUtf8(font.name.data(), qsizetype(font.name.size())), font.points,
+                           font.bold);
+        p.fore = forms::toQColor(c.foreColor);
+        p.back = forms::toQColor(c.backColor);
+        p.opaque = c.backStyle == 1;
+        p.alignment = c.alignment == 1 ? Qt::AlignRight : c.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+        p.wordWrap = !c.autoSize;
+        p.border = c.borderStyle == 1;
+        p.enabled = c.enabled;
+        switch (c.def.kind) {
+        case forms::Kind::Label:
+            p.kind = PlainControl::Kind::Text;
+            break;
+        case forms::Kind::Image:
+            p.kind = PlainControl::Kind::Picture;
+            p.picture = c.picture.path();
+            break;
+        case forms::Kind::CheckBox:
+            p.kind = PlainControl::Kind::CheckBox;
+            p.checked = c.value != 0;
+            p.boxRight = c.alignment == 1;
+            break;
+        default:
+            return problem("the window " + std::string(form) + " shows " + describe(c.def.name, c.def.index) +
+                           ", of a kind the floor does not show yet");
+        }
+        out.controls.push_back(std::move(p));
+    }
+    return std::nullopt;
 }
 
 std::optional<QPoint> bareSpot(std::string_view form) {

@@ -86,6 +86,10 @@ bool canTake(std::string_view form, std::string_view control, int index);
 std::string lastFailure();
 void captureFailures();
 
+// A loaded window as a plain Qt window shows it: its size, background and visible controls; an error
+// text where one is of a kind the floor does not show yet.
+std::optional<std::string> shownWindow(std::string_view form, PlainWindow& out);
+
 // A point of the window's client area where no control lies.
 std::optional<QPoint> bareSpot(std::string_view form);
 

@@ -140,53 +140,88 @@ picturesOf(std::string_view form, const std::vector<bench::ControlRef>& shown) {
     return out;
 }
 
-// The floor of a window opening: a bare Qt window of that size showing the same pictures, from its
-// making to its first painted frame; -1 where it paints none.
-std::int64_t bareWindowFirstFrame(QSize size, const std::vector<std::pair<std::string, QPoint>>& pictures) {
+// A window's first painted frame, from the making of the window; -1 where it paints none.
+template <class Make> std::int64_t firstFrame(Make make) {
     const std::int64_t f0 = nowNs();
-    auto floorWindow = bench::bareWindow(size, pictures);
+    std::unique_ptr<QWidget> floorWindow = make();
     floorWindow->show();
     if (!bench::waitForFrame(floorWindow.get(), 0))
         return -1;
     return nowNs() - f0;
 }
 
-// Entry activation to the poster window's first paint, with the main menu unloaded. Floor: showing a
-// bare Qt window of the same size with the same three pictures, until its first paint.
+// The two floors of a window opening, each from its making to its first painted frame, in an order
+// that turns from round to round: the same window in plain Qt (the floor: its visible texts,
+// pictures and check box in QLabels and a QCheckBox, in the same fonts, colours and places), and a
+// bare Qt window of its size with its pictures alone (the second line). Adds them beside the
+// measure, or returns why not.
+std::optional<std::string> addOpeningFloors(std::string_view form,
+                                            const std::vector<bench::ControlRef>& shown,
+                                            std::int64_t measureNs, int round, bench::Pair& plain,
+                                            bench::Pair& picturesOnly) {
+    bench::PlainWindow window;
+    if (auto e = bench::shownWindow(form, window))
+        return e;
+    const auto pictures = picturesOf(form, shown);
+    if (!pictures)
+        return "the window " + std::string(form) + " does not show its pictures yet";
+    // Once, untimed: the floor must draw the very window the program draws, pixel for pixel but for
+    // the corner where a sunken line's grey meets its white, which Qt's frame and the runtime colour
+    // alike at scale 1 and differently at scale 2 (a pixel a control at most).
+    if (round == 0) {
+        auto floorWindow = bench::plainWindow(window);
+        floorWindow->show();
+        if (!bench::waitForFrame(floorWindow.get(), 0))
+            return std::string("the floor's window painted no frame");
+        if (const long n = bench::differingPixels(floorWindow.get(), bench::widgetOf(form));
+            n > long(window.controls.size()))
+            return "the plain Qt floor does not draw the window " + std::string(form) +
+                   " as the program does (" + std::to_string(n) + " pixels differ)";
+    }
+    std::int64_t plainNs = 0, picturesNs = 0;
+    for (int k = 0; k < 2; ++k) {
+        if ((k == 0) == (round % 2 == 0))
+            plainNs = firstFrame([&] { return bench::plainWindow(window); });
+        else
+            picturesNs = firstFrame([&] { return bench::bareWindow(window.clientSize, *pictures); });
+    }
+    if (plainNs < 0 || picturesNs < 0)
+        return std::string("the floor's window painted no frame");
+    plain.add(measureNs, plainNs);
+    picturesOnly.add(measureNs, picturesNs);
+    return std::nullopt;
+}
+
+// Entry activation to the poster window's first paint, with the main menu unloaded: three files read
+// (the poster, the printer and the book icon, which the second document icon shows too). Floors: the
+// poster window in plain Qt, and a bare Qt window of its size with the three pictures alone.
 void pageOpen(benchmark::State& state) {
     if (!prepare(state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); }))
         return;
-    bench::Pair pair;
+    bench::Pair plain, picturesOnly;
+    int round = 0;
     for (auto _ : state) {
         const std::int64_t t0 = nowNs();
         if (fail(state, bench::openBaravelle()))
             break;
         const std::int64_t t1 = nowNs();
-        const auto pictures = picturesOf("BaravelleSpirals", {{"Image1", 0}, {"Image2"}, {"Image3"}});
-        if (!pictures) {
-            state.SkipWithError("the poster page does not show its picture and two icons yet");
+        if (fail(state, addOpeningFloors("BaravelleSpirals", {{"Image1", 0}, {"Image2"}, {"Image3"}}, t1 - t0,
+                                         round++, plain, picturesOnly)) ||
+            fail(state, bench::backToMenu()))
             break;
-        }
-        const QSize size = bench::widgetOf("BaravelleSpirals")->size();
-        if (fail(state, bench::backToMenu()))
-            break;
-        const std::int64_t floorNs = bareWindowFirstFrame(size, *pictures);
-        if (floorNs < 0) {
-            state.SkipWithError("the floor's window painted no frame");
-            break;
-        }
-        pair.add(t1 - t0, floorNs);
         state.SetIterationTime(double(t1 - t0) / 1e9);
     }
-    pair.report(state);
+    plain.report(state);
+    picturesOnly.report(state, "pictures");
 }
 
 // "OK" on the title window to the main menu's first paint, with the title window unloaded: the main
-// menu's eleven pictures (the tree, five entry icons, three logos, the plate and the book icon) read
-// and shown. Floor: a bare Qt window of the main menu's size showing the same eleven pictures in
-// QLabels, until its first paint.
+// menu's eleven files read (the tree, five entry icons, three logos, the plate and the book icon; the
+// four other plates and the second book icon show the same pictures) and shown with the menu's texts.
+// Floors: the main menu in plain Qt, and a bare Qt window of its size with the eleven pictures alone.
 void titleOk(benchmark::State& state) {
-    bench::Pair pair;
+    bench::Pair plain, picturesOnly;
+    int round = 0;
     for (auto _ : state) {
         if (fail(state, bench::startProgram())) // untimed: the time is the manual one below
             break;
@@ -194,31 +229,24 @@ void titleOk(benchmark::State& state) {
         if (fail(state, bench::toMainMenu()))
             break;
         const std::int64_t t1 = nowNs();
-        const auto pictures = picturesOf("intro0", {{"Image3"},
-                                                    {"Image1", 0},
-                                                    {"Image1", 1},
-                                                    {"Image1", 2},
-                                                    {"Image1", 3},
-                                                    {"Image1", 4},
-                                                    {"Image2", 0},
-                                                    {"Image2", 1},
-                                                    {"Image2", 2},
-                                                    {"Image4", 0},
-                                                    {"Image5"}});
-        if (!pictures) {
-            state.SkipWithError("the main menu does not show its eleven pictures yet");
+        if (fail(state, addOpeningFloors("intro0",
+                                         {{"Image3"},
+                                          {"Image1", 0},
+                                          {"Image1", 1},
+                                          {"Image1", 2},
+                                          {"Image1", 3},
+                                          {"Image1", 4},
+                                          {"Image2", 0},
+                                          {"Image2", 1},
+                                          {"Image2", 2},
+                                          {"Image4", 0},
+                                          {"Image5"}},
+                                         t1 - t0, round++, plain, picturesOnly)))
             break;
-        }
-        const QSize size = bench::widgetOf("intro0")->size();
-        const std::int64_t floorNs = bareWindowFirstFrame(size, *pictures);
-        if (floorNs < 0) {
-            state.SkipWithError("the floor's window painted no frame");
-            break;
-        }
-        pair.add(t1 - t0, floorNs);
         state.SetIterationTime(double(t1 - t0) / 1e9);
     }
-    pair.report(state);
+    plain.report(state);
+    picturesOnly.report(state, "pictures");
 }
 
 // One "Next Questions" on BaravelleSpirals, repainted. Floor: repainting the same window with no change.

@@ -135,10 +135,15 @@ void TableReporter::printTable(std::FILE* out) const {
         std::fprintf(out, "| %s | %s | %s | %s | <= %.2f | %s |\n", row.label, (*cells)[0].c_str(),
                      (*cells)[1].c_str(), (*cells)[2].c_str(), row.target,
                      ratio <= row.target ? "met" : "MISSED");
-        // The start-up's second floor, the bare window without texts, of the same rounds.
-        if (r.counters.contains("bare_ratio"))
-            std::fprintf(out, "| %s, against the text-free floor (reference) | | %s | %s | | |\n", row.label,
-                         ms(r.counters.at("bare_floor_ms")).c_str(), ratioCell(r.counters, "bare_").c_str());
+        // A second floor of the same rounds: the start-up's bare window without texts, a window
+        // opening's bare window with its pictures alone.
+        for (const auto& [prefix, floor] :
+             {std::pair<std::string, const char*>{"bare_", "the text-free floor"},
+              std::pair<std::string, const char*>{"pictures_", "the pictures-only floor"}})
+            if (r.counters.contains(prefix + "ratio"))
+                std::fprintf(out, "| %s, against %s (reference) | | %s | %s | | |\n", row.label, floor,
+                             ms(r.counters.at(prefix + "floor_ms")).c_str(),
+                             ratioCell(r.counters, prefix).c_str());
     }
     // Growth over the memory cycles: its floor is no growth at all.
     if (auto it = m_results.find("memory_cycles"); it != m_results.end()) {
