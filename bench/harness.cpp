@@ -104,6 +104,13 @@ bool waitForFrame(const QWidget* window, int before, int ms) {
     return waitUntil([&] { return FrameCounter::get().frames(window) > before; }, ms);
 }
 
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
 bool waitForUnloaded(int ms) {
     return waitUntil([] { return forms::Runtime::get().dying.empty(); }, ms);
 }

@@ -53,6 +53,9 @@ private:
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
 // Runs the event loop until `window` has painted a frame more than `before`.
 bool waitForFrame(const QWidget* window, int before, int ms = 5000);
+// Runs what the event loop holds, deferred deletions included, so that none of it lands in the next
+// timed part.
+void settle();
 // Runs the event loop until the windows the runtime unloaded are destroyed.
 bool waitForUnloaded(int ms = 5000);
 

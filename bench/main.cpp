@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <malloc.h>
 
 #include "allwindows.h"
 #include "harness.h"
@@ -22,6 +23,12 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Freed memory stays with the program for the next allocation: otherwise the C library hands the
+    // pictures' large blocks back to the system, and whichever part of a round comes first after a
+    // window's end pays for fresh pages (1.4 ms of a 3 ms window opening, measured on one part or
+    // the other as their order turned). So every timed part starts from the same heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     forms::testing::quietOffscreenWarnings();
     bench::useOffscreenScreen();
     QApplication app(argc, argv);

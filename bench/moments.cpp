@@ -141,13 +141,18 @@ picturesOf(std::string_view form, const std::vector<bench::ControlRef>& shown) {
 }
 
 // A window's first painted frame, from the making of the window; -1 where it paints none.
+// The window is destroyed afterwards, untimed, and what its end leaves to the event loop is done
+// before the next timed part.
 template <class Make> std::int64_t firstFrame(Make make) {
+    bench::settle();
     const std::int64_t f0 = nowNs();
     std::unique_ptr<QWidget> floorWindow = make();
     floorWindow->show();
-    if (!bench::waitForFrame(floorWindow.get(), 0))
-        return -1;
-    return nowNs() - f0;
+    const bool painted = bench::waitForFrame(floorWindow.get(), 0);
+    const std::int64_t f1 = nowNs();
+    floorWindow.reset();
+    bench::settle();
+    return painted ? f1 - f0 : -1;
 }
 
 // The two floors of a window opening, each from its making to its first painted frame, in an order
