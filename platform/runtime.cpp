@@ -305,12 +305,16 @@ ControlImpl& FormImpl::createControl(const ControlDef& d, QWidget* parent) {
     c.x2 = d.x2;
     c.y2 = d.y2;
     c.font = d.font;
+    // A control's font is its definition's for its whole life. Qt draws check boxes and buttons in
+    // their widget's font; the runtime's own drawing sets it on the painter.
     switch (d.kind) {
     case Kind::CheckBox:
         c.widget = new CheckWidget(&c, parent);
+        c.widget->setFont(qFont(c.font, def->font));
         break;
     case Kind::CommandButton:
         c.widget = new ButtonWidget(&c, parent);
+        c.widget->setFont(qFont(c.font, def->font));
         break;
     default:
         c.widget = new ControlWidget(&c, parent);
@@ -494,8 +498,6 @@ void ControlImpl::applyGeometry() {
 void ControlImpl::applyLook() {
     if (!widget)
         return;
-    const QFont f = qFont(font, form->def->font);
-    widget->setFont(f);
     widget->setEnabled(enabled);
     if (auto* check = qobject_cast<QCheckBox*>(widget.data())) {
         QPalette pal = check->palette();
@@ -762,12 +764,15 @@ void Form::loadElement(std::string_view name, int index) {
     c.applyGeometry();
     c.widget->setVisible(false);
     // Stacked directly in front of the frontmost element of its array.
+    std::vector<const QObject*> elements;
+    for (const auto& other : f.controls)
+        if (other.get() != &c && other->def.name == name)
+            elements.push_back(other->widget.data());
     const QObjectList& siblings = parent->children();
     qsizetype frontmost = -1;
-    for (qsizetype i = 0; i < siblings.size(); ++i)
-        for (const auto& other : f.controls)
-            if (other.get() != &c && other->def.name == name && other->widget == siblings[i])
-                frontmost = std::max(frontmost, i);
+    for (qsizetype i = siblings.size() - 1; i >= 0 && frontmost < 0; --i)
+        if (std::find(elements.begin(), elements.end(), siblings[i]) != elements.end())
+            frontmost = i;
     QWidget* above = nullptr;
     for (qsizetype i = frontmost + 1; i < siblings.size() && !above; ++i)
         if (auto* w = qobject_cast<QWidget*>(siblings[i]); w && w != c.widget && !w->isWindow())

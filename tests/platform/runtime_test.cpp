@@ -258,6 +258,69 @@ TEST_F(RuntimeTest, AnArrayElementCopiesAPictureSetFromCode) {
     EXPECT_EQ(pics.ctl("Pic", 1).height(), 10 * 15);
 }
 
+// Captions in a font of their own beside one in the window's font, black on white.
+constexpr ControlDef kLetterControls[] = {
+    {.kind = Kind::Label,
+     .name = "Big",
+     .index = 0,
+     .left = 0,
+     .top = 0,
+     .width = 1500,
+     .height = 900,
+     .caption = "H",
+     .backColor = 0x00FFFFFF,
+     .foreColor = 0,
+     .font = {"Arial", 27.75, true}},
+    {.kind = Kind::Label,
+     .name = "Plain",
+     .left = 1500,
+     .top = 0,
+     .width = 1500,
+     .height = 900,
+     .caption = "H",
+     .backColor = 0x00FFFFFF,
+     .foreColor = 0},
+};
+const FormDef kLetters{.name = "Letters",
+                       .clientWidth = 4500,
+                       .clientHeight = 1800,
+                       .backColor = 0x00FFFFFF,
+                       .font = {"Arial", 8, false},
+                       .controls = kLetterControls};
+
+// The rows in which a control's drawing has dark pixels: the height of its caption's ink.
+int inkRows(const Control& c) {
+    const QImage image = forms::testing::widgetOf(c)->grab().toImage();
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < 128;
+        rows += ink;
+    }
+    return rows;
+}
+
+TEST_F(RuntimeTest, ACaptionIsDrawnInItsControlsOwnFontAlsoOnACreatedElementAndAfterItsLookChanges) {
+    registerForm(kLetters);
+    show("Letters");
+    Form f = form("Letters");
+    // A capital H of 37 pixels against one of 11: its ink is several times as tall.
+    const int big = inkRows(f.ctl("Big", 0)), plain = inkRows(f.ctl("Plain"));
+    ASSERT_GT(plain, 0);
+    EXPECT_GT(big, 2 * plain);
+    f.loadElement("Big", 1);
+    Control copy = f.ctl("Big", 1);
+    copy.setTop(900);
+    copy.setVisible(true);
+    copy.setForeColor(rgb(0, 0, 1));
+    f.ctl("Plain").setCaption("H ");
+    f.ctl("Plain").setEnabled(false);
+    f.ctl("Plain").setEnabled(true);
+    EXPECT_EQ(inkRows(copy), big);
+    EXPECT_EQ(inkRows(f.ctl("Plain")), plain);
+}
+
 TEST_F(RuntimeTest, LookupByNameFailsWithAMessageThatNamesTheControl) {
     Form outer = form("Outer");
     struct Case {
