@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace forms {
 
@@ -275,6 +277,56 @@ void ButtonWidget::mouseMoveEvent(QMouseEvent* e) {
     QPushButton::mouseMoveEvent(e);
     e->accept();
     control->form->raiseEvent(control->def.name, control->def.index, Event::MouseMove);
+}
+
+void ButtonWidget::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    p.drawControl(QStyle::CE_PushButton, option);
+}
+
+void CheckWidget::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    p.drawControl(QStyle::CE_CheckBox, option);
+}
+
+// ---------------------------------------------------------------- the focus mark
+
+FocusMark::FocusMark(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void FocusMark::place(QWidget* around) {
+    if (!around) {
+        hide();
+        return;
+    }
+    if (parentWidget() != around->parentWidget())
+        setParent(around->parentWidget());
+    const int m = 2 * kRing;
+    setGeometry(around->geometry().adjusted(-m, -m, m, m));
+    raise();
+    show();
+    update();
+}
+
+void FocusMark::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    const QRegion outer = QRegion(r).subtracted(QRegion(r.adjusted(kRing, kRing, -kRing, -kRing)));
+    const QRect inner = r.adjusted(kRing, kRing, -kRing, -kRing);
+    const QRegion ring = QRegion(inner).subtracted(QRegion(inner.adjusted(kRing, kRing, -kRing, -kRing)));
+    for (const QRect& part : outer)
+        p.fillRect(part, Qt::black);
+    for (const QRect& part : ring)
+        p.fillRect(part, Qt::white);
 }
 
 } // namespace forms

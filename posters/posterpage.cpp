@@ -111,6 +111,59 @@ void bottomButton(Form& me, int index, const PosterPage& page) {
     }
 }
 
+// One track, the picture view and then the question pages: forward is "Show Questions" from the
+// picture view, else "Next Questions" while it shows; back is "Previous Questions" while it shows,
+// else "Hide Questions" from the first page. Home and End run the same buttons to either end.
+void keyDown(Form& me, int& keyCode, const PosterPage& page) {
+    const auto questions = [&] { return me.ctl("Label3", 1).caption() != kShowQuestions; };
+    const auto shown = [&](int button) { return me.ctl("Label3", button).visible(); };
+    const auto forward = [&] {
+        if (!questions())
+            bottomButton(me, 1, page);
+        else if (shown(2))
+            bottomButton(me, 2, page);
+        else
+            return false;
+        return true;
+    };
+    const auto back = [&] {
+        if (shown(3))
+            bottomButton(me, 3, page);
+        else if (questions())
+            bottomButton(me, 1, page);
+        else
+            return false;
+        return true;
+    };
+    switch (keyCode) {
+    case key::PageDown:
+    case key::Right:
+    case key::Down:
+        forward();
+        break;
+    case key::PageUp:
+    case key::Left:
+    case key::Up:
+        back();
+        break;
+    case key::Home:
+    case key::F(5): // a remote's "start": the start of the track
+        if (questions())
+            bottomButton(me, 1, page);
+        break;
+    case key::End:
+        while (forward()) {
+        }
+        break;
+    case key::Escape:
+        bottomButton(me, 0, page);
+        break;
+    default:
+        return;
+    }
+    keyCode = 0;
+}
+
 void Form_MouseMove(Form& me, int) {
     me.ctl("Label1", 0).setVisible(false);
     me.ctl("Label1", 1).setVisible(false);
