@@ -116,7 +116,9 @@ protected:
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            Runtime::get().setKeyboardCue(false, m_form);
+            // A disabled control passes the press on to its window; a disabled window takes none.
+            if (static_cast<QWidget*>(watched)->isEnabled())
+                Runtime::get().setKeyboardCue(false, m_form);
             return false;
         default:
             return false;
