@@ -1,6 +1,7 @@
 #include "app/titlefrm.h"
 
 #include "app/module1.h"
+#include "app/packfiles.h"
 
 using namespace forms;
 
@@ -37,7 +38,7 @@ constexpr ControlDef kControls[] = {
 };
 // clang-format on
 
-constexpr std::string_view kOpening = "Images\\opening.jpg";
+constexpr std::string_view kOpening = packfiles::kOpening;
 
 void Form_Load(Form& me) {
     withFailureHandler(

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -74,6 +75,23 @@ const std::array<TreeStyle, 5> kTreeStyles = {{
     {[](int) { return 53.13; }, 11, 1, QColor(80, 50, 60), QColor(255, 160, 200)}, // a 3-4-5 triangle
     {[](int d) { return 40.0 + 2.5 * d; }, 11, 2, QColor(120, 90, 50), QColor(250, 215, 80)},
 }};
+
+// The tree stands in the main menu's 4335 x 5655 box at 1920, 1560 (twips), behind the menu buttons.
+// The five plates (Image4, 1605 x 510 at 510, 1455 and every 795 below) reach over its left edge,
+// and the two logos under the last one (Image2(2) and Image2(1), 1860 wide at 1650, from 5460 to
+// 6105 + 930) over its bottom left corner. Each box in the tree box's own twips, from its left edge
+// across and top to bottom:
+struct Covered {
+    double right, top, bottom;
+};
+constexpr double kTreeBoxWidth = 4335;
+constexpr std::array<Covered, 6> kTreeCovered = [] {
+    std::array<Covered, 6> out{};
+    for (int i = 0; i < 5; ++i)
+        out[std::size_t(i)] = {510 + 1605 - 1920, 1455 + 795.0 * i - 1560, 1455 + 795.0 * i + 510 - 1560};
+    out[5] = {1650 + 1860 - 1920, 5460 - 1560, 6105 + 930 - 1560};
+    return out;
+}();
 
 QColor mix(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
@@ -204,30 +222,75 @@ QImage menuPlate(QSize size) {
 
 QImage treePicture(int menu, QSize size) {
     const TreeStyle& style = kTreeStyles[std::size_t((menu - 1) % 5)];
+    std::vector<TreeSquare> crown;
+    growTree(crown, QPointF(0, 0), QPointF(1, 0), 0, style.depth, style.angle);
+    const double margin = 6, gap = 4;
+    const double baseline = size.height() - margin;
+    const double twip = size.width() / kTreeBoxWidth;
+
+    // The tree is drawn clear of the plates and the logos, so that no branch looks cut off by them: at the
+    // largest scale that fits the picture and lets every square that reaches a covered height start right of
+    // the covering box, shifted as close to the centre as that allows. A longer trunk lifts a crown that
+    // would hang into the corner.
+    struct Layout {
+        int trunk = 0;
+        double scale = 0, dx = 0;
+        QRectF bounds;
+    };
+    std::vector<QRectF> crownBoxes;
+    crownBoxes.reserve(crown.size());
+    for (const TreeSquare& s : crown)
+        crownBoxes.push_back(s.corners.boundingRect());
+    auto fit = [&](int trunk) {
+        Layout out{.trunk = trunk};
+        QRectF bounds(0, -trunk, 1, trunk); // y upwards: the trunk stands under the first fork
+        for (const QRectF& b : crownBoxes)
+            bounds = bounds.united(b);
+        out.bounds = bounds;
+        double scale = std::min((size.width() - 2 * margin) / bounds.width(),
+                                (size.height() - 2 * margin) / bounds.height());
+        auto below = [&](double y) { return baseline - (y - bounds.top()) * scale; }; // y flips to point down
+        for (; scale > 0; scale *= 0.995) {
+            double lowest = margin - bounds.left() * scale;
+            auto clear = [&](const QRectF& b) {
+                const double top = below(b.bottom()), bottom = below(b.top());
+                for (const Covered& c : kTreeCovered)
+                    if (bottom > c.top * twip - gap && top < c.bottom * twip + gap)
+                        lowest = std::max(lowest, c.right * twip + gap - b.left() * scale);
+            };
+            clear(QRectF(0, -trunk, 1, trunk));
+            for (const QRectF& b : crownBoxes)
+                clear(b);
+            const double highest = size.width() - margin - bounds.right() * scale;
+            if (lowest <= highest) {
+                out.scale = scale;
+                out.dx = std::clamp(size.width() / 2.0 - bounds.center().x() * scale, lowest, highest);
+                return out;
+            }
+        }
+        return out;
+    };
+    Layout best = fit(style.trunk);
+    for (int trunk = style.trunk + 1; trunk <= style.trunk + 4; ++trunk)
+        if (const Layout l = fit(trunk); l.scale > best.scale * 1.01)
+            best = l;
+
     std::vector<TreeSquare> squares;
-    for (int k = 0; k < style.trunk; ++k) {
+    for (int k = 0; k < best.trunk; ++k) {
         QPolygonF corners;
         corners << QPointF(0, -k - 1) << QPointF(1, -k - 1) << QPointF(1, -k) << QPointF(0, -k);
         squares.push_back({corners, 0});
     }
-    growTree(squares, QPointF(0, 0), QPointF(1, 0), 0, style.depth, style.angle);
-    QRectF bounds;
-    for (const TreeSquare& s : squares)
-        bounds = bounds.united(s.corners.boundingRect());
+    squares.insert(squares.end(), crown.begin(), crown.end());
 
     QImage image = canvas(size, kNavy);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const double margin = 6;
-    const double scale = std::min((size.width() - 2 * margin) / bounds.width(),
-                                  (size.height() - 2 * margin) / bounds.height());
-    // Centred across, standing on the bottom margin; y flips to point down.
-    const double dx = size.width() / 2.0 - bounds.center().x() * scale;
-    const double baseline = size.height() - margin;
     for (const TreeSquare& s : squares) {
         QPolygonF poly;
         for (QPointF q : s.corners)
-            poly << QPointF(dx + q.x() * scale, baseline - (q.y() - bounds.top()) * scale);
+            poly << QPointF(best.dx + q.x() * best.scale,
+                            baseline - (q.y() - best.bounds.top()) * best.scale);
         const double t = double(s.depth) / style.depth;
         const QColor colour = mix(style.wood, style.crown, std::pow(t, 0.8));
         p.setBrush(colour);

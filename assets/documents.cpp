@@ -11,6 +11,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <span>
@@ -39,15 +40,33 @@ QString degrees(double v) {
 
 const QString kPackName = QStringLiteral("Quorlin Posters Demo");
 
+// A worksheet leaves room for an answer under every text that asks a question or tells the pupil to
+// work something out; the others set up an activity or say what to look at.
+bool asksForAnswer(const QString& text) {
+    static const QStringList kWorkItOut = {QStringLiteral("Calculate "), QStringLiteral("Explain "),
+                                           QStringLiteral("Express "), QStringLiteral("Find out ")};
+    return text.contains(QLatin1Char('?')) ||
+           std::any_of(kWorkItOut.begin(), kWorkItOut.end(),
+                       [&](const QString& v) { return text.startsWith(v); });
+}
+
+constexpr int kAnswerSpace = 1440; // twips: an inch, four or five lines of handwriting
+
+// Each page of questions under its heading, kept together on one sheet of paper.
 void questionPages(RtfDocument& doc, std::span<const posters::PageTexts> pages,
                    const std::function<void(RtfDocument&, std::size_t)>& afterPage = {}) {
     for (std::size_t page = 0; page < pages.size(); ++page) {
+        doc.beginKeepTogether();
         doc.subheading(QStringLiteral("Questions %1").arg(page + 1));
         for (std::string_view text : pages[page])
-            if (!text.empty())
+            if (!text.empty()) {
                 doc.question(str(text));
+                if (asksForAnswer(str(text)))
+                    doc.answerSpace(kAnswerSpace);
+            }
         if (afterPage)
             afterPage(doc, page);
+        doc.endKeepTogether();
     }
 }
 
@@ -134,9 +153,10 @@ QByteArray introductoryNotes() {
         QStringLiteral("The two book icons at the top right open these Introductory Notes and the Numeracy "
                        "Framework References, which say which topics each poster supports."));
     doc.bullet(
-        QStringLiteral("The logos at the bottom left open the web sites of the publisher, Tessellon, and "
-                       "of our content partner, Quorlin. The pointer turns into a hand over everything "
-                       "that can be clicked, and a hint names the site."));
+        QStringLiteral("Of the three logos at the bottom left, two open web sites: the tall one the "
+                       "publisher's, Tessellon, and the one under the narrow Aldwick logo that of our "
+                       "content partner, Quorlin. The pointer turns into a hand over everything that can be "
+                       "clicked, and a hint names the site. The Aldwick logo opens nothing."));
     doc.bullet(
         QStringLiteral("\"Hide Desktop\" covers the rest of the screen with a plain background, which keeps "
                        "a class's attention on the poster. Untick it to see the desktop again."));
@@ -188,12 +208,16 @@ QByteArray numeracyReferences() {
     RtfDocument doc(QStringLiteral("Numeracy Framework References"));
     doc.heading(kPackName + QStringLiteral(": Numeracy Framework References"));
     doc.paragraph(QStringLiteral(
-        "The table lists, for each of the 25 posters, the numeracy topics that its picture and questions "
-        "support. "
-        "Most posters reach across several strands of the framework: a picture of squares is as much about "
-        "number and pattern as about shape. Use the list to find a poster for the topic you are teaching, or "
-        "to "
-        "see what else a poster can lead on to."));
+        "The references are written for lower secondary mathematics, pupils aged 11 to 14. The topics and "
+        "the seven strands below are this pack's own grouping, not taken from any one national curriculum: "
+        "match them to the framework your school follows."));
+    doc.paragraph(QStringLiteral(
+        "The table lists, for each of the 25 posters, the numeracy topics that its picture supports. Two "
+        "posters, Sunflower (5) and Baravelle Spirals (14), also come with question pages, a questions "
+        "document and teachers' notes; for the other 23 the topics are those the picture raises, for you "
+        "to build questions on. Most posters reach across several strands: a picture of squares is as much "
+        "about number and pattern as about shape. Use the list to find a poster for the topic you are "
+        "teaching, or to see what else a poster can lead on to."));
     std::vector<QStringList> rows{{QStringLiteral("No."), QStringLiteral("Poster"), QStringLiteral("Menu"),
                                    QStringLiteral("Numeracy topics")}};
     for (const Poster& p : posters())
@@ -210,8 +234,9 @@ QByteArray numeracyReferences() {
         {"Number: square numbers, factors, odd and even", {1, 2, 6, 15, 21}},
         {"Fractions, ratio and proportion", {7, 11, 12, 14, 22}},
         {"Patterns, sequences and early algebra", {4, 6, 12, 14, 15, 16, 21, 24}},
-        {"Shape and space: angle and rotation", {5, 9, 16, 18}},
-        {"Shape and space: transformations, symmetry and tiling", {8, 9, 10, 17, 18, 19, 25}},
+        {"Shape and space: angle and rotation", {5, 9, 14, 16, 18}},
+        {"Shape and space: transformations, congruence and similarity, symmetry and tiling",
+         {8, 9, 10, 14, 17, 18, 19, 25}},
         {"Measures: length and area", {1, 3, 11, 12, 14, 19, 22, 23}},
         {"Using and applying: reasoning, strategy and proof", {3, 10, 13, 20, 23}},
     };
@@ -265,10 +290,11 @@ QByteArray sunflowerNotes() {
                       .arg(degrees(kRingTurnDegrees))
                       .arg(scale)
                       .arg(area));
-    doc.paragraph(
-        QStringLiteral("Because of the half-step turn the squares line up in spirals, like the seeds of a "
-                       "real sunflower. The "
-                       "colours pick out one family of spirals: alternate spirals are orange and gold."));
+    doc.paragraph(QStringLiteral("Because of the half-step turn the squares line up in spirals: %1 spirals "
+                                 "turning clockwise and %1 anticlockwise, one of each starting from every "
+                                 "square of the outer ring. The colours pick out one family of spirals: "
+                                 "alternate spirals are orange and gold.")
+                      .arg(n));
 
     doc.subheading(QStringLiteral("Questions 1"));
     doc.question(str(posters::kSunflowerPages[0][2]));
@@ -354,8 +380,8 @@ QByteArray sunflowerNotes() {
             .arg(degrees(a.arrowSide)));
     doc.bullet(
         QStringLiteral("All the arrowheads are the same shape: those of one ring are rotations of each "
-                       "other, and those of the next ring in are enlargements of them with scale factor "
-                       "%1, which is cos %2 - sin %2.")
+                       "other, and those of the next ring in are enlargements of them about the centre with "
+                       "scale factor %1, turned through %2; %1 is cos %2 - sin %2.")
             .arg(scale)
             .arg(degrees(kRingTurnDegrees)));
     doc.bullet(
@@ -372,6 +398,27 @@ QByteArray sunflowerNotes() {
         QStringLiteral("Answer."),
         QStringLiteral("A dart. It is a kite with one reflex angle, sometimes called a concave kite or a "
                        "chevron."));
+
+    // 360 degrees divided by the square of the golden ratio.
+    const double golden = 360.0 / std::pow((1 + std::sqrt(5.0)) / 2, 2);
+    doc.subheading(QStringLiteral("Extension: a real sunflower"));
+    doc.paragraph(
+        QStringLiteral("The poster is not a model of a real sunflower. In the picture every ring has %1 "
+                       "squares and is turned by half a step, %2, against the next, so there are %1 "
+                       "spirals each way. In a real sunflower head each new seed is turned against the one "
+                       "before by the golden angle, about %3 (360%4 divided by the square of the golden "
+                       "ratio, 1.618...), and the seeds line up in two families of spirals whose numbers "
+                       "are two consecutive Fibonacci numbers, such as 34 and 55, or 55 and 89 in a large "
+                       "head.")
+            .arg(n)
+            .arg(degrees(kRingTurnDegrees))
+            .arg(degrees(std::round(golden * 10) / 10))
+            .arg(QChar(0x00b0)));
+    doc.bullet(
+        QStringLiteral("As an extension task, pupils count the spirals each way on a photograph of a "
+                       "sunflower head (a pine cone or a pineapple grows the same way), compare the two "
+                       "counts with the Fibonacci sequence 1, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, ... and "
+                       "explain why the poster's two counts are equal."));
     return doc.toByteArray();
 }
 

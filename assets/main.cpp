@@ -1,10 +1,15 @@
-// packgen: writes the viewer's asset pack into the folder given on the command line.
+// packgen: writes the viewer's asset pack into the folder given on the command line, or with
+// --icons, the program's icon for the desktop's icon theme.
 #include "pack.h"
+#include "packlist.h"
+#include "themeicons.h"
 
 #include <QGuiApplication>
 #include <QHashSeed>
 
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
 
 int main(int argc, char** argv) {
     // The PDF writer emits its fonts in hash order: a fixed seed keeps the files the same on every run.
@@ -12,16 +17,38 @@ int main(int argc, char** argv) {
     // The generator runs in builds without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argc > 0 ? argv[0] : "packgen");
+    const bool icons = argc == 4 && std::strcmp(argv[1], "--icons") == 0;
+    if (argc != 2 && !icons) {
+        const char* self = argc > 0 ? argv[0] : "packgen";
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n       %s --icons ICON_FOLDER NAME\n", self, self);
         return 2;
     }
     QGuiApplication app(argc, argv);
+    if (icons) {
+        const QString root = QString::fromLocal8Bit(argv[2]);
+        try {
+            const QStringList written = packgen::writeThemeIcons(root, QString::fromLocal8Bit(argv[3]));
+            std::printf("packgen: wrote %lld icons to %s\n", static_cast<long long>(written.size()),
+                        qPrintable(root));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "packgen: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     const QString root = QString::fromLocal8Bit(argv[1]);
     const packgen::PackResult result = packgen::writePack(root);
     if (!result.error.isEmpty()) {
         std::fprintf(stderr, "packgen: %s\n", qPrintable(result.error));
         return 1;
+    }
+    // The pack holds every file the viewer reads.
+    for (const packlist::File& f : packlist::files()) {
+        const QString path = QString::fromUtf8(f.path.data(), qsizetype(f.path.size())).replace('\\', '/');
+        if (!result.written.contains(path)) {
+            std::fprintf(stderr, "packgen: the pack lacks %s, which the viewer reads\n", qPrintable(path));
+            return 1;
+        }
     }
     std::printf("packgen: wrote %lld files, %lld bytes, to %s\n",
                 static_cast<long long>(result.written.size()), static_cast<long long>(result.bytes),

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QRegularExpression>
 
 #include <cstdint>
 
@@ -65,28 +66,56 @@ QByteArray RtfDocument::escape(const QString& text) {
 
 RtfDocument::RtfDocument(const QString& title) : m_title(title) {}
 
+QByteArray RtfDocument::open() {
+    if (!m_keeping)
+        return "{\\pard";
+    const QByteArray kept = "{\\pard\\keep";
+    m_lastKeepNext = m_body.size() + kept.size();
+    return kept + "\\keepn";
+}
+
+void RtfDocument::beginKeepTogether() {
+    m_keeping = true;
+    m_lastKeepNext = -1;
+}
+
+void RtfDocument::endKeepTogether() {
+    // The last paragraph of the group need not stay with what follows.
+    if (m_lastKeepNext >= 0)
+        m_body.remove(m_lastKeepNext, qsizetype(sizeof("\\keepn") - 1));
+    m_keeping = false;
+    m_lastKeepNext = -1;
+}
+
 void RtfDocument::heading(const QString& text) {
-    m_body += "{\\pard\\sb0\\sa240\\keepn\\f0\\fs40\\b\\cf1 " + escape(text) + "\\par}\n";
+    m_body += open() + "\\sb0\\sa240\\keepn\\f0\\fs40\\b\\cf1 " + escape(text) + "\\par}\n";
 }
 
 void RtfDocument::subheading(const QString& text) {
-    m_body += "{\\pard\\sb240\\sa120\\keepn\\f0\\fs28\\b\\cf1 " + escape(text) + "\\par}\n";
+    m_body += open() + "\\sb240\\sa120\\keepn\\f0\\fs28\\b\\cf1 " + escape(text) + "\\par}\n";
 }
 
 void RtfDocument::paragraph(const QString& text) {
-    m_body += "{\\pard\\sa120\\f0\\fs22 " + escape(text) + "\\par}\n";
+    m_body += open() + "\\sa120\\f0\\fs22 " + escape(text) + "\\par}\n";
 }
 
 void RtfDocument::labelled(const QString& label, const QString& text) {
-    m_body += "{\\pard\\sa120\\f0\\fs22 {\\b " + escape(label) + "} " + escape(text) + "\\par}\n";
+    m_body += open() + "\\sa120\\f0\\fs22 {\\b " + escape(label) + "} " + escape(text) + "\\par}\n";
 }
 
 void RtfDocument::bullet(const QString& text) {
-    m_body += "{\\pard\\fi-280\\li560\\sa60\\f0\\fs22 \\u8226\\'95\\tab " + escape(text) + "\\par}\n";
+    m_body += open() + "\\fi-280\\li560\\sa60\\f0\\fs22 \\u8226\\'95\\tab " + escape(text) + "\\par}\n";
 }
 
 void RtfDocument::question(const QString& text) {
-    m_body += "{\\pard\\sa160\\f1\\fs32\\b\\cf2 " + escape(text) + "\\par}\n";
+    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+    m_body += open() + "\\sa160\\f1\\fs32\\b\\cf2 " +
+              escape(QString(text).replace(blanks, QStringLiteral(" "))) + "\\par}\n";
+}
+
+void RtfDocument::answerSpace(int heightTwips) {
+    // An empty paragraph of exactly that height.
+    m_body += open() + "\\sl-" + QByteArray::number(heightTwips) + "\\slmult0\\sa0\\f0\\fs22 \\par}\n";
 }
 
 void RtfDocument::table(const std::vector<QStringList>& rows, const std::vector<int>& widths) {
@@ -126,7 +155,7 @@ void RtfDocument::picture(const QImage& image, int widthTwips, Encoding encoding
     QByteArray wrapped;
     for (qsizetype i = 0; i < hex.size(); i += 128)
         wrapped += hex.mid(i, 128) + "\n";
-    m_body += QByteArray("{\\pard\\qc\\sa120{\\pict") + (jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw" +
+    m_body += open() + QByteArray("\\qc\\sa120{\\pict") + (jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw" +
               QByteArray::number(image.width()) + "\\pich" + QByteArray::number(image.height()) +
               "\\picwgoal" + QByteArray::number(widthTwips) + "\\pichgoal" + QByteArray::number(heightTwips) +
               "\n" + wrapped + "}\\par}\n";

@@ -23,9 +23,16 @@ public:
     // A paragraph with a bold lead-in, as in "Answer. The angle is ...".
     void labelled(const QString& label, const QString& text);
     void bullet(const QString& text);
-    // Text set in the question style of the poster pages (Times New Roman, bold, blue): multiple
-    // blanks are kept as they are.
+    // Text set in the question style of the poster pages (Times New Roman, bold, blue). A run of
+    // blanks, which breaks the line in a fixed-width label on screen, is only a gap on paper: it
+    // becomes one blank.
     void question(const QString& text);
+    // Empty space below a question for the answer, `heightTwips` high.
+    void answerSpace(int heightTwips);
+    // Paragraphs written between these two (tables aside) stay on one page, each whole and each
+    // with the next: a page break can come only before the first.
+    void beginKeepTogether();
+    void endKeepTogether();
     // A table: the first row is the header; widths are in twips and sum to the text width.
     void table(const std::vector<QStringList>& rows, const std::vector<int>& widths);
     // A picture shown `widthTwips` wide, embedded as PNG (crisp line drawings) or JPEG (rich pictures,
@@ -40,7 +47,12 @@ public:
     static QByteArray escape(const QString& text);
 
 private:
+    // Opens a paragraph: "{\\pard" and what keeps it together with the others of an open group.
+    QByteArray open();
+
     QByteArray m_body;
+    bool m_keeping = false;
+    qsizetype m_lastKeepNext = -1; // where the last paragraph of the open group says \\keepn
     QString m_title;
 };
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "app/windows.h"
+#include "allwindows.h"
 #include "harness.h"
 #include "platform/forms.h"
 #include "platform/testing.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/windows.h"
+#include "allwindows.h"
 #include "harness.h"
 #include "pack.h"
 #include "platform/testing.h"

@@ -1,6 +1,7 @@
 #include "menu/intro0.h"
 
 #include "app/module1.h"
+#include "app/packfiles.h"
 #include "menu/catalogue.h"
 
 using namespace forms;
@@ -42,8 +43,8 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Image, .name = "Image6", .left = 11040, .top = 120, .width = 540, .height = 540,
      .borderStyle = 1, .tabIndex = kBooksTab + 1},
     {.kind = Kind::Label, .name = "Label9", .left = 120, .top = 7440, .width = 3735, .height = 1035,
-     .caption = "Twenty-five posters about squares, each with a printable copy, teachers' notes and "
-                "questions to work through in class.",
+     .caption = "Twenty-five posters about squares. Two of them, Sunflower and Baravelle Spirals, come with "
+                "a printable copy, teachers' notes and questions to work through in class.",
      .foreColor = kYellow, .backStyle = 0, .alignment = 2, .font = {"Arial", 9, false}},
     {.kind = Kind::Label, .name = "Label8", .left = 1680, .top = 7080, .width = 1860, .height = 225,
      .caption = POSTERS_PARTNER_HOST, .foreColor = kYellow, .backStyle = 0, .alignment = 2, .font = kHintFont,
@@ -64,8 +65,13 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Label, .name = "Label2", .index = 7, .left = 120, .top = 2880, .width = 2955, .height = 375,
      .caption = POSTERS_PARTNER_HOST, .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
      .borderStyle = 1, .font = kHostButtonFont, .visible = false},
+    // Its MousePointer 99 comes with no MouseIcon of its own: the window's pointer shows over it.
     {.kind = Kind::Image, .name = "Image5", .left = 10080, .top = 120, .width = 540, .height = 540,
+<<<<<<< HEAD
      .borderStyle = 1, .mousePointer = 99, .tabIndex = kBooksTab},
+=======
+     .borderStyle = 1},
+>>>>>>> main
     {.kind = Kind::Label, .name = "Label5", .left = 9810, .top = 690, .width = 2070, .height = 465,
      .caption = "Numeracy Framework References", .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = kHintFont, .visible = false},
@@ -104,11 +110,11 @@ constexpr int kMenuButtons = 5; // Label2(0) to Label2(4) over Image4(0) to Imag
 constexpr int kExit = 8;        // Label2(8)
 constexpr Twips kMenuButtonGap = 300;
 
-constexpr std::string_view kHand = "Images\\H_POINT.cur";
+constexpr std::string_view kHand = packfiles::kHandCursor;
 constexpr std::string_view kPublisherAddress = "http://" POSTERS_PUBLISHER_HOST;
 constexpr std::string_view kPartnerAddress = "http://" POSTERS_PARTNER_HOST;
-constexpr std::string_view kIntroductoryNotes = "Notes\\Introductory Notes.doc";
-constexpr std::string_view kFrameworkReferences = "Notes\\Numeracy Framework References.doc";
+constexpr std::string_view kIntroductoryNotes = packfiles::kIntroductoryNotes;
+constexpr std::string_view kFrameworkReferences = packfiles::kFrameworkReferences;
 
 // Read from the file at every movement that sets it: the window holds the only copy.
 void hand(Form& me) {
@@ -128,11 +134,11 @@ void Form_Load(Form& me) {
     if (Module1::deskhidden == 1)
         me.ctl("Check1").setValue(1);
 
-    me.ctl("Image2", 0).setPicture(loadPicture("Images\\logo3.jpg"));
-    me.ctl("Image2", 1).setPicture(loadPicture("Images\\quorlin.gif"));
-    me.ctl("Image2", 2).setPicture(loadPicture("Images\\aldwicklogo2.jpg"));
-    me.ctl("Image4", 0).setPicture(loadPicture("Images\\plate5.bmp"));
-    me.ctl("Image5").setPicture(loadPicture("Images\\BOOK02.ICO"));
+    me.ctl("Image2", 0).setPicture(loadPicture(packfiles::kPublisherLogo));
+    me.ctl("Image2", 1).setPicture(loadPicture(packfiles::kPartnerLogo));
+    me.ctl("Image2", 2).setPicture(loadPicture(packfiles::kInstitutionLogo));
+    me.ctl("Image4", 0).setPicture(loadPicture(packfiles::kMenuPlate));
+    me.ctl("Image5").setPicture(loadPicture(packfiles::kBookIcon));
     me.ctl("Image6").setPicture(me.ctl("Image5").picture());
 
     const Control firstLabel = me.ctl("Label2", 0);

@@ -25,6 +25,7 @@
 //   none (its moves and clicks reach the window instead); Lines and Shapes take no mouse events. Where
 //   no control lies, the window receives them. Handlers of an array get the element's index; handlers
 //   of a single control or of the window get -1.
+<<<<<<< HEAD
 // Keys. A key pressed goes to the window whose definition sets keyPreview first, then to the control
 //   that has the focus (or, where none has it, to the window): each KeyDown handler gets the key's
 //   code (forms::key) and the shift state (kShiftMask, kCtrlMask, kAltMask) and may set the code to 0,
@@ -37,6 +38,10 @@
 //   Once a key has been pressed, and until the next mouse press, the focused control shows a mark,
 //   and taking the focus raises its MouseMove (so that it shows the hint the pointer would show);
 //   losing it raises the window's MouseMove, as the pointer leaving it for the bare window does.
+=======
+// Pointer. A window's MousePointer 99 shows its MouseIcon (the arrow while it has none) over the window
+//   and every control in it; controls have no pointer of their own.
+>>>>>>> main
 // Failures. Every failure is a forms::Failure whose text names what failed. An uncaught failure is
 //   reported once, at the edge of the event that started it: a message box with its text, the text on
 //   standard error, every window closed and the program ended with exit status 1.
@@ -160,8 +165,7 @@ struct ControlDef {
     bool visible = true;
     bool enabled = true;
     bool autoSize = false;
-    int value = 0; // check box: 0 unchecked, 1 checked
-    int mousePointer = 0;
+    int value = 0;              // check box: 0 unchecked, 1 checked
     std::string_view container; // the Frame holding this control; "" is the window
     int tabIndex = -1;          // keyboard order for focusable controls; -1: after those that have one
     bool tabStop = true;        // false keeps a control that answers a Click out of the Tab order
@@ -341,7 +345,8 @@ struct Screen {
 };
 
 // The desktop shell's open operation for a document (a path relative to the working directory) or
-// a web address. Its result is never examined by the windows.
+// a web address. Its result is never examined by the windows: a shell tells the user itself what it
+// cannot open, and the windows stay as they are.
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -354,7 +359,9 @@ void shellOpen(const Form& owner, std::string_view target);
 
 // The built-in desktop shell: a web address (a scheme such as http:) is handed over as it is; any
 // other target is a document, resolved against the working directory and handed over as a file URL.
-// Nothing runs through a command line, so no target can change what runs.
+// Nothing runs through a command line, so no target can change what runs. A missing document, a
+// missing opener, and an opener that reports failure each give a message naming the target and what
+// it needs (a word processor, a PDF viewer, a web browser); none ends the program or waits.
 class DesktopShell : public Shell {
 public:
     bool open(std::uintptr_t owner, std::string_view target) override;
@@ -369,6 +376,10 @@ void setFailureReporter(FailureReporter reporter);
 // Runs the program: creates the toolkit's application object, loads and shows `startForm`, and
 // returns the exit status when the program ends.
 int run(int& argc, char** argv, std::string_view startForm);
+
+// Where the program cannot start (no pack, say): the message on standard error and in a box (or to
+// the failure reporter), no window; returns the exit status, 1.
+int failBeforeStart(int& argc, char** argv, const std::string& message);
 
 // For hosts that own the application object (tests, benchmarks): loads and shows `startForm`,
 // reporting a failure as run() does.

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 
 // Project
 #include "curfile.h"
@@ -48,20 +49,21 @@ QColor toQColor(Color c) {
     return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
 }
 
+// Sizes and hot spots are logical pixels: a picture at twice the size counts as its 1x twin.
 int Picture::pixelWidth() const {
-    return m_data ? m_data->image.width() : 0;
+    return m_data ? qRound(m_data->image.deviceIndependentSize().width()) : 0;
 }
 int Picture::pixelHeight() const {
-    return m_data ? m_data->image.height() : 0;
+    return m_data ? qRound(m_data->image.deviceIndependentSize().height()) : 0;
 }
 bool Picture::isCursor() const {
     return m_data && m_data->cursor;
 }
 int Picture::hotSpotX() const {
-    return m_data ? m_data->hotSpot.x() : 0;
+    return m_data ? qRound(m_data->hotSpot.x() / m_data->image.devicePixelRatio()) : 0;
 }
 int Picture::hotSpotY() const {
-    return m_data ? m_data->hotSpot.y() : 0;
+    return m_data ? qRound(m_data->hotSpot.y() / m_data->image.devicePixelRatio()) : 0;
 }
 const std::string& Picture::path() const {
     static const std::string kNone;
@@ -110,6 +112,19 @@ QString findOnDisk(const QString& relative) {
     return current;
 }
 
+// The screen's device pixel ratio, above 1 where Qt scales the windows (a HiDPI screen, a scale factor).
+qreal screenPixelRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// NAME@2x.EXT beside NAME.EXT, the same picture at twice the size; empty where there is none.
+QString twinOf(const QFileInfo& file) {
+    const QString twin =
+        file.dir().filePath(file.completeBaseName() + QStringLiteral("@2x.") + file.suffix());
+    return QFileInfo(twin).isFile() ? twin : QString();
+}
+
 [[noreturn]] void cannotLoad(std::string_view given, const QString& why) {
     throw Failure("Cannot load the picture \"" + std::string(given) + "\": " + why.toStdString());
 }
@@ -132,24 +147,32 @@ Picture loadPicture(std::string_view path) {
         cannotLoad(path,
                    QStringLiteral("no such file in %1").arg(QDir::toNativeSeparators(where.absolutePath())));
     }
-    const QFileInfo info(file);
+    QFileInfo info(file);
+    // On a screen that scales, the picture drawn at twice the size, where the pack has it.
+    qreal ratio = 1.0;
+    if (screenPixelRatio() > 1.0 && info.isFile())
+        if (const QString twin = twinOf(info); !twin.isEmpty()) {
+            info = QFileInfo(twin);
+            ratio = 2.0;
+        }
     if (info.isDir())
-        cannotLoad(path, QStringLiteral("%1 is a folder, not a picture").arg(QDir::toNativeSeparators(file)));
-    // A named pipe would block the open (or the read) for ever, and a device may never end.
-    if (!info.isFile())
-        cannotLoad(path, QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(file)));
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
         cannotLoad(
             path,
-            QStringLiteral("%1 cannot be read (%2)").arg(QDir::toNativeSeparators(file), in.errorString()));
+            QStringLiteral("%1 is a folder, not a picture").arg(QDir::toNativeSeparators(info.filePath())));
+    // A named pipe would block the open (or the read) for ever, and a device may never end.
+    if (!info.isFile())
+        cannotLoad(path, QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(info.filePath())));
+    QFile in(info.filePath());
+    if (!in.open(QIODevice::ReadOnly))
+        cannotLoad(path, QStringLiteral("%1 cannot be read (%2)")
+                             .arg(QDir::toNativeSeparators(info.filePath()), in.errorString()));
     QByteArray bytes = in.readAll();
     if (bytes.isEmpty())
-        cannotLoad(path, QStringLiteral("%1 is empty").arg(QDir::toNativeSeparators(file)));
+        cannotLoad(path, QStringLiteral("%1 is empty").arg(QDir::toNativeSeparators(info.filePath())));
 
     auto data = std::make_shared<PictureData>();
     data->givenPath = std::string(path);
-    data->filePath = file;
+    data->filePath = info.filePath();
     const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     const QString suffix = info.suffix().toLower();
     QByteArray format = suffix.toLatin1();
@@ -158,7 +181,9 @@ Picture loadPicture(std::string_view path) {
     if (suffix == QLatin1String("cur")) {
         const auto hot = readCursorHotSpot(raw, std::size_t(bytes.size()));
         if (!hot)
-            cannotLoad(path, QStringLiteral("%1 is not a cursor file").arg(QDir::toNativeSeparators(file)));
+            cannotLoad(
+                path,
+                QStringLiteral("%1 is not a cursor file").arg(QDir::toNativeSeparators(info.filePath())));
         data->cursor = true;
         data->hotSpot = QPoint(hot->x, hot->y);
         // A cursor file is laid out as an icon file with type 2: the icon decoder reads it as type 1.
@@ -179,9 +204,9 @@ Picture loadPicture(std::string_view path) {
         QImage img = reader.read();
         if (img.isNull()) {
             if (i == 0)
-                cannotLoad(path,
-                           QStringLiteral("%1 is not a readable %2 picture (%3)")
-                               .arg(QDir::toNativeSeparators(file), suffix.toUpper(), reader.errorString()));
+                cannotLoad(path, QStringLiteral("%1 is not a readable %2 picture (%3)")
+                                     .arg(QDir::toNativeSeparators(info.filePath()), suffix.toUpper(),
+                                          reader.errorString()));
             break;
         }
         data->images.append(img);
@@ -192,6 +217,9 @@ Picture loadPicture(std::string_view path) {
         for (const QImage& img : data->images)
             if (img.width() * img.height() > data->image.width() * data->image.height())
                 data->image = img;
+    for (QImage& img : data->images)
+        img.setDevicePixelRatio(ratio);
+    data->image.setDevicePixelRatio(ratio);
     return Picture(std::move(data));
 }
 

@@ -57,6 +57,35 @@ QIcon iconOf(const Picture& p) {
     return icon;
 }
 
+// The text the user is shown for what an event threw; empty where the program had already ended.
+std::string failureText(const std::exception_ptr& thrown) {
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const Ended&) {
+        return {};
+    } catch (const Failure& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return std::string("Unexpected failure: ") + e.what();
+    } catch (...) {
+        return "Unexpected failure";
+    }
+}
+
+// Compares and assigns: true where the value changed, so that the caller schedules a repaint.
+template <class T> bool change(T& field, const T& value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+// A place or size of a window or a control, in twips: its geometry follows only where it changed.
+template <class Impl> void setPlace(Impl& impl, Twips Impl::*field, Twips value) {
+    if (change(impl.*field, value))
+        impl.applyGeometry();
+}
+
 // The screen's pointer back to the default, whatever was set over it.
 void restoreScreenPointer() {
     while (QGuiApplication::overrideCursor())
@@ -181,32 +210,27 @@ void fromToolkit(const std::function<void()>& fn) {
     auto& rt = Runtime::get();
     if (rt.hasEnded)
         return;
-    if (rt.depth > 0) {
-        // Qt delivered an event while our own code runs: keep a failure for the outer edge.
-        ++rt.depth;
-        try {
-            fn();
-        } catch (...) {
-            if (!rt.pending)
-                rt.pending = std::current_exception();
-        }
-        --rt.depth;
-        return;
-    }
-    std::string message;
     ++rt.depth;
+    std::exception_ptr thrown;
     try {
         fn();
-        if (rt.pending)
-            std::rethrow_exception(std::exchange(rt.pending, nullptr));
-    } catch (const Ended&) {
-    } catch (const Failure& e) {
-        message = e.what();
-    } catch (const std::exception& e) {
-        message = std::string("Unexpected failure: ") + e.what();
+    } catch (...) {
+        thrown = std::current_exception();
     }
-    rt.pending = nullptr;
     --rt.depth;
+    if (rt.depth > 0) {
+        // Qt delivered this event while our own code runs: the first failure waits for the outer edge.
+        if (thrown && !rt.pending)
+            rt.pending = thrown;
+        return;
+    }
+    // A failure of this event's own code comes before one that a nested event kept.
+    if (!thrown)
+        thrown = rt.pending;
+    rt.pending = nullptr;
+    if (!thrown)
+        return;
+    const std::string message = failureText(thrown);
     if (!message.empty())
         rt.fail(message);
 }
@@ -230,6 +254,10 @@ bool FormImpl::hasArray(std::string_view name) const {
 }
 
 ControlImpl& FormImpl::lookup(std::string_view name, std::optional<int> index) const {
+    // An index exactly where the name is an array.
+    if (ControlImpl* c = find(name, index.value_or(-1)); c && index.has_value() == (c->def.index >= 0))
+        return *c;
+    // Not found: which of the ways to miss a control it was.
     const bool array = hasArray(name);
     const std::string where = "window \"" + std::string(def->name) + "\"";
     if (!array && !find(name, -1))
@@ -239,11 +267,8 @@ ControlImpl& FormImpl::lookup(std::string_view name, std::optional<int> index) c
     if (!index && array)
         throw Failure("\"" + std::string(name) + "\" on the " + where +
                       " is a control array: an index is needed");
-    ControlImpl* c = find(name, index.value_or(-1));
-    if (!c)
-        throw Failure("The control array \"" + std::string(name) + "\" on the " + where + " has no element " +
-                      std::to_string(*index));
-    return *c;
+    throw Failure("The control array \"" + std::string(name) + "\" on the " + where + " has no element " +
+                  std::to_string(*index));
 }
 
 QWidget* FormImpl::containerWidget(std::string_view container) const {
@@ -380,7 +405,8 @@ void FormImpl::applyCursor() {
         return;
     if (mousePointer == 99 && !mouseIcon.isNone()) {
         const PictureData& d = *mouseIcon.data();
-        widget->setCursor(QCursor(QPixmap::fromImage(d.image), d.hotSpot.x(), d.hotSpot.y()));
+        // The hot spot in logical pixels, as the pixmap (of the picture's pixel ratio) is measured.
+        widget->setCursor(QCursor(QPixmap::fromImage(d.image), mouseIcon.hotSpotX(), mouseIcon.hotSpotY()));
     } else {
         widget->setCursor(Qt::ArrowCursor);
     }
@@ -528,57 +554,51 @@ bool Control::autoSize() const {
 }
 
 void Control::setCaption(std::string_view text) {
-    if (m_impl->caption == text)
+    if (!change(m_impl->caption, std::string(text)))
         return;
-    m_impl->caption = std::string(text);
     m_impl->applyLook();
     m_impl->fitToContent();
 }
 
 void Control::setForeColor(Color c) {
-    if (std::exchange(m_impl->foreColor, c) != c)
+    if (change(m_impl->foreColor, c))
         m_impl->applyLook();
 }
 
 void Control::setBackColor(Color c) {
-    if (std::exchange(m_impl->backColor, c) != c)
+    if (change(m_impl->backColor, c))
         m_impl->applyLook();
 }
 
 void Control::setBackStyle(int style) {
-    if (std::exchange(m_impl->backStyle, style) != style && m_impl->widget)
+    if (change(m_impl->backStyle, style) && m_impl->widget)
         m_impl->widget->update();
 }
 
 void Control::setVisible(bool on) {
-    m_impl->visible = on;
-    if (m_impl->widget)
+    if (change(m_impl->visible, on) && m_impl->widget)
         m_impl->widget->setVisible(on);
 }
 
 void Control::setEnabled(bool on) {
-    if (std::exchange(m_impl->enabled, on) != on)
+    if (change(m_impl->enabled, on))
         m_impl->applyLook();
 }
 
 void Control::setLeft(Twips v) {
-    if (std::exchange(m_impl->left, v) != v)
-        m_impl->applyGeometry();
+    setPlace(*m_impl, &ControlImpl::left, v);
 }
 
 void Control::setTop(Twips v) {
-    if (std::exchange(m_impl->top, v) != v)
-        m_impl->applyGeometry();
+    setPlace(*m_impl, &ControlImpl::top, v);
 }
 
 void Control::setWidth(Twips v) {
-    if (std::exchange(m_impl->width, v) != v)
-        m_impl->applyGeometry();
+    setPlace(*m_impl, &ControlImpl::width, v);
 }
 
 void Control::setHeight(Twips v) {
-    if (std::exchange(m_impl->height, v) != v)
-        m_impl->applyGeometry();
+    setPlace(*m_impl, &ControlImpl::height, v);
 }
 
 void Control::setPicture(const Picture& p) {
@@ -712,15 +732,14 @@ std::string Form::caption() const {
     return m_impl->caption;
 }
 void Form::setCaption(std::string_view text) {
-    m_impl->caption = std::string(text);
-    if (m_impl->widget)
+    if (change(m_impl->caption, std::string(text)) && m_impl->widget)
         m_impl->widget->setWindowTitle(qs(text));
 }
 Color Form::backColor() const {
     return m_impl->backColor;
 }
 void Form::setBackColor(Color c) {
-    if (std::exchange(m_impl->backColor, c) != c && m_impl->widget)
+    if (change(m_impl->backColor, c) && m_impl->widget)
         m_impl->widget->update();
 }
 bool Form::enabled() const {
@@ -730,8 +749,7 @@ Picture Form::icon() const {
     return m_impl->icon;
 }
 void Form::setIcon(const Picture& p) {
-    m_impl->icon = p;
-    if (m_impl->widget)
+    if (change(m_impl->icon, p) && m_impl->widget)
         m_impl->widget->setWindowIcon(iconOf(p));
 }
 Twips Form::left() const {
@@ -747,20 +765,16 @@ Twips Form::height() const {
     return m_impl->height;
 }
 void Form::setLeft(Twips v) {
-    if (std::exchange(m_impl->left, v) != v)
-        m_impl->applyGeometry();
+    setPlace(*m_impl, &FormImpl::left, v);
 }
 void Form::setTop(Twips v) {
-    if (std::exchange(m_impl->top, v) != v)
-        m_impl->applyGeometry();
+    setPlace(*m_impl, &FormImpl::top, v);
 }
 void Form::setWidth(Twips v) {
-    if (std::exchange(m_impl->width, v) != v)
-        m_impl->applyGeometry();
+    setPlace(*m_impl, &FormImpl::width, v);
 }
 void Form::setHeight(Twips v) {
-    if (std::exchange(m_impl->height, v) != v)
-        m_impl->applyGeometry();
+    setPlace(*m_impl, &FormImpl::height, v);
 }
 Twips Form::clientWidth() const {
     return m_impl->widget ? m_impl->widget->width() * kTwipsPerPixel : 0;
@@ -780,15 +794,15 @@ int Form::mousePointer() const {
     return m_impl->mousePointer;
 }
 void Form::setMousePointer(int p) {
-    m_impl->mousePointer = p;
-    m_impl->applyCursor();
+    if (change(m_impl->mousePointer, p))
+        m_impl->applyCursor();
 }
 Picture Form::mouseIcon() const {
     return m_impl->mouseIcon;
 }
 void Form::setMouseIcon(const Picture& p) {
-    m_impl->mouseIcon = p;
-    m_impl->applyCursor();
+    if (change(m_impl->mouseIcon, p))
+        m_impl->applyCursor();
 }
 std::uintptr_t Form::hWnd() const {
     return m_impl->widget ? std::uintptr_t(m_impl->widget->winId()) : 0;
@@ -845,7 +859,8 @@ Shell& shell() {
     return *rt.shell;
 }
 void shellOpen(const Form& owner, std::string_view target) {
-    (void)shell().open(owner.hWnd(), target);
+    // The windows go on whatever comes of it: the desktop shell tells the user what it cannot open.
+    shell().open(owner.hWnd(), target);
 }
 
 void setFailureReporter(FailureReporter r) {
@@ -906,6 +921,23 @@ int run(int& argc, char** argv, std::string_view startForm) {
     const int status = rt.hasEnded ? rt.status : result;
     reset();
     return status;
+}
+
+int failBeforeStart(int& argc, char** argv, const std::string& message) {
+    std::cerr << "posters: " << message << std::endl;
+    auto& rt = Runtime::get();
+    if (rt.reporter) {
+        rt.reporter(message);
+        return 1;
+    }
+    // Without a display there is no box to show: standard error has it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return 1;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("posters"));
+    QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
+    return 1;
 }
 
 } // namespace forms

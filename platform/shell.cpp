@@ -1,10 +1,26 @@
 // The desktop shell's open operation.
 #include "internal.h"
 
+// Standard library
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
 // Qt
-#include <QDesktopServices>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
+
+extern char** environ;
 
 namespace forms {
 
@@ -14,6 +30,53 @@ namespace {
 bool isWebAddress(const QString& target) {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     return scheme.match(target).hasMatch();
+}
+
+// What the desktop needs to open a target, as the user would name it.
+QString neededFor(const QString& target) {
+    if (isWebAddress(target))
+        return QStringLiteral("a web browser");
+    const QString suffix =
+        QFileInfo(QString(target).replace(QLatin1Char('\\'), QLatin1Char('/'))).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        return QStringLiteral("a PDF viewer");
+    if (suffix == QLatin1String("doc") || suffix == QLatin1String("rtf"))
+        return QStringLiteral("a word processor");
+    return QStringLiteral("a program for such files");
+}
+
+// A message that ends nothing: on standard error, and in a box of its own that leaves every window
+// as it is (it is not modal, and it belongs to no window).
+void notice(const QString& message) {
+    std::cerr << "posters: " << message.toStdString() << std::endl;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Poster viewer"), message, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+// Where the threads that wait for openers post what went wrong: the application object, while it
+// lives. A thread whose opener ends after the program has gone posts nothing.
+std::mutex noticesLock;
+QCoreApplication* noticesTo = nullptr;
+
+void stopNotices() {
+    std::lock_guard lock(noticesLock);
+    noticesTo = nullptr;
+}
+
+void noticeFromAnyThread(const QString& message) {
+    std::lock_guard lock(noticesLock);
+    if (noticesTo)
+        QMetaObject::invokeMethod(
+            noticesTo, [message] { notice(message); }, Qt::QueuedConnection);
+}
+
+QString quoted(const QString& target) {
+    return QLatin1Char('"') + target + QLatin1Char('"');
 }
 
 } // namespace
@@ -27,11 +90,60 @@ std::string DesktopShell::urlFor(std::string_view target) {
         .toStdString();
 }
 
+// The desktop's opener, xdg-open, is started with the URL as its one argument (no shell in between)
+// and waited for on a thread of its own, so that its exit status is known (Qt's desktop services
+// drop it) while the windows go on. What it cannot open is reported, never fatal.
 bool DesktopShell::open(std::uintptr_t, std::string_view target) {
+    const QString t = QString::fromUtf8(target.data(), qsizetype(target.size()));
+    if (!isWebAddress(t)) {
+        const QFileInfo file(QString::fromStdString(resolvePath(target)));
+        if (!file.isFile()) {
+            notice(QStringLiteral("Cannot open %1: no such file in %2.")
+                       .arg(quoted(t), QDir::toNativeSeparators(file.absolutePath())));
+            return false;
+        }
+    }
     const QUrl url(QString::fromStdString(urlFor(target)), QUrl::StrictMode);
-    if (!url.isValid())
+    if (!url.isValid()) {
+        notice(QStringLiteral("Cannot open %1: it is not a valid address.").arg(quoted(t)));
         return false;
-    return QDesktopServices::openUrl(url);
+    }
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        notice(QStringLiteral("Cannot open %1: it needs %2, and the desktop's opener, xdg-open (Debian's "
+                              "xdg-utils), is not installed.")
+                   .arg(quoted(t), neededFor(t)));
+        return false;
+    }
+    const QByteArray program = QFile::encodeName(opener);
+    const QByteArray argument = url.toEncoded();
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(argument.constData()), nullptr};
+    pid_t pid = 0;
+    if (const int error = ::posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ)) {
+        notice(QStringLiteral("Cannot open %1: %2 cannot start (%3).")
+                   .arg(quoted(t), opener, QString::fromLocal8Bit(std::strerror(error))));
+        return false;
+    }
+    {
+        std::lock_guard lock(noticesLock);
+        if (!noticesTo && QCoreApplication::instance()) {
+            noticesTo = QCoreApplication::instance();
+            qAddPostRoutine(stopNotices); // runs as the application object goes
+        }
+    }
+    const QString failed =
+        QStringLiteral("Cannot open %1: no %2 opened it; install one (xdg-open ended with %3).")
+            .arg(quoted(t), neededFor(t).section(QLatin1Char(' '), 1));
+    std::thread([pid, failed] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            noticeFromAnyThread(failed.arg(QStringLiteral("status %1").arg(WEXITSTATUS(status))));
+        else if (WIFSIGNALED(status))
+            noticeFromAnyThread(failed.arg(QStringLiteral("signal %1").arg(WTERMSIG(status))));
+    }).detach();
+    return true;
 }
 
 } // namespace forms

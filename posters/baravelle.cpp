@@ -1,6 +1,7 @@
 #include "posters/baravelle.h"
 
 #include "app/module1.h"
+#include "app/packfiles.h"
 #include "posters/posterpage.h"
 #include "posters/questions.h"
 
@@ -120,11 +121,11 @@ void questpage(Form& me) {
 constexpr posters::PosterPage kBaravelleSpirals{
     .name = "BaravelleSpirals",
     .caption = "Baravelle Spirals",
-    .mediumPicture = "Images\\14 Baravelle - medium.jpg",
-    .smallPicture = "Images\\14 Baravelle - small.jpg",
-    .pdf = "pdfs\\14 Baravelle.pdf",
-    .teachersNotes = "Notes\\14 BaravelleSpiralsTN.doc",
-    .questionsDocument = "Notes\\14 BaravelleSpiralsQ.doc",
+    .mediumPicture = packfiles::kBaravelleSpirals.mediumPicture,
+    .smallPicture = packfiles::kBaravelleSpirals.smallPicture,
+    .pdf = packfiles::kBaravelleSpirals.pdf,
+    .teachersNotes = packfiles::kBaravelleSpirals.teachersNotes,
+    .questionsDocument = packfiles::kBaravelleSpirals.questionsDocument,
     .lastPage = 5,
     .questpage = questpage,
     .controls = kControls,

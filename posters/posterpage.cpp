@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/module1.h"
+#include "app/packfiles.h"
 
 using namespace forms;
 
@@ -82,8 +83,8 @@ void load(Form& me, const PosterPage& page) {
     Module1::setupform(me);
     me.setBackColor(rgb(255, 255, 255));
     me.ctl("Image1", 0).setPicture(loadPicture(page.mediumPicture));
-    me.ctl("Image2").setPicture(loadPicture("Images\\Canon BJC 610.gif"));
-    me.ctl("Image3").setPicture(loadPicture("Images\\BOOK02.ICO"));
+    me.ctl("Image2").setPicture(loadPicture(packfiles::kPrinterIcon));
+    me.ctl("Image3").setPicture(loadPicture(packfiles::kBookIcon));
     me.ctl("Image4").setPicture(me.ctl("Image3").picture());
     centre(me.ctl("Image1", 0));
 }

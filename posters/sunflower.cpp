@@ -1,5 +1,6 @@
 #include "posters/sunflower.h"
 
+#include "app/packfiles.h"
 #include "posters/posterpage.h"
 #include "posters/questions.h"
 
@@ -25,11 +26,11 @@ void questpage(Form& me) {
 constexpr posters::PosterPage kSunflower{
     .name = "Sunflower",
     .caption = "Sunflower",
-    .mediumPicture = "Images\\5 Sunflower - medium.jpg",
-    .smallPicture = "Images\\5 Sunflower - small.jpg",
-    .pdf = "pdfs\\5 Sunflower.pdf",
-    .teachersNotes = "Notes\\5 SunflowerTN.doc",
-    .questionsDocument = "Notes\\5 SunflowerQ.doc",
+    .mediumPicture = packfiles::kSunflower.mediumPicture,
+    .smallPicture = packfiles::kSunflower.smallPicture,
+    .pdf = packfiles::kSunflower.pdf,
+    .teachersNotes = packfiles::kSunflower.teachersNotes,
+    .questionsDocument = packfiles::kSunflower.questionsDocument,
     .lastPage = 3,
     .questpage = questpage,
     .controls = kControls,

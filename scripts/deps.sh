@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xdotool openbox x11-utils poppler-utils
+  xdg-utils desktop-file-utils appstream lintian dpkg-dev
   "$@"
 )
 

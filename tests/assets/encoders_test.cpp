@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 using packgen::encodeCursor;
 using packgen::encodeGif;
@@ -135,6 +136,35 @@ TEST(GifEncoder, RefusesWhatTheFormatCannotDescribe) {
     EXPECT_TRUE(encodeGif(tooWide).isEmpty());
 }
 
+std::uint32_t u32(const QByteArray& b, qsizetype at) {
+    return std::uint32_t(uchar(b[at])) | std::uint32_t(uchar(b[at + 1])) << 8 |
+           std::uint32_t(uchar(b[at + 2])) << 16 | std::uint32_t(uchar(b[at + 3])) << 24;
+}
+
+// The AND mask of image `index` of an icon file, read as a viewer that ignores the alpha channel
+// reads it: one bit a pixel with the leftmost pixel in the highest bit, rows from the bottom up,
+// each row padded to four bytes; a set bit is a transparent pixel. Qt's reader takes the alpha
+// channel of a 32-bit image and never looks at the mask, so it cannot tell.
+std::vector<std::vector<bool>> andMask(const QByteArray& file, int index) {
+    const qsizetype bitmap = u32(file, 6 + 16 * index + 12);
+    const int w = int(u32(file, bitmap + 4)), h = int(u32(file, bitmap + 8)) / 2;
+    const int bitsPerPixel = uchar(file[bitmap + 14]) | (uchar(file[bitmap + 15]) << 8);
+    EXPECT_EQ(bitsPerPixel, 32);
+    const qsizetype mask = bitmap + u32(file, bitmap) + qsizetype(w) * h * 4;
+    const int stride = ((w + 31) / 32) * 4;
+    if (file.size() < mask + qsizetype(stride) * h) {
+        ADD_FAILURE() << "the mask runs past the end of the file";
+        return {};
+    }
+    std::vector<std::vector<bool>> transparent(std::size_t(h), std::vector<bool>(std::size_t(w), false));
+    for (int y = 0; y < h; ++y) {
+        const qsizetype row = mask + qsizetype(h - 1 - y) * stride;
+        for (int x = 0; x < w; ++x)
+            transparent[std::size_t(y)][std::size_t(x)] = (uchar(file[row + x / 8]) >> (7 - x % 8)) & 1;
+    }
+    return transparent;
+}
+
 TEST(IconEncoder, IconsAndCursorsDecodeWithTheirMasks) {
     const QImage small =
         make(16, 16, [](int x, int y) { return x < y ? qRgba(0, 0, 0, 0) : qRgb(x * 15, y * 15, 100); });
@@ -157,6 +187,13 @@ TEST(IconEncoder, IconsAndCursorsDecodeWithTheirMasks) {
                 else
                     ASSERT_EQ(back.pixel(x, y), want.pixel(x, y)) << x << "," << y;
             }
+        // Viewers that draw an icon by its AND mask see the same transparent area.
+        const auto mask = andMask(ico, i);
+        ASSERT_EQ(mask.size(), std::size_t(want.height()));
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                ASSERT_EQ(mask[std::size_t(y)][std::size_t(x)], qAlpha(want.pixel(x, y)) == 0)
+                    << "mask at " << x << "," << y;
     }
 
     QByteArray cur = encodeCursor(big, QPoint(24, 5));

@@ -2,6 +2,8 @@
 // path, the format its extension names, the size its layout box allows, and the documents' content.
 #include "rtf.h"
 
+#include "menu/intro0.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -458,6 +460,49 @@ TEST_F(Pack, TreesBlendIntoTheMainMenusNavy) {
     }
 }
 
+TEST_F(Pack, TreesStandClearOfThePlatesAndLogosOverThem) {
+    // The tree lies behind the menu plates and the logos: a branch under them looks cut off. Where
+    // they cover the tree's box, the picture must show only its navy background.
+    auto def = [](std::string_view name, int index) {
+        for (const forms::ControlDef& c : intro0Form.controls)
+            if (c.name == name && c.index == index)
+                return c;
+        ADD_FAILURE() << "intro0 defines no " << name << "(" << index << ")";
+        return forms::ControlDef{};
+    };
+    const forms::ControlDef tree = def("Image3", -1), plate = def("Image4", 0), button = def("Label2", 0);
+    const QImage plateImage = picture(QStringLiteral("Images/plate5.bmp"), Kind::Bmp);
+    ASSERT_FALSE(plateImage.isNull());
+    // Load steps each of the five plates down by its button's height and the 300-twip gap between
+    // buttons; an Image without a border takes its picture's size.
+    std::vector<QRectF> covered;
+    for (int i = 0; i < 5; ++i)
+        covered.emplace_back(plate.left, plate.top + (button.height + 300) * i, plateImage.width() * 15.0,
+                             plateImage.height() * 15.0);
+    for (int logo : {1, 2}) {
+        const forms::ControlDef l = def("Image2", logo);
+        covered.emplace_back(l.left, l.top, l.width, l.height);
+    }
+    const QRectF treeBox(tree.left, tree.top, tree.width, tree.height);
+    const QRgb navy = qRgb(39, 63, 137);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const QImage picture = Pack::picture(QStringLiteral("Images/tree%1.bmp").arg(i), Kind::Bmp);
+        ASSERT_EQ(picture.size(), QSize(int(tree.width / 15), int(tree.height / 15)));
+        int under = 0;
+        QPoint first;
+        for (const QRectF& box : covered) {
+            const QRectF over = box.intersected(treeBox).translated(-treeBox.topLeft());
+            for (int y = int(std::floor(over.top() / 15)); y < int(std::ceil(over.bottom() / 15)); ++y)
+                for (int x = int(std::floor(over.left() / 15)); x < int(std::ceil(over.right() / 15)); ++x)
+                    if ((picture.pixel(x, y) & 0xffffff) != (navy & 0xffffff) && under++ == 0)
+                        first = QPoint(x, y);
+        }
+        EXPECT_EQ(under, 0) << "tree pixels under the plates or logos, the first at " << first.x() << ","
+                            << first.y();
+    }
+}
+
 TEST_F(Pack, MenuCaptionsInYellowAndWhiteReadWellOnThePlate) {
     const QImage plate = picture(QStringLiteral("Images/plate5.bmp"), Kind::Bmp);
     ASSERT_FALSE(plate.isNull());
@@ -548,8 +593,15 @@ TEST_F(Pack, DocumentsAreRtfWithTheirContent) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(l.title))) << path << " lacks " << l.title;
     }
 
-    // The questions documents carry the pages' questions exactly as the poster pages show them,
-    // blanks and all, each as a paragraph of its own, under the pages' headings.
+    // On screen a run of blanks breaks the line in a fixed-width label; on paper it would only be a
+    // gap, so no document has one.
+    for (const auto& [path, t] : docs)
+        for (const QString& paragraph : t.paragraphs)
+            EXPECT_FALSE(paragraph.contains(QStringLiteral("  ")))
+                << path.toStdString() << ": a run of blanks in \"" << paragraph.toStdString() << "\"";
+
+    // The questions documents carry the pages' questions as the poster pages word them, each as a
+    // paragraph of its own, under the pages' headings.
     struct Questions {
         QString path;
         int pages;
@@ -564,15 +616,13 @@ TEST_F(Pack, DocumentsAreRtfWithTheirContent) {
           "What other word is used to describe an arrowhead?"}},
         {"Notes/14 BaravelleSpiralsQ.doc",
          6,
-         {"Make the largest square possible from an ordinary    A4 sheet of paper.           (There will be "
-          "a piece "
+         {"Make the largest square possible from an ordinary A4 sheet of paper. (There will be a piece "
           "left over, which you have to cut off.)",
-          "Fold the square along the lines of symmetry.  Now carefully fold each corner into the centre to "
-          "create a "
-          "smaller square. What relation has the smaller square to the original square you started with?",
-          "By folding all of the corners into the centre,  you produce the smaller square.",
-          "Look at the different triangles inside the squares.             What types of triangles are "
-          "these?",
+          "Fold the square along the lines of symmetry. Now carefully fold each corner into the centre to "
+          "create a smaller square. What relation has the smaller square to the original square you "
+          "started with?",
+          "By folding all of the corners into the centre, you produce the smaller square.",
+          "Look at the different triangles inside the squares. What types of triangles are these?",
           "If the largest blue triangle is one eighth of the large square, what is the area of the spiral?",
           "What fraction of the area of the large square would be taken up by one spiral?"}},
     };
@@ -583,6 +633,79 @@ TEST_F(Pack, DocumentsAreRtfWithTheirContent) {
             EXPECT_TRUE(paragraphs.contains(text)) << "missing: " << text.toStdString();
         for (int page = 1; page <= q.pages + 1; ++page)
             EXPECT_EQ(paragraphs.contains(QStringLiteral("Questions %1").arg(page)), page <= q.pages) << page;
+    }
+}
+
+namespace {
+
+// The paragraphs of an RTF document as written: each group at the top level of the document, with its
+// control words and its plain text.
+struct RtfParagraph {
+    QByteArray rtf;
+    QString text;
+    bool has(const char* word) const {
+        return QRegularExpression(QStringLiteral("\\\\%1(?![a-z])").arg(QLatin1String(word)))
+            .match(QString::fromLatin1(rtf))
+            .hasMatch();
+    }
+};
+
+std::vector<RtfParagraph> topLevelGroups(const QByteArray& rtf) {
+    std::vector<RtfParagraph> out;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i; // an escaped brace is no group
+            continue;
+        }
+        if (rtf[i] == '{' && ++depth == 2)
+            start = i;
+        if (rtf[i] == '}' && depth-- == 2) {
+            const QByteArray group = rtf.mid(start, i + 1 - start);
+            out.push_back({group, readRtf("{\\rtf1 " + group + "}").paragraphs.join(QString()).trimmed()});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(Pack, WorksheetsKeepEachPageOfQuestionsOnOneSheetWithRoomForAnswers) {
+    const QRegularExpression heading(QStringLiteral("^Questions \\d+$"));
+    const QRegularExpression exactHeight(QStringLiteral("\\\\sl-(\\d+)\\\\slmult0"));
+    for (const char* path : {"Notes/5 SunflowerQ.doc", "Notes/14 BaravelleSpiralsQ.doc"}) {
+        SCOPED_TRACE(path);
+        const std::vector<RtfParagraph> groups = topLevelGroups(read(QString::fromLatin1(path)));
+        std::vector<std::size_t> starts;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (heading.match(groups[i].text).hasMatch())
+                starts.push_back(i);
+        ASSERT_GE(starts.size(), 4u);
+        starts.push_back(groups.size());
+        for (std::size_t s = 0; s + 1 < starts.size(); ++s) {
+            SCOPED_TRACE(groups[starts[s]].text.toStdString());
+            int spaces = 0;
+            for (std::size_t i = starts[s]; i < starts[s + 1]; ++i) {
+                const RtfParagraph& g = groups[i];
+                const bool last = i + 1 == starts[s + 1];
+                // Whole, and tied to the next, so that a page break can come only before the heading.
+                EXPECT_TRUE(g.has("keep")) << g.text.toStdString();
+                EXPECT_EQ(g.has("keepn"), !last) << g.text.toStdString();
+                // Room to answer in: empty, at least half an inch high. Every page has some, and
+                // every question is followed by it.
+                auto isSpace = [&](const RtfParagraph& p) {
+                    const auto height = exactHeight.match(QString::fromLatin1(p.rtf));
+                    return p.text.isEmpty() && height.hasMatch() && height.captured(1).toInt() >= 720;
+                };
+                spaces += isSpace(g);
+                if (g.text.endsWith(QLatin1Char('?'))) {
+                    EXPECT_TRUE(!last && isSpace(groups[i + 1]))
+                        << "no room to answer " << g.text.toStdString();
+                }
+            }
+            EXPECT_GE(spaces, 1);
+        }
     }
 }
 

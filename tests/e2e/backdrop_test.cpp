@@ -2,8 +2,6 @@
 // behind, also when it is clicked.
 #include <gtest/gtest.h>
 
-#include <QThread>
-
 #include "pack.h"
 #include "xsession.h"
 
@@ -13,6 +11,7 @@ using e2e::XSession;
 
 constexpr QColor kBackdrop(48, 133, 214);
 constexpr QColor kMenuBackground(39, 63, 137);
+constexpr QColor kBlack(0, 0, 0);
 
 TEST(RealBackdrop, CoversTheDesktopBehindTheMenuAndStaysBehindWhenClicked) {
     fixture::Pack pack;
@@ -36,8 +35,19 @@ TEST(RealBackdrop, CoversTheDesktopBehindTheMenuAndStaysBehindWhenClicked) {
     QList<quint64> stack = x.stacking();
     EXPECT_LT(stack.indexOf(grey), stack.indexOf(menu)) << "backdrop above the menu";
 
-    x.click(corner); // a click on the backdrop changes nothing
-    QThread::msleep(300);
+    // A click on the backdrop changes nothing. That the program has handled it shows in what the
+    // pointer does next, which reaches it after the click: "Exit" lights up under the pointer and
+    // goes clear once the pointer crosses the menu's background. Whatever the program asked of the
+    // window manager meanwhile, the window manager has done once it answers a later request.
+    const QPoint exitEdge = e2e::onScreen(client, 10320 + 75, 7920 + 247); // inside the box, off the text
+    auto exitLit = [&](const QImage& s) { return s.pixelColor(exitEdge) == kBlack; };
+    x.moveTo(e2e::centreOf(client, 10320, 7920, 1515, 495));
+    ASSERT_TRUE(e2e::waitForScreen(exitLit)) << "\"Exit\" never lit up";
+    x.click(corner);
+    x.moveTo(bare);
+    ASSERT_TRUE(e2e::waitForScreen([&](const QImage& s) { return !exitLit(s); }))
+        << "the move after the click never reached the menu";
+    ASSERT_TRUE(x.syncWithWindowManager()) << "the window manager does not answer";
     shot = e2e::settledScreenshot();
     EXPECT_EQ(shot.pixelColor(bare), kMenuBackground) << "the backdrop came in front";
     EXPECT_EQ(shot.pixelColor(corner), kBackdrop);

@@ -69,8 +69,7 @@ void XSession::stop() {
         }
 }
 
-std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QString& pathFirst) const {
-    auto p = std::make_unique<QProcess>();
+QProcessEnvironment XSession::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_display);
     env.insert("QT_QPA_PLATFORM", "xcb");
@@ -80,6 +79,12 @@ std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStr
         asan.chop(noLeakCheck.size());
         env.insert("ASAN_OPTIONS", asan);
     }
+    return env;
+}
+
+std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QString& pathFirst) const {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = environment();
     if (!pathFirst.isEmpty())
         env.insert("PATH", pathFirst + ":" + env.value("PATH"));
     p->setProcessEnvironment(env);
@@ -164,6 +169,24 @@ QList<quint64> XSession::stacking() const {
     return ids;
 }
 
+bool XSession::syncWithWindowManager(int ms) const {
+    // The window manager takes its requests in order: once it has answered this one, it has dealt
+    // with all that came before. Adding an empty desktop and taking it away again leaves no trace.
+    const QDeadlineTimer deadline(ms);
+    const int desktops = xdotool({"get_num_desktops"}).toInt();
+    if (desktops < 1)
+        return false;
+    for (const int want : {desktops + 1, desktops}) {
+        xdotool({"set_num_desktops", QString::number(want)});
+        while (xdotool({"get_num_desktops"}).toInt() != want) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(20);
+        }
+    }
+    return true;
+}
+
 quint64 XSession::activeWindow() const {
     return xdotool({"getactivewindow"}).toULongLong();
 }
@@ -229,6 +252,17 @@ QImage settledScreenshot(int gap, int ms) {
         last = next;
     }
     return last;
+}
+
+std::optional<QImage> waitForScreen(const std::function<bool(const QImage&)>& holds, int ms) {
+    const QDeadlineTimer deadline(ms);
+    do {
+        QImage shot = XSession::get().screenshot();
+        if (holds(shot))
+            return shot;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
 }
 
 } // namespace e2e

@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +28,9 @@ public:
     // Starts the built program in `workingDir` with the session's display. `path` is put first on
     // PATH where given (for a recording xdg-open).
     std::unique_ptr<QProcess> launch(const QString& workingDir, const QString& pathFirst = {}) const;
+    // The environment `launch` gives the program: the session's display, Qt's X11 platform, and the
+    // sanitizer's leak check on for the program.
+    QProcessEnvironment environment() const;
     // The first visible window of the process whose title matches `titlePattern` (a regular
     // expression), waiting up to `ms`. 0 where none appears.
     quint64 waitForWindow(qint64 pid, const QString& titlePattern, int ms = 10000) const;
@@ -41,6 +46,9 @@ public:
     void click(QPoint screen) const;
     void moveTo(QPoint screen) const;
     void key(const QString& keys) const;
+    // Returns once the window manager has handled every request that reached the server before
+    // this call (a change it answers on the root, made and undone); false where it never answered.
+    bool syncWithWindowManager(int ms = 5000) const;
     // Runs xdotool with the session's display; returns its standard output.
     QString xdotool(const QStringList& args) const;
 
@@ -64,5 +72,7 @@ std::optional<int> waitForExit(QProcess& p, int ms = 10000);
 
 // Lets the screen settle after input: waits until two screenshots `gap` ms apart are the same.
 QImage settledScreenshot(int gap = 150, int ms = 3000);
+// Waits up to `ms` for a screenshot of which `holds` is true; returns it, or nothing.
+std::optional<QImage> waitForScreen(const std::function<bool(const QImage&)>& holds, int ms = 5000);
 
 } // namespace e2e

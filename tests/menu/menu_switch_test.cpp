@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "app/module1.h"
-#include "menu/catalogue.h"
 #include "menu_fixture.h"
+#include "model.h"
 #include "platform/testing.h"
 
 using namespace forms;
@@ -48,11 +48,12 @@ protected:
         EXPECT_EQ(v.tree, tree);
         EXPECT_TRUE(fixture::near(shownAt(m.ctl("Image3")), Pack::colourOf(tree)));
 
-        const catalogue::Menu& expected = catalogue::menus()[shown - 1];
+        const auto& expected = reliability::kCatalogue[std::size_t(shown - 1)];
         const auto& files = fixture::packPictures();
         for (int e = 0; e < 5; ++e) {
             SCOPED_TRACE("entry " + std::to_string(e + 1));
-            EXPECT_EQ(v.titles[e], expected.entries[e].title);
+            EXPECT_EQ(v.titles[e], expected[std::size_t(e)].title);
+            EXPECT_EQ(v.icons[e], expected[std::size_t(e)].icon);
             // Each icon file starts with its poster's number and is one of the pack's files.
             const std::string number = std::to_string(5 * (shown - 1) + e + 1) + " ";
             EXPECT_EQ(v.icons[e].rfind("Images\\" + number, 0), 0u) << v.icons[e];
@@ -118,9 +119,8 @@ TEST_F(MenuSwitchTest, AClickOnAPlateDoesWhatAClickOnItsLabelDoes) {
 TEST_F(MenuSwitchTest, SelectingTheShownMenuAgainReadsItsSixPicturesAgain) {
     Form m = openMenu(3);
     const fixture::MenuView before = fixture::viewOf(m);
-    const catalogue::Menu& menu3 = catalogue::menus()[2];
-    std::vector<std::string> files{std::string(menu3.tree)};
-    for (const auto& e : menu3.entries)
+    std::vector<std::string> files{"Images\\tree2.bmp"};
+    for (const auto& e : reliability::kCatalogue[2])
         files.emplace_back(e.icon);
     // The same files with new contents, in new colours: once before a click on the label, once
     // before a click on the plate.

@@ -2,6 +2,8 @@
 // can be bad.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -9,6 +11,7 @@
 #include "pack.h"
 #include "platform/curfile.h"
 #include "platform/forms.h"
+#include "platform/testing.h"
 #include "program.h"
 
 using namespace forms;
@@ -142,6 +145,105 @@ TEST_F(PictureTest, TheDesktopShellGetsAWebAddressAsItIsAndADocumentAsAFileUrl) 
     const std::string odd = DesktopShell::urlFor("Notes\\a;b $(c).doc");
     EXPECT_EQ(odd.rfind("file://", 0), 0u) << odd;
     EXPECT_NE(odd.find("a;b%20$(c).doc"), std::string::npos) << odd;
+}
+
+} // namespace
+
+namespace {
+
+// Pictures at twice the size, NAME@2x.EXT beside NAME.EXT. The suite runs twice: at the screen's own
+// scale (platform_tests) and with QT_SCALE_FACTOR=2 (the test PictureTwin.scale2).
+class PictureTwin : public fixture::ProgramTest {
+protected:
+    static bool scaled() { return qApp->devicePixelRatio() > 1; }
+    // A twin whose upper half is one colour and lower half another: a 1x picture scaled up, a single
+    // colour in the test pack, can never look like it.
+    static QImage halves(int width, int height) {
+        QImage img(width, height, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        for (int y = height / 2; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                img.setPixel(x, y, qRgb(0, 0, 255));
+        return img;
+    }
+};
+
+TEST_F(PictureTwin, WhereTheScreenScalesTheTwinIsLoadedAtItsOneTimesSize) {
+    struct Case {
+        const char* path;
+        const char* twin;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"Images\\tree0.bmp", "Images\\tree0@2x.bmp", 289, 377},
+        {"Images\\opening.jpg", "Images\\opening@2x.jpg", 282, 282},
+        {"Images\\quorlin.gif", "Images\\quorlin@2x.gif", 122, 60},
+        {"Images\\BOOK02.ICO", "Images\\BOOK02@2x.ICO", 32, 32},
+    };
+    for (const Case& c : cases) {
+        fixture::writeImage(pack->file(c.twin), halves(2 * c.width, 2 * c.height));
+        const Picture p = loadPicture(c.path);
+        // Layout, hit testing and AutoSize see the 1x size either way.
+        EXPECT_EQ(p.pixelWidth(), c.width) << c.path;
+        EXPECT_EQ(p.pixelHeight(), c.height) << c.path;
+        const QImage& img = p.data()->image;
+        EXPECT_EQ(img.devicePixelRatio(), scaled() ? 2.0 : 1.0) << c.path;
+        EXPECT_EQ(img.width(), scaled() ? 2 * c.width : c.width) << c.path;
+        const QColor top = img.pixelColor(img.width() / 2, 2);
+        EXPECT_TRUE(fixture::near(top, scaled() ? QColor(Qt::red) : fixture::Pack::colourOf(c.path)))
+            << c.path << " " << top.name().toStdString();
+    }
+    // A picture without a twin is the file it always was.
+    const Picture plate = loadPicture("Images\\plate5.bmp");
+    EXPECT_EQ(plate.data()->image.devicePixelRatio(), 1.0);
+    EXPECT_EQ(plate.pixelWidth(), 107);
+}
+
+TEST_F(PictureTwin, ACursorTwinKeepsItsHotSpotOnTheSameLogicalPoint) {
+    QImage hand(64, 64, QImage::Format_ARGB32);
+    hand.fill(Qt::green);
+    fixture::writeImage(pack->file("Images\\H_POINT@2x.cur"), hand, QPoint(16, 4)); // the 1x one: 8, 2
+    const Picture cursor = loadPicture("Images\\H_POINT.cur");
+    EXPECT_EQ(cursor.pixelWidth(), 32);
+    EXPECT_EQ(cursor.hotSpotX(), 8);
+    EXPECT_EQ(cursor.hotSpotY(), 2);
+    // The window's pointer: the pixmap at the picture's ratio, its hot spot in logical pixels.
+    startProgram();
+    Form title = form("Titlefrm");
+    title.setMouseIcon(cursor);
+    title.setMousePointer(99);
+    const QCursor shown = forms::testing::widgetOf(title)->cursor();
+    EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(shown.pixmap().devicePixelRatio(), scaled() ? 2.0 : 1.0);
+    EXPECT_EQ(shown.pixmap().width(), scaled() ? 64 : 32);
+    EXPECT_EQ(shown.hotSpot(), QPoint(8, 2));
+}
+
+TEST_F(PictureTwin, TheWindowDrawsTheTwinIntoThePicturesOneTimesPlace) {
+    fixture::writeImage(pack->file("Images\\opening@2x.jpg"), halves(564, 564));
+    startProgram();
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    const Control box = form("Titlefrm").ctl("Picture1");
+    // AutoSize: the box is the 1x picture and its border, whatever was loaded.
+    EXPECT_EQ(box.width(), (282 + 2) * 15);
+    const QImage shot = fixture::grab(form("Titlefrm"));
+    const qreal r = shot.devicePixelRatio();
+    EXPECT_EQ(r, scaled() ? 2.0 : 1.0);
+    // The picture's place in the window, in device pixels: the box is 284 pixels wide, a one-pixel
+    // border around the picture.
+    const QPoint corner = ((forms::testing::centreOf(box) - QPoint(141, 141)) * r);
+    const int side = int(282 * r);
+    const auto at = [&](int x, int y) { return shot.pixelColor(corner + QPoint(x, y)); };
+    if (scaled()) {
+        // The twin, pixel for pixel: red above the middle, blue below, edges where the 1x picture has them.
+        EXPECT_TRUE(fixture::near(at(4, 4), Qt::red));
+        EXPECT_TRUE(fixture::near(at(side / 2, side / 2 - 8), Qt::red));
+        EXPECT_TRUE(fixture::near(at(side / 2, side / 2 + 8), Qt::blue));
+        EXPECT_TRUE(fixture::near(at(side - 3, side - 3), Qt::blue));
+        EXPECT_FALSE(fixture::near(at(side + 2, side + 2), Qt::blue)) << "drawn past its place";
+    } else {
+        EXPECT_TRUE(fixture::near(at(side / 2, side / 2), fixture::Pack::colourOf("Images\\opening.jpg")));
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,69 @@ TEST_F(RuntimeTest, ACreatedElementStacksInFrontOfItsArray) {
     EXPECT_EQ(forms::testing::widgetOf(outer)->childAt(QPoint(40, 20)), widget(added));
 }
 
+// A window whose array is not at the front: a created element goes directly in front of the array's
+// frontmost element, Arr(1) here, and stays behind what was in front of the array.
+constexpr ControlDef kLayeredControls[] = {
+    {.kind = Kind::Label, .name = "Cover", .width = 600, .height = 600},
+    {.kind = Kind::Label, .name = "Arr", .index = 1, .width = 600, .height = 600},
+    {.kind = Kind::Label, .name = "Middle", .width = 600, .height = 600},
+    {.kind = Kind::Label, .name = "Arr", .index = 0, .width = 600, .height = 600},
+    {.kind = Kind::Label, .name = "Back", .width = 600, .height = 600},
+};
+const FormDef kLayered{.name = "Layered", .controls = kLayeredControls};
+
+// The window's controls from back to front, as "Name" or "Name(i)".
+std::vector<std::string> backToFront(const Form& f) {
+    std::vector<std::string> order;
+    for (QObject* child : forms::testing::widgetOf(f)->children())
+        for (const auto& c : f.impl().controls)
+            if (c->widget == child)
+                order.push_back(at(c->def.name, c->def.index));
+    return order;
+}
+
+TEST_F(RuntimeTest, ACreatedElementStacksDirectlyInFrontOfTheFrontmostElementOfItsArray) {
+    registerForm(kLayered);
+    Form f = form("Layered");
+    ASSERT_EQ(backToFront(f), (std::vector<std::string>{"Back", "Arr(0)", "Middle", "Arr(1)", "Cover"}));
+    f.loadElement("Arr", 2);
+    EXPECT_EQ(backToFront(f),
+              (std::vector<std::string>{"Back", "Arr(0)", "Middle", "Arr(1)", "Arr(2)", "Cover"}));
+    // The new element is now the array's frontmost.
+    f.loadElement("Arr", 3);
+    EXPECT_EQ(backToFront(f),
+              (std::vector<std::string>{"Back", "Arr(0)", "Middle", "Arr(1)", "Arr(2)", "Arr(3)", "Cover"}));
+}
+
+TEST_F(RuntimeTest, APressReleasedOutsideTheControlIsNoClick) {
+    show("Outer");
+    Form outer = form("Outer");
+    QWindow* window = forms::testing::windowOf(outer);
+    const QPoint label = forms::testing::centreOf(outer.ctl("Label1", 0));
+    const QPoint bare(380, 280);
+    struct Case {
+        const char* what;
+        std::vector<QPoint> slide; // where the pointer goes between press and release
+        QPoint release;
+        std::vector<std::string> clicks;
+    };
+    const Case cases[] = {
+        {"released where it was pressed", {}, label, {"Label1.Click(0)"}},
+        {"slid off onto the bare window", {bare}, bare, {}},
+        {"slid off onto another control", {QPoint(40, 70)}, QPoint(40, 70), {}},
+        {"slid off and back again", {bare, label}, label, {"Label1.Click(0)"}},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, label);
+        for (const QPoint& p : c.slide)
+            QTest::mouseMove(window, p);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, c.release);
+        fixture::settle();
+        EXPECT_EQ(clicks(), c.clicks) << c.what;
+    }
+}
+
 TEST_F(RuntimeTest, ACheckBoxValueSetFromCodeRaisesClickOnlyWhenItChanges) {
     show("Outer");
     Form outer = form("Outer");
@@ -325,14 +390,56 @@ TEST_F(RuntimeTest, ACheckBoxValueSetFromCodeRaisesClickOnlyWhenItChanges) {
 
 TEST_F(RuntimeTest, AnUncaughtFailureIsReportedOnceEndsTheProgramAndLeavesNoWindow) {
     show("Opener");
+    ::testing::internal::CaptureStderr();
     click(form("Opener"), QPoint(10, 10)); // shows Broken, whose Load fails
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("Images\\missing.jpg"), std::string::npos) << failures[0];
+    // The same text for whoever cannot see the box.
+    EXPECT_NE(stderrText.find("posters: " + failures[0] + "\n"), std::string::npos) << stderrText;
     EXPECT_TRUE(ended());
     EXPECT_EQ(exitStatus(), 1);
     EXPECT_TRUE(fixture::shownWindows().empty());
     EXPECT_FALSE(isLoaded("Opener"));
     EXPECT_FALSE(isLoaded("Broken"));
+}
+
+TEST_F(RuntimeTest, TheFirstFailureOfAnEventIsTheOneReportedWhateverItThrew) {
+    struct Case {
+        const char* what;
+        std::function<void()> event;
+        std::string reported;
+    };
+    const Case cases[] = {
+        {"two nested events fail",
+         [] {
+             dispatch([] { throw Failure("first"); });
+             dispatch([] { throw Failure("second"); });
+         },
+         "first"},
+        {"a nested event inside a nested event fails first",
+         [] {
+             dispatch([] {
+                 dispatch([] { throw Failure("innermost"); });
+                 throw Failure("inner");
+             });
+             dispatch([] { throw Failure("later"); });
+         },
+         "innermost"},
+        {"the event throws what is no failure", [] { throw 42; }, "Unexpected failure"},
+        {"a nested event throws what is no failure", [] { dispatch([] { throw 42; }); },
+         "Unexpected failure"},
+        {"a standard exception", [] { throw std::out_of_range("index 9"); }, "Unexpected failure: index 9"},
+    };
+    for (const Case& c : cases) {
+        reset();
+        failures.clear();
+        ::testing::internal::CaptureStderr();
+        dispatch(c.event);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(failures, std::vector<std::string>{c.reported}) << c.what;
+        EXPECT_EQ(exitStatus(), 1) << c.what;
+    }
 }
 
 TEST_F(RuntimeTest, AFailureAtStartEndsBeforeAnyWindowShows) {

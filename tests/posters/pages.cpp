@@ -34,9 +34,12 @@ const Window& baravelle() {
     return w;
 }
 
-const Window* const* both() {
-    static const Window* const all[kWindows] = {&sunflower(), &baravelle()};
-    return all;
+::testing::internal::ParamGenerator<const Window*> eachWindow() {
+    return ::testing::Values(&sunflower(), &baravelle());
+}
+
+std::string windowName(const ::testing::TestParamInfo<const Window*>& info) {
+    return info.param->name;
 }
 
 bool seen(const Control& c) {

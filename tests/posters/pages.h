@@ -2,6 +2,8 @@
 // bottom buttons through the window, and the check of one state of the page.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPoint>
 
@@ -21,9 +23,12 @@ struct Window {
 
 const Window& sunflower();
 const Window& baravelle();
-// Both poster windows, for tests that hold on each.
-const Window* const* both();
-constexpr int kWindows = 2;
+// Both poster windows, for tests run once for each: the parameters, and each test's name by its window.
+::testing::internal::ParamGenerator<const Window*> eachWindow();
+std::string windowName(const ::testing::TestParamInfo<const Window*>& info);
+inline void PrintTo(const Window* w, std::ostream* os) {
+    *os << w->name;
+}
 
 enum Button { Menu = 0, ShowHide = 1, Next = 2, Previous = 3 };
 

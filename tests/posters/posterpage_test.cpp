@@ -1,5 +1,5 @@
 // What both poster pages do: the picture view and the question view, paging, the bottom buttons,
-// the hints and the document icons. Each test holds on both windows.
+// the hints and the document icons. Each test runs once for each window.
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -18,98 +18,86 @@ using pages::Window;
 
 namespace {
 
-class PosterPageTest : public pages::PosterTest {};
+class PosterPageTest : public pages::PosterTest, public ::testing::WithParamInterface<const Window*> {};
 
-TEST_F(PosterPageTest, EnteringAPageShowsThePictureViewAndNothingElse) {
-    for (int i = 0; i < pages::kWindows; ++i) {
-        const Window& w = *pages::both()[i];
-        SCOPED_TRACE(w.name);
-        fresh();
-        const Form f = open(w);
-        EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{w.name});
-        expectState(f, w, std::nullopt);
-        EXPECT_FALSE(seen(f.ctl("Label1", 0)));
-        EXPECT_FALSE(seen(f.ctl("Label1", 1)));
-        EXPECT_EQ(f.backColor(), rgb(255, 255, 255));
-        EXPECT_EQ(f.width(), 12000);
-        EXPECT_EQ(f.height(), 9000);
-        EXPECT_EQ(f.ctl("Image2").picture().path(), "Images\\Canon BJC 610.gif");
-        EXPECT_EQ(f.ctl("Image3").picture().path(), "Images\\BOOK02.ICO");
-        EXPECT_EQ(f.ctl("Image4").picture().path(), "Images\\BOOK02.ICO");
-    }
+TEST_P(PosterPageTest, EnteringAPageShowsThePictureViewAndNothingElse) {
+    const Window& w = *GetParam();
+    const Form f = open(w);
+    EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{w.name});
+    expectState(f, w, std::nullopt);
+    EXPECT_FALSE(seen(f.ctl("Label1", 0)));
+    EXPECT_FALSE(seen(f.ctl("Label1", 1)));
+    EXPECT_EQ(f.backColor(), rgb(255, 255, 255));
+    EXPECT_EQ(f.width(), 12000);
+    EXPECT_EQ(f.height(), 9000);
+    EXPECT_EQ(f.ctl("Image2").picture().path(), "Images\\Canon BJC 610.gif");
+    EXPECT_EQ(f.ctl("Image3").picture().path(), "Images\\BOOK02.ICO");
+    EXPECT_EQ(f.ctl("Image4").picture().path(), "Images\\BOOK02.ICO");
 }
 
 // One walk per window: hide on every page, then through all pages forward and back. After every press
 // the whole state table is checked against a model of the two views.
-TEST_F(PosterPageTest, TheStateTableHoldsAcrossShowNextPreviousAndHide) {
-    for (int i = 0; i < pages::kWindows; ++i) {
-        const Window& w = *pages::both()[i];
-        SCOPED_TRACE(w.name);
-        fresh();
-        const Form f = open(w);
-        std::vector<Button> walk;
-        for (int p = 0; p <= w.lastPage; ++p) {
-            walk.push_back(Button::ShowHide);
-            walk.insert(walk.end(), std::size_t(p), Button::Next);
-            walk.push_back(Button::ShowHide);
-        }
+TEST_P(PosterPageTest, TheStateTableHoldsAcrossShowNextPreviousAndHide) {
+    const Window& w = *GetParam();
+    const Form f = open(w);
+    std::vector<Button> walk;
+    for (int p = 0; p <= w.lastPage; ++p) {
         walk.push_back(Button::ShowHide);
-        walk.insert(walk.end(), std::size_t(w.lastPage), Button::Next);
-        walk.insert(walk.end(), std::size_t(w.lastPage), Button::Previous);
+        walk.insert(walk.end(), std::size_t(p), Button::Next);
+        walk.push_back(Button::ShowHide);
+    }
+    walk.push_back(Button::ShowHide);
+    walk.insert(walk.end(), std::size_t(w.lastPage), Button::Next);
+    walk.insert(walk.end(), std::size_t(w.lastPage), Button::Previous);
 
-        std::optional<int> page; // the model: no page is the picture view
-        std::optional<std::array<std::string, 6>> firstPage;
-        for (std::size_t step = 0; step < walk.size(); ++step) {
-            SCOPED_TRACE("step " + std::to_string(step));
-            press(f, walk[step]);
-            switch (walk[step]) {
-            case Button::ShowHide:
-                page = page ? std::nullopt : std::optional<int>(0);
-                break;
-            case Button::Next:
-                page = *page + 1;
-                break;
-            case Button::Previous:
-                page = *page - 1;
-                break;
-            case Button::Menu:
-                break;
-            }
-            expectState(f, w, page);
-            if (page == 0) {
-                // Every return to the first page shows the same texts.
-                if (!firstPage)
-                    firstPage = pages::questionTexts(f);
-                EXPECT_EQ(pages::questionTexts(f), *firstPage);
-            }
-            if (HasFatalFailure())
-                return;
+    std::optional<int> page; // the model: no page is the picture view
+    std::optional<std::array<std::string, 6>> firstPage;
+    for (std::size_t step = 0; step < walk.size(); ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        press(f, walk[step]);
+        switch (walk[step]) {
+        case Button::ShowHide:
+            page = page ? std::nullopt : std::optional<int>(0);
+            break;
+        case Button::Next:
+            page = *page + 1;
+            break;
+        case Button::Previous:
+            page = *page - 1;
+            break;
+        case Button::Menu:
+            break;
         }
+        expectState(f, w, page);
+        if (page == 0) {
+            // Every return to the first page shows the same texts.
+            if (!firstPage)
+                firstPage = pages::questionTexts(f);
+            EXPECT_EQ(pages::questionTexts(f), *firstPage);
+        }
+        if (HasFatalFailure())
+            return;
     }
 }
 
-TEST_F(PosterPageTest, MenuShowsTheMainMenuUnloadsThePageAndTheNextVisitStartsAfresh) {
-    for (int i = 0; i < pages::kWindows; ++i) {
-        const Window& w = *pages::both()[i];
-        SCOPED_TRACE(w.name);
-        fresh();
-        Form f = open(w);
-        press(f, Button::ShowHide);
-        press(f, Button::Next);
-        press(f, Button::Next);
-        press(f, Button::Menu);
-        EXPECT_FALSE(isLoaded(w.name));
-        EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{"intro0"});
-        EXPECT_TRUE(failures.empty());
+TEST_P(PosterPageTest, MenuShowsTheMainMenuUnloadsThePageAndTheNextVisitStartsAfresh) {
+    const Window& w = *GetParam();
+    Form f = open(w);
+    press(f, Button::ShowHide);
+    press(f, Button::Next);
+    press(f, Button::Next);
+    press(f, Button::Menu);
+    EXPECT_FALSE(isLoaded(w.name));
+    EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{"intro0"});
+    EXPECT_TRUE(failures.empty());
 
-        f = open(w);
-        expectState(f, w, std::nullopt);
-        press(f, Button::ShowHide);
-        expectState(f, w, 0);
-    }
+    f = open(w);
+    expectState(f, w, std::nullopt);
+    press(f, Button::ShowHide);
+    expectState(f, w, 0);
 }
 
-TEST_F(PosterPageTest, EachIconHandsItsDocumentToTheShellExactlyOnce) {
+TEST_P(PosterPageTest, EachIconHandsItsDocumentToTheShellExactlyOnce) {
     struct Case {
         const char* icon;
         std::string Window::*target;
@@ -117,23 +105,20 @@ TEST_F(PosterPageTest, EachIconHandsItsDocumentToTheShellExactlyOnce) {
     // The printer icon once: a second identical request would open the same PDF twice.
     const Case cases[] = {
         {"Image2", &Window::pdf}, {"Image3", &Window::notes}, {"Image4", &Window::questions}};
-    for (int i = 0; i < pages::kWindows; ++i) {
-        const Window& w = *pages::both()[i];
-        fresh();
-        const Form f = open(w);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(w.name) + " " + c.icon);
-            shellCalls.clear();
-            fixture::click(f.ctl(c.icon));
-            ASSERT_NE(f.hWnd(), 0u);
-            EXPECT_EQ(shellCalls, (std::vector<fixture::ShellCall>{{f.hWnd(), w.*c.target}}));
-            EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{w.name});
-            expectState(f, w, std::nullopt);
-        }
+    const Window& w = *GetParam();
+    const Form f = open(w);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(w.name) + " " + c.icon);
+        shellCalls.clear();
+        fixture::click(f.ctl(c.icon));
+        ASSERT_NE(f.hWnd(), 0u);
+        EXPECT_EQ(shellCalls, (std::vector<fixture::ShellCall>{{f.hWnd(), w.*c.target}}));
+        EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{w.name});
+        expectState(f, w, std::nullopt);
     }
 }
 
-TEST_F(PosterPageTest, HintsShowOverTheirIconsAndStayUntilThePointerReachesTheBareWindow) {
+TEST_P(PosterPageTest, HintsShowOverTheirIconsAndStayUntilThePointerReachesTheBareWindow) {
     struct Step {
         const char* onto;
         std::function<QPoint(const Form&)> where;
@@ -160,46 +145,39 @@ TEST_F(PosterPageTest, HintsShowOverTheirIconsAndStayUntilThePointerReachesTheBa
         {"upper book icon again", over("Image3"), true, true, notes},
         {"the bare window again", bare, false, false, nullptr},
     };
-    for (int i = 0; i < pages::kWindows; ++i) {
-        const Window& w = *pages::both()[i];
-        fresh();
-        const Form f = open(w);
-        for (const bool questionView : {false, true}) {
-            if (questionView)
-                press(f, Button::ShowHide);
-            // The premise of the bare steps: no control there, in this view either.
-            ASSERT_EQ(forms::testing::widgetOf(f)->childAt(pages::barePoint()), nullptr);
-            for (const Step& s : steps) {
-                SCOPED_TRACE(std::string(w.name) + (questionView ? ", questions: " : ", picture: ") + s.onto);
-                fixture::moveTo(f, s.where(f));
-                EXPECT_EQ(seen(f.ctl("Label1", 0)), s.pdfHint);
-                EXPECT_EQ(seen(f.ctl("Label1", 1)), s.documentHint);
-                if (s.documentCaption) {
-                    EXPECT_EQ(f.ctl("Label1", 1).caption(), s.documentCaption);
-                }
+    const Window& w = *GetParam();
+    const Form f = open(w);
+    for (const bool questionView : {false, true}) {
+        if (questionView)
+            press(f, Button::ShowHide);
+        // The premise of the bare steps: no control there, in this view either.
+        ASSERT_EQ(forms::testing::widgetOf(f)->childAt(pages::barePoint()), nullptr);
+        for (const Step& s : steps) {
+            SCOPED_TRACE(std::string(w.name) + (questionView ? ", questions: " : ", picture: ") + s.onto);
+            fixture::moveTo(f, s.where(f));
+            EXPECT_EQ(seen(f.ctl("Label1", 0)), s.pdfHint);
+            EXPECT_EQ(seen(f.ctl("Label1", 1)), s.documentHint);
+            if (s.documentCaption) {
+                EXPECT_EQ(f.ctl("Label1", 1).caption(), s.documentCaption);
             }
         }
     }
 }
 
-TEST_F(PosterPageTest, ABottomButtonLooksTheSameUnderThePointer) {
-    for (int i = 0; i < pages::kWindows; ++i) {
-        const Window& w = *pages::both()[i];
-        SCOPED_TRACE(w.name);
-        fresh();
-        const Form f = open(w);
-        for (int b : {0, 1}) {
-            const Control button = f.ctl("Label3", b);
-            const QRect box = forms::testing::widgetOf(button)->geometry();
-            fixture::moveTo(f, pages::barePoint());
-            const QImage before = fixture::grab(f).copy(box);
-            fixture::moveTo(button);
-            EXPECT_EQ(fixture::grab(f).copy(box), before) << "Label3(" << b << ")";
-        }
+TEST_P(PosterPageTest, ABottomButtonLooksTheSameUnderThePointer) {
+    const Window& w = *GetParam();
+    const Form f = open(w);
+    for (int b : {0, 1}) {
+        const Control button = f.ctl("Label3", b);
+        const QRect box = forms::testing::widgetOf(button)->geometry();
+        fixture::moveTo(f, pages::barePoint());
+        const QImage before = fixture::grab(f).copy(box);
+        fixture::moveTo(button);
+        EXPECT_EQ(fixture::grab(f).copy(box), before) << "Label3(" << b << ")";
     }
 }
 
-TEST_F(PosterPageTest, AMissingPictureEndsTheProgramWithAFailureThatNamesIt) {
+TEST_P(PosterPageTest, AMissingPictureEndsTheProgramWithAFailureThatNamesIt) {
     enum class When { Load, ShowQuestions, HideQuestions };
     struct Case {
         const char* what;
@@ -211,48 +189,42 @@ TEST_F(PosterPageTest, AMissingPictureEndsTheProgramWithAFailureThatNamesIt) {
         {"small picture at Show Questions", When::ShowQuestions, &Window::small},
         {"medium picture at Hide Questions", When::HideQuestions, &Window::medium},
     };
-    for (int i = 0; i < pages::kWindows; ++i) {
-        const Window& w = *pages::both()[i];
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(w.name) + ": " + c.what);
-            fresh();
-            const std::string& file = w.*c.file;
-            if (c.when == When::Load) {
-                pack->remove(file);
-                dispatch([&] { show(w.name); });
-            } else {
-                const Form f = open(w);
-                if (c.when == When::HideQuestions)
-                    press(f, Button::ShowHide);
-                pack->remove(file);
+    const Window& w = *GetParam();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(w.name) + ": " + c.what);
+        fresh();
+        const std::string& file = w.*c.file;
+        if (c.when == When::Load) {
+            pack->remove(file);
+            dispatch([&] { show(w.name); });
+        } else {
+            const Form f = open(w);
+            if (c.when == When::HideQuestions)
                 press(f, Button::ShowHide);
-            }
-            ASSERT_EQ(failures.size(), 1u);
-            EXPECT_NE(failures[0].find(file), std::string::npos) << failures[0];
-            EXPECT_TRUE(ended());
-            EXPECT_EQ(exitStatus(), 1);
-            EXPECT_TRUE(fixture::shownWindows().empty());
+            pack->remove(file);
+            press(f, Button::ShowHide);
         }
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_NE(failures[0].find(file), std::string::npos) << failures[0];
+        EXPECT_TRUE(ended());
+        EXPECT_EQ(exitStatus(), 1);
+        EXPECT_TRUE(fixture::shownWindows().empty());
     }
 }
 
-TEST_F(PosterPageTest, OpeningAPageWhileTheTitleWindowIsUnloadedLoadsItHidden) {
-    for (int i = 0; i < pages::kWindows; ++i) {
-        const Window& w = *pages::both()[i];
-        SCOPED_TRACE(w.name);
-        fresh();
-        ASSERT_FALSE(isLoaded("Titlefrm"));
-        const Form f = open(w);
-        ASSERT_TRUE(isLoaded("Titlefrm"));
-        EXPECT_FALSE(fixture::isShown("Titlefrm"));
-        EXPECT_FALSE(f.icon().isNone());
-        EXPECT_EQ(f.icon(), form("Titlefrm").icon());
-        EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{w.name});
-    }
+TEST_P(PosterPageTest, OpeningAPageWhileTheTitleWindowIsUnloadedLoadsItHidden) {
+    const Window& w = *GetParam();
+    ASSERT_FALSE(isLoaded("Titlefrm"));
+    const Form f = open(w);
+    ASSERT_TRUE(isLoaded("Titlefrm"));
+    EXPECT_FALSE(fixture::isShown("Titlefrm"));
+    EXPECT_FALSE(f.icon().isNone());
+    EXPECT_EQ(f.icon(), form("Titlefrm").icon());
+    EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{w.name});
 }
 
 // Paging only ever reaches the pages, but a page number from elsewhere must change the heading alone.
-TEST_F(PosterPageTest, APageNumberOutsideThePagesChangesOnlyTheHeading) {
+TEST_P(PosterPageTest, APageNumberOutsideThePagesChangesOnlyTheHeading) {
     struct Case {
         const char* what;
         int fromPage;
@@ -264,22 +236,22 @@ TEST_F(PosterPageTest, APageNumberOutsideThePagesChangesOnlyTheHeading) {
         {"past the last page", 0, 41, Button::Next, "Questions 43"},
         {"before the first page", 1, 0, Button::Previous, "Questions 0"},
     };
-    for (int i = 0; i < pages::kWindows; ++i) {
-        const Window& w = *pages::both()[i];
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(w.name) + ": " + c.what);
-            fresh();
-            const Form f = open(w);
-            press(f, Button::ShowHide);
-            ASSERT_NO_FATAL_FAILURE(nextUntil(f, c.fromPage));
-            const auto texts = pages::questionTexts(f);
-            Module1::questno = std::int16_t(c.forced);
-            press(f, c.press);
-            EXPECT_TRUE(failures.empty());
-            EXPECT_EQ(f.ctl("Label6").caption(), c.heading);
-            EXPECT_EQ(pages::questionTexts(f), texts);
-        }
+    const Window& w = *GetParam();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(w.name) + ": " + c.what);
+        fresh();
+        const Form f = open(w);
+        press(f, Button::ShowHide);
+        ASSERT_NO_FATAL_FAILURE(nextUntil(f, c.fromPage));
+        const auto texts = pages::questionTexts(f);
+        Module1::questno = std::int16_t(c.forced);
+        press(f, c.press);
+        EXPECT_TRUE(failures.empty());
+        EXPECT_EQ(f.ctl("Label6").caption(), c.heading);
+        EXPECT_EQ(pages::questionTexts(f), texts);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, PosterPageTest, pages::eachWindow(), pages::windowName);
 
 } // namespace

@@ -22,6 +22,7 @@
 
 #include "app/module1.h"
 #include "faults.h"
+#include "packlist.h"
 #include "platform/forms.h"
 #include "program.h"
 
@@ -117,11 +118,14 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.file.path << ", " << nameOf(c.fault) << (c.generated ? ", generated pack" : "");
 }
 
+// Every picture and cursor the viewer reads, from the one list of its files (which --check reads too),
+// at the fixture's pixel size.
 std::vector<Case> allCases(bool generated) {
     std::vector<Case> cases;
-    for (const fixture::PackFile& f : fixture::packPictures())
-        for (Fault fault : kFaults)
-            cases.push_back({f, fault, generated});
+    for (const packlist::File& f : packlist::files())
+        if (f.kind == packlist::Kind::Picture || f.kind == packlist::Kind::Cursor)
+            for (Fault fault : kFaults)
+                cases.push_back({fixture::packPicture(f.path), fault, generated});
     return cases;
 }
 

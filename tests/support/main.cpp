@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/windows.h"
+#include "allwindows.h"
 #include "platform/testing.h"
 
 int main(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fixture {
@@ -58,6 +59,14 @@ const std::vector<PackFile>& packPictures() {
         return f;
     }();
     return files;
+}
+
+const PackFile& packPicture(std::string_view path) {
+    const auto& all = packPictures();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const PackFile& f) { return f.path == path; });
+    if (it == all.end())
+        throw std::invalid_argument("the test pack has no picture " + std::string(path));
+    return *it;
 }
 
 QColor Pack::colourOf(const std::string& viewerPath) {
@@ -145,13 +154,17 @@ QByteArray curBytes(const QImage& image, int hotX, int hotY) {
 void writePicture(const QString& file, int width, int height, QColor colour) {
     QImage img(width, height, QImage::Format_RGB32);
     img.fill(colour);
+    writeImage(file, img);
+}
+
+void writeImage(const QString& file, const QImage& img, QPoint hotSpot) {
     QDir().mkpath(QFileInfo(file).path());
     QByteArray bytes;
     const QString suffix = QFileInfo(file).suffix().toLower();
     if (suffix == "gif") {
         bytes = gifBytes(img);
     } else if (suffix == "cur") {
-        bytes = curBytes(img.convertToFormat(QImage::Format_ARGB32), 8, 2);
+        bytes = curBytes(img.convertToFormat(QImage::Format_ARGB32), hotSpot.x(), hotSpot.y());
     } else {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

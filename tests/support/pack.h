@@ -4,10 +4,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fixture {
@@ -20,10 +22,14 @@ struct PackFile {
 
 // Every picture and the cursor, with the pixel sizes of the real pack.
 const std::vector<PackFile>& packPictures();
+// The one of them at that path; throws where the fixture has no such picture.
+const PackFile& packPicture(std::string_view path);
 
 // Writes a picture in the format its extension names (.jpg .gif .bmp .ico .cur). Each picture is
 // filled with `colour` so that tests can find it on screen.
 void writePicture(const QString& file, int width, int height, QColor colour);
+// Writes that image in the format its extension names; a cursor gets that hot spot.
+void writeImage(const QString& file, const QImage& image, QPoint hotSpot = QPoint(8, 2));
 QByteArray gifBytes(const QImage& image);
 QByteArray curBytes(const QImage& image, int hotX, int hotY);
 

@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "allwindows.h"
 
 #include "app/grey.h"
 #include "app/titlefrm.h"

@@ -1,0 +1,30 @@
+#include "themeicons.h"
+
+#include "platform/programicon.h"
+
+#include <QDir>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace packgen {
+
+QStringList writeThemeIcons(const QString& root, const QString& name) {
+    QStringList written;
+    for (int size : kThemeIconSizes) {
+        const QString relative = QStringLiteral("hicolor/%1x%1/apps/%2.png").arg(size).arg(name);
+        const QString path = QDir(root).filePath(relative);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            throw std::runtime_error("cannot create the folder for " + path.toStdString());
+        QSaveFile out(path);
+        QImageWriter writer(&out, "png");
+        if (!out.open(QIODevice::WriteOnly) || !writer.write(forms::drawProgramIcon(size)) || !out.commit())
+            throw std::runtime_error("cannot write " + path.toStdString() + ": " +
+                                     out.errorString().toStdString());
+        written << relative;
+    }
+    return written;
+}
+
+} // namespace packgen

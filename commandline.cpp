@@ -1,0 +1,47 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+Parsed parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A classroom pack of 25 posters about squares.\n\n"
+        "The pack is the folder named here; else POSTERS_PACK; else the working directory, where it "
+        "holds an Images folder; else the pack installed with the program."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("Read every file of the pack as the viewer does, print one "
+                                                  "line per problem and a summary, and end: status 0 only "
+                                                  "when the pack is whole. Needs no display."));
+    parser.addOption(check);
+    parser.addPositionalArgument(QStringLiteral("PACK"), QStringLiteral("The folder of the poster pack."),
+                                 QStringLiteral("[PACK]"));
+
+    const auto mistake = [&](const QString& what) {
+        std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(what), qPrintable(parser.helpText()));
+        return Parsed{std::nullopt, 2};
+    };
+    if (!parser.parse(arguments))
+        return mistake(parser.errorText());
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return {std::nullopt, 0};
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return {std::nullopt, 0};
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return mistake(QStringLiteral("one pack folder at most, not %1").arg(positional.size()));
+    Options options;
+    options.pack = positional.value(0);
+    options.check = parser.isSet(check);
+    return {options, 0};
+}

@@ -1,0 +1,22 @@
+// The viewer's command line: posters [--check] [PACK], --help, --version.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct Options {
+    QString pack;       // the folder named on the command line; "" for none
+    bool check = false; // check the pack and end instead of showing the windows
+};
+
+struct Parsed {
+    std::optional<Options> options; // where the program goes on
+    int exitStatus = 0;             // where it ends here: after --help or --version 0, on a mistake 2
+};
+
+// Parses the arguments (the program's name first). --help and --version print to standard output;
+// an unknown option or a surplus argument prints the mistake and the usage to standard error. Needs
+// a QCoreApplication (for the program's name and version), and no display.
+Parsed parseCommandLine(const QStringList& arguments);

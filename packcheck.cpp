@@ -1,0 +1,90 @@
+#include "packcheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+#include <string_view>
+
+#include "packlist.h"
+#include "platform/forms.h"
+
+namespace {
+
+std::string inQuotes(std::string_view path) {
+    return "\"" + std::string(path) + "\"";
+}
+
+std::string native(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdString();
+}
+
+// "Images\NAME@2x.EXT" beside "Images\NAME.EXT".
+std::string twinOf(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t folder = path.rfind('\\');
+    if (dot == std::string_view::npos || (folder != std::string_view::npos && dot < folder))
+        return std::string(path) + "@2x";
+    return std::string(path.substr(0, dot)) + "@2x" + std::string(path.substr(dot));
+}
+
+// A picture as a window loads it (a cursor's hot spot with it: the loader reads it and rejects one
+// that lies off the cursor).
+std::optional<forms::Picture> checkPicture(std::string_view path, std::vector<std::string>& problems) {
+    try {
+        return forms::loadPicture(path);
+    } catch (const forms::Failure& e) {
+        problems.emplace_back(e.what());
+        return std::nullopt;
+    }
+}
+
+void checkDocument(std::string_view path, std::vector<std::string>& problems) {
+    const QString file = QString::fromStdString(forms::resolvePath(path));
+    const QFileInfo info(file);
+    const auto problem = [&](const std::string& why) {
+        problems.push_back("Cannot read the document " + inQuotes(path) + ": " + why);
+    };
+    if (!info.exists())
+        return problem("no such file in " + native(info.absolutePath()));
+    if (info.isDir())
+        return problem(native(file) + " is a folder, not a document");
+    // A named pipe would block the open for ever, and a device may never end.
+    if (!info.isFile())
+        return problem(native(file) + " is not a file");
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return problem(native(file) + " cannot be read (" + in.errorString().toStdString() + ")");
+    char first = 0;
+    if (in.read(&first, 1) != 1)
+        return problem(native(file) + " is empty");
+}
+
+} // namespace
+
+PackCheck checkPack() {
+    PackCheck result;
+    for (const packlist::File& f : packlist::files()) {
+        ++result.files;
+        if (f.kind == packlist::Kind::Document || f.kind == packlist::Kind::Pdf) {
+            checkDocument(f.path, result.problems);
+            continue;
+        }
+        const auto picture = checkPicture(f.path, result.problems);
+        const std::string twin = twinOf(f.path);
+        if (!QFileInfo::exists(QString::fromStdString(forms::resolvePath(twin))))
+            continue;
+        ++result.files;
+        const auto large = checkPicture(twin, result.problems);
+        if (picture && large &&
+            (large->pixelWidth() != 2 * picture->pixelWidth() ||
+             large->pixelHeight() != 2 * picture->pixelHeight()))
+            result.problems.push_back("The picture " + inQuotes(twin) + " is " +
+                                      std::to_string(large->pixelWidth()) + " x " +
+                                      std::to_string(large->pixelHeight()) + ", not twice the " +
+                                      std::to_string(picture->pixelWidth()) + " x " +
+                                      std::to_string(picture->pixelHeight()) + " of " + inQuotes(f.path));
+    }
+    return result;
+}

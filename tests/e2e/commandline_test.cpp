@@ -1,0 +1,215 @@
+// The command line of the built program, with no display: --help, --version, a mistake, and --check on
+// the generated pack and on damaged copies of it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "pack.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1; // -1: crashed or still running after the time allowed
+    QString out, err;
+};
+
+// Runs the program with no display at all: no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM.
+Outcome runProgram(const QStringList& args, const QString& dir = QDir::tempPath(),
+                   const QString& packVariable = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "POSTERS_PACK"})
+        env.remove(name);
+    if (!packVariable.isEmpty())
+        env.insert("POSTERS_PACK", packVariable);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir);
+    p.start(POSTERS_PROGRAM, args);
+    Outcome r;
+    if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit)
+        r.status = p.exitCode();
+    else
+        p.kill();
+    p.waitForFinished(1000);
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
+    const Outcome help = runProgram({"--help"});
+    EXPECT_EQ(help.status, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.contains("Usage:") && help.out.contains("--check") && help.out.contains("[PACK]"))
+        << help.out.toStdString();
+    const Outcome version = runProgram({"--version"});
+    EXPECT_EQ(version.status, 0) << version.err.toStdString();
+    EXPECT_EQ(version.out.trimmed(), QString("posters " POSTERS_VERSION));
+}
+
+TEST(CommandLine, AMistakeGivesTheUsageOnStandardErrorAndStatus2) {
+    for (const QStringList& args : {QStringList{"--bogus"}, QStringList{"-x"}, QStringList{"one", "two"},
+                                    QStringList{"--check", "one", "two"}}) {
+        const Outcome r = runProgram(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("Usage:")) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
+QStringList lines(const QString& text) {
+    return text.split('\n', Qt::SkipEmptyParts);
+}
+
+TEST(PackCheck, TheGeneratedPackIsWholeWhereverItIsNamed) {
+    const QString pack = POSTERS_GENERATED_PACK;
+    for (const Outcome& r : {runProgram({"--check", pack}), runProgram({"--check"}, pack),
+                             runProgram({"--check"}, QDir::tempPath(), pack)}) {
+        EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(lines(r.out), QStringList{QString("50 files checked in %1: the pack is whole.").arg(pack)})
+            << r.out.toStdString();
+    }
+}
+
+TEST(PackCheck, NoPackIsAFailureNamingTheFolder) {
+    const Outcome r = runProgram({"--check", "/nonexistent/pack"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("/nonexistent/pack") && r.err.contains("not a poster pack"))
+        << r.err.toStdString();
+}
+
+// One way a copied pack goes bad, and what --check must then say.
+struct Damage {
+    const char* name;
+    void (*spoil)(const QString& pack);
+    std::vector<const char*> named; // each problem line names one of these, in this order
+    const char* says;               // and the first says this
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+QString fileIn(const QString& pack, const char* viewerPath) {
+    return QDir(pack).filePath(QString(viewerPath).replace('\\', '/'));
+}
+void put(const QString& pack, const char* viewerPath, const QByteArray& bytes) {
+    QFile f(fileIn(pack, viewerPath));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + f.fileName().toStdString());
+}
+QByteArray contentOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const Damage kDamages[] = {
+    {"MissingPicture",
+     [](const QString& p) { QFile::remove(fileIn(p, "Images\\tree2.bmp")); },
+     {"Images\\tree2.bmp"},
+     "no such file"},
+    {"GarbagePicture",
+     [](const QString& p) { put(p, "Images\\logo3.jpg", QByteArray(4000, 'x')); },
+     {"Images\\logo3.jpg"},
+     "logo3.jpg"},
+    {"GifCutToItsHeader",
+     [](const QString& p) {
+         put(p, "Images\\Canon BJC 610.gif", contentOf(fileIn(p, "Images\\Canon BJC 610.gif")).left(20));
+     },
+     {"Images\\Canon BJC 610.gif"},
+     "Canon BJC 610.gif"},
+    {"CursorHotSpotOutsideTheHeadersBox",
+     [](const QString& p) {
+         QImage hand(32, 32, QImage::Format_ARGB32);
+         hand.fill(Qt::black);
+         put(p, "Images\\H_POINT.cur", fixture::curBytes(hand, 40, 3));
+     },
+     {"Images\\H_POINT.cur"},
+     "not a cursor file"},
+    {"IconInPlaceOfTheCursor",
+     [](const QString& p) { put(p, "Images\\H_POINT.cur", contentOf(fileIn(p, "Images\\BOOK02.ICO"))); },
+     {"Images\\H_POINT.cur"},
+     "H_POINT.cur"},
+    {"MissingDocument",
+     [](const QString& p) { QFile::remove(fileIn(p, "Notes\\5 SunflowerQ.doc")); },
+     {"Notes\\5 SunflowerQ.doc"},
+     "no such file"},
+    {"EmptyPdf",
+     [](const QString& p) { put(p, "pdfs\\14 Baravelle.pdf", {}); },
+     {"pdfs\\14 Baravelle.pdf"},
+     "is empty"},
+    {"DocumentIsAFolder",
+     [](const QString& p) {
+         QFile::remove(fileIn(p, "Notes\\Introductory Notes.doc"));
+         QDir().mkpath(fileIn(p, "Notes\\Introductory Notes.doc"));
+     },
+     {"Notes\\Introductory Notes.doc"},
+     "is a folder"},
+    {"DocumentIsANamedPipe",
+     [](const QString& p) {
+         const QString f = fileIn(p, "Notes\\14 BaravelleSpiralsTN.doc");
+         QFile::remove(f);
+         ::mkfifo(QFile::encodeName(f).constData(), 0644);
+     },
+     {"Notes\\14 BaravelleSpiralsTN.doc"},
+     "is not a file"},
+    {"TwinNotTwiceTheSize",
+     [](const QString& p) { fixture::writePicture(fileIn(p, "Images\\opening@2x.jpg"), 560, 564, Qt::red); },
+     {"Images\\opening@2x.jpg"},
+     "560 x 564, not twice the 282 x 282"},
+    {"TwinThatCannotBeDecoded",
+     [](const QString& p) { put(p, "Images\\plate5@2x.bmp", "BM not a bitmap"); },
+     {"Images\\plate5@2x.bmp"},
+     "plate5@2x.bmp"},
+    {"ThreeFilesAtOnce",
+     [](const QString& p) {
+         QFile::remove(fileIn(p, "Images\\opening.jpg"));
+         QFile::remove(fileIn(p, "Images\\25 Translating Squares - icon.jpg"));
+         QFile::remove(fileIn(p, "Notes\\Numeracy Framework References.doc"));
+     },
+     {"Images\\opening.jpg", "Notes\\Numeracy Framework References.doc",
+      "Images\\25 Translating Squares - icon.jpg"},
+     "no such file"},
+};
+
+class DamagedPack : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedPack, FailsWithOneLinePerProblemNamingTheFile) {
+    QTemporaryDir dir;
+    const QString pack = dir.filePath("pack");
+    ASSERT_EQ(QProcess::execute("cp", {"-r", POSTERS_GENERATED_PACK, pack}), 0);
+    GetParam().spoil(pack);
+    const Outcome r = runProgram({"--check", pack});
+    EXPECT_EQ(r.status, 1) << r.out.toStdString() << r.err.toStdString();
+    const QStringList out = lines(r.out);
+    const std::size_t problems = GetParam().named.size();
+    ASSERT_EQ(std::size_t(out.size()), problems + 1) << r.out.toStdString();
+    for (std::size_t i = 0; i < problems; ++i)
+        EXPECT_TRUE(out[qsizetype(i)].contains(QString("\"%1\"").arg(GetParam().named[i])))
+            << out[qsizetype(i)].toStdString();
+    EXPECT_TRUE(out[0].contains(GetParam().says)) << out[0].toStdString();
+    EXPECT_TRUE(out.last().endsWith(QString(": %1 problem%2.").arg(problems).arg(problems == 1 ? "" : "s")))
+        << out.last().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, DamagedPack, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(PackCheck, ATwinOfTwiceTheSizePasses) {
+    QTemporaryDir dir;
+    const QString pack = dir.filePath("pack");
+    ASSERT_EQ(QProcess::execute("cp", {"-r", POSTERS_GENERATED_PACK, pack}), 0);
+    fixture::writePicture(fileIn(pack, "Images\\opening@2x.jpg"), 564, 564, Qt::red);
+    const Outcome r = runProgram({"--check", pack});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith("51 files checked")) << r.out.toStdString();
+}
+
+} // namespace

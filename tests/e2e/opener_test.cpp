@@ -1,0 +1,141 @@
+// Opening a document where nothing can open it, in real windows: a missing document, no opener on
+// the machine, an opener that reports failure. Each gives a message naming the document and what it
+// needs, ends nothing, and leaves the window as it was; the windows never wait for the opener.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "pack.h"
+#include "xsession.h"
+
+namespace {
+
+using e2e::XSession;
+
+enum class Opener { Installed, None, Failing };
+
+struct Case {
+    const char* name;
+    bool documentThere;
+    Opener opener;
+    bool posterPage; // the PDF from Sunflower's printer icon, else the introductory notes from the menu
+    std::vector<const char*> messageHas;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A stand-in for the desktop's opener in its own folder: exits with `status`, after `seconds`.
+QString fakeOpener(const QTemporaryDir& dir, int status, int seconds = 0) {
+    const QString file = dir.filePath("xdg-open");
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(QString("#!/bin/sh\nsleep %1\nexit %2\n").arg(seconds).arg(status).toLatin1());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    return dir.path();
+}
+
+// Until the process has written `text` to standard error, for up to `ms`; what it wrote.
+QString waitForError(QProcess& p, const QString& text, QString& seen, int ms = 10000) {
+    const QDeadlineTimer deadline(ms);
+    while (!seen.contains(text) && !deadline.hasExpired()) {
+        p.waitForReadyRead(100);
+        seen += QString::fromLocal8Bit(p.readAllStandardError());
+    }
+    return seen;
+}
+
+class NothingToOpen : public ::testing::TestWithParam<Case> {};
+
+TEST_P(NothingToOpen, SaysWhatIsMissingAndLeavesTheWindowAsItWas) {
+    const Case& c = GetParam();
+    fixture::Pack pack;
+    const char* target = c.posterPage ? "pdfs\\5 Sunflower.pdf" : "Notes\\Introductory Notes.doc";
+    if (c.documentThere)
+        pack.write(target, "{\\rtf1 A document.}");
+    QTemporaryDir bin;
+    XSession& x = XSession::get();
+    QProcessEnvironment env = x.environment();
+    if (c.opener == Opener::None)
+        env.insert("PATH", bin.path()); // an empty folder: no xdg-open anywhere
+    else if (c.opener == Opener::Failing)
+        env.insert("PATH", fakeOpener(bin, 3) + ":" + env.value("PATH"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(pack.dir());
+    program.start(POSTERS_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const qint64 pid = program.processId();
+    quint64 window = e2e::passTitleWindow(x, pid);
+    ASSERT_NE(window, 0u);
+    QPoint icon = e2e::centreOf(x.geometry(window), 10080, 120, 540, 540); // the book, "Introductory Notes"
+    if (c.posterPage) {
+        x.click(e2e::centreOf(x.geometry(window), 10320, 6540, 1020, 1020)); // Sunflower's entry icon
+        window = x.waitForWindow(pid, "^Sunflower$");
+        ASSERT_NE(window, 0u);
+        icon = e2e::centreOf(x.geometry(window), 10800, 240, 540, 540); // the printer
+    }
+    const QRect client = x.geometry(window);
+    x.moveTo(icon);
+    const QImage before = e2e::settledScreenshot().copy(client);
+
+    x.click(icon);
+    const quint64 box = x.waitForWindow(pid, "^Poster viewer$");
+    EXPECT_NE(box, 0u) << "no message box";
+    QString said;
+    waitForError(program, c.messageHas.back(), said);
+    for (const char* part : c.messageHas)
+        EXPECT_TRUE(said.contains(part)) << "the message lacks \"" << part << "\":\n" << said.toStdString();
+    EXPECT_TRUE(said.contains(QString("\"%1\"").arg(target))) << said.toStdString();
+
+    // Nothing ended, and once the message is read the window is as it was.
+    EXPECT_EQ(program.state(), QProcess::Running);
+    x.key("Return");
+    EXPECT_TRUE(x.waitForNoWindow(pid, "^Poster viewer$")) << "the message box stayed";
+    EXPECT_EQ(x.geometry(window), client);
+    EXPECT_TRUE(e2e::settledScreenshot().copy(client) == before) << "the window changed";
+    program.kill();
+    program.waitForFinished(5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWay, NothingToOpen,
+    ::testing::Values(
+        Case{"MissingDocument", false, Opener::Installed, false, {"no such file in"}},
+        Case{"NoOpener", true, Opener::None, false, {"a word processor", "xdg-open", "not installed"}},
+        Case{"OpenerReportsFailure", true, Opener::Failing, false, {"no word processor", "status 3"}},
+        Case{"PdfOpenerReportsFailure", true, Opener::Failing, true, {"no PDF viewer", "status 3"}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(SlowOpener, TheWindowsAnswerWhileItRuns) {
+    fixture::Pack pack;
+    pack.write("Notes\\Introductory Notes.doc", "{\\rtf1 A document.}");
+    QTemporaryDir bin;
+    XSession& x = XSession::get();
+    QProcessEnvironment env = x.environment();
+    env.insert("PATH", fakeOpener(bin, 0, 30) + ":" + env.value("PATH"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setWorkingDirectory(pack.dir());
+    program.start(POSTERS_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const qint64 pid = program.processId();
+    const quint64 menu = e2e::passTitleWindow(x, pid);
+    ASSERT_NE(menu, 0u);
+    const QRect client = x.geometry(menu);
+    x.click(e2e::centreOf(client, 10080, 120, 540, 540)); // the book: the opener now runs for 30 s
+    // The main menu's Exit brings the title window back at once.
+    x.click(e2e::centreOf(client, 10320, 7920, 1515, 495));
+    EXPECT_NE(x.waitForWindow(pid, "^ $", 5000), 0u) << "the windows waited for the opener";
+    program.kill();
+    program.waitForFinished(5000);
+}
+
+} // namespace
