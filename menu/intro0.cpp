@@ -67,11 +67,7 @@ constexpr ControlDef kControls[] = {
      .borderStyle = 1, .font = kHostButtonFont, .visible = false},
     // Its MousePointer 99 comes with no MouseIcon of its own: the window's pointer shows over it.
     {.kind = Kind::Image, .name = "Image5", .left = 10080, .top = 120, .width = 540, .height = 540,
-<<<<<<< HEAD
-     .borderStyle = 1, .mousePointer = 99, .tabIndex = kBooksTab},
-=======
-     .borderStyle = 1},
->>>>>>> main
+     .borderStyle = 1, .tabIndex = kBooksTab},
     {.kind = Kind::Label, .name = "Label5", .left = 9810, .top = 690, .width = 2070, .height = 465,
      .caption = "Numeracy Framework References", .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = kHintFont, .visible = false},

@@ -25,7 +25,8 @@
 //   none (its moves and clicks reach the window instead); Lines and Shapes take no mouse events. Where
 //   no control lies, the window receives them. Handlers of an array get the element's index; handlers
 //   of a single control or of the window get -1.
-<<<<<<< HEAD
+// Pointer. A window's MousePointer 99 shows its MouseIcon (the arrow while it has none) over the window
+//   and every control in it; controls have no pointer of their own.
 // Keys. A key pressed goes to the window whose definition sets keyPreview first, then to the control
 //   that has the focus (or, where none has it, to the window): each KeyDown handler gets the key's
 //   code (forms::key) and the shift state (kShiftMask, kCtrlMask, kAltMask) and may set the code to 0,
@@ -38,10 +39,6 @@
 //   Once a key has been pressed, and until the next mouse press, the focused control shows a mark,
 //   and taking the focus raises its MouseMove (so that it shows the hint the pointer would show);
 //   losing it raises the window's MouseMove, as the pointer leaving it for the bare window does.
-=======
-// Pointer. A window's MousePointer 99 shows its MouseIcon (the arrow while it has none) over the window
-//   and every control in it; controls have no pointer of their own.
->>>>>>> main
 // Failures. Every failure is a forms::Failure whose text names what failed. An uncaught failure is
 //   reported once, at the edge of the event that started it: a message box with its text, the text on
 //   standard error, every window closed and the program ended with exit status 1.

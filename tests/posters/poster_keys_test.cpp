@@ -11,11 +11,10 @@
 
 using namespace forms;
 using pages::Button;
-using pages::kWindows;
 
 namespace {
 
-class PosterKeys : public pages::PosterTest {
+class PosterKeys : public pages::PosterTest, public ::testing::WithParamInterface<const pages::Window*> {
 protected:
     static std::string keyName(Qt::Key k) { return QKeySequence(k).toString().toStdString(); }
     // The figures of the Baravelle page, as they stand.
@@ -31,51 +30,48 @@ protected:
     }
 };
 
-TEST_F(PosterKeys, ForwardKeysStepFromThePictureViewToTheLastPageAndStopThere) {
-    for (int w = 0; w < kWindows; ++w)
-        for (Qt::Key k : {Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down}) {
-            const pages::Window& win = *pages::both()[w];
-            SCOPED_TRACE(std::string(win.name) + " " + keyName(k));
-            fresh();
-            Form f = open(win);
-            ASSERT_NO_FATAL_FAILURE(expectState(f, win, std::nullopt));
-            for (int page = 0; page <= win.lastPage; ++page) {
-                fixture::press(f, k);
-                ASSERT_NO_FATAL_FAILURE(expectState(f, win, page));
-            }
-            // On the last page: nothing.
+TEST_P(PosterKeys, ForwardKeysStepFromThePictureViewToTheLastPageAndStopThere) {
+    const pages::Window& win = *GetParam();
+    for (Qt::Key k : {Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down}) {
+        SCOPED_TRACE(keyName(k));
+        fresh();
+        Form f = open(win);
+        ASSERT_NO_FATAL_FAILURE(expectState(f, win, std::nullopt));
+        for (int page = 0; page <= win.lastPage; ++page) {
             fixture::press(f, k);
-            ASSERT_NO_FATAL_FAILURE(expectState(f, win, win.lastPage));
-            EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{win.name});
+            ASSERT_NO_FATAL_FAILURE(expectState(f, win, page));
         }
+        // On the last page: nothing.
+        fixture::press(f, k);
+        ASSERT_NO_FATAL_FAILURE(expectState(f, win, win.lastPage));
+        EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{win.name});
+    }
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
-TEST_F(PosterKeys, BackKeysStepBackToThePictureViewAndStopThere) {
-    for (int w = 0; w < kWindows; ++w)
-        for (Qt::Key k : {Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up}) {
-            const pages::Window& win = *pages::both()[w];
-            SCOPED_TRACE(std::string(win.name) + " " + keyName(k));
-            fresh();
-            Form f = open(win);
-            press(f, Button::ShowHide);
-            ASSERT_NO_FATAL_FAILURE(nextUntil(f, win.lastPage));
-            for (int page = win.lastPage - 1; page >= 0; --page) {
-                fixture::press(f, k);
-                ASSERT_NO_FATAL_FAILURE(expectState(f, win, page));
-            }
+TEST_P(PosterKeys, BackKeysStepBackToThePictureViewAndStopThere) {
+    const pages::Window& win = *GetParam();
+    for (Qt::Key k : {Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up}) {
+        SCOPED_TRACE(keyName(k));
+        fresh();
+        Form f = open(win);
+        press(f, Button::ShowHide);
+        ASSERT_NO_FATAL_FAILURE(nextUntil(f, win.lastPage));
+        for (int page = win.lastPage - 1; page >= 0; --page) {
             fixture::press(f, k);
-            ASSERT_NO_FATAL_FAILURE(expectState(f, win, std::nullopt));
-            fixture::press(f, k);
-            ASSERT_NO_FATAL_FAILURE(expectState(f, win, std::nullopt));
+            ASSERT_NO_FATAL_FAILURE(expectState(f, win, page));
         }
+        fixture::press(f, k);
+        ASSERT_NO_FATAL_FAILURE(expectState(f, win, std::nullopt));
+        fixture::press(f, k);
+        ASSERT_NO_FATAL_FAILURE(expectState(f, win, std::nullopt));
+    }
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
-TEST_F(PosterKeys, HomeAndF5GoToThePictureViewEndToTheLastPageAsTheButtonsWould) {
-    for (int w = 0; w < kWindows; ++w) {
-        const pages::Window& win = *pages::both()[w];
-        SCOPED_TRACE(win.name);
+TEST_P(PosterKeys, HomeAndF5GoToThePictureViewEndToTheLastPageAsTheButtonsWould) {
+    {
+        const pages::Window& win = *GetParam();
         // The buttons' way to the last page and back to the picture view, for the figures it leaves.
         fresh();
         Form f = open(win);
@@ -110,22 +106,21 @@ TEST_F(PosterKeys, HomeAndF5GoToThePictureViewEndToTheLastPageAsTheButtonsWould)
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
-TEST_F(PosterKeys, EscapeReturnsToTheMainMenuAsMenuDoesFromEitherView) {
-    for (int w = 0; w < kWindows; ++w)
-        for (int forward = 0; forward < 3; ++forward) {
-            const pages::Window& win = *pages::both()[w];
-            SCOPED_TRACE(std::string(win.name) + " after " + std::to_string(forward) + " steps");
-            fresh();
-            Form f = open(win);
-            const int menuno = Module1::menuno;
-            for (int i = 0; i < forward; ++i)
-                fixture::press(f, Qt::Key_PageDown);
-            fixture::press(f, Qt::Key_Escape);
-            EXPECT_FALSE(isLoaded(win.name));
-            EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{"intro0"});
-            EXPECT_EQ(Module1::menuno, menuno);
-            EXPECT_EQ(Module1::questno, 0);
-        }
+TEST_P(PosterKeys, EscapeReturnsToTheMainMenuAsMenuDoesFromEitherView) {
+    const pages::Window& win = *GetParam();
+    for (int forward = 0; forward < 3; ++forward) {
+        SCOPED_TRACE("after " + std::to_string(forward) + " steps");
+        fresh();
+        Form f = open(win);
+        const int menuno = Module1::menuno;
+        for (int i = 0; i < forward; ++i)
+            fixture::press(f, Qt::Key_PageDown);
+        fixture::press(f, Qt::Key_Escape);
+        EXPECT_FALSE(isLoaded(win.name));
+        EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{"intro0"});
+        EXPECT_EQ(Module1::menuno, menuno);
+        EXPECT_EQ(Module1::questno, 0);
+    }
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
@@ -180,5 +175,7 @@ TEST_F(PosterKeys, TheFocusedIconShowsItsHint) {
     EXPECT_FALSE(f.ctl("Label1", 1).visible());
     EXPECT_TRUE(pages::seen(f.ctl("Label3", 1)));
 }
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, PosterKeys, pages::eachWindow(), pages::windowName);
 
 } // namespace
