@@ -279,20 +279,24 @@ void ButtonWidget::mouseMoveEvent(QMouseEvent* e) {
     control->form->raiseEvent(control->def.name, control->def.index, Event::MouseMove);
 }
 
+namespace {
+// As the style draws the button, without its focus look: the runtime draws its own mark.
+void drawWithoutFocus(QWidget* w, QStyleOptionButton option, QStyle::ControlElement element) {
+    option.state &= ~QStyle::State_HasFocus;
+    QStylePainter(w).drawControl(element, option);
+}
+} // namespace
+
 void ButtonWidget::paintEvent(QPaintEvent*) {
-    QStylePainter p(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.state &= ~QStyle::State_HasFocus;
-    p.drawControl(QStyle::CE_PushButton, option);
+    drawWithoutFocus(this, option, QStyle::CE_PushButton);
 }
 
 void CheckWidget::paintEvent(QPaintEvent*) {
-    QStylePainter p(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.state &= ~QStyle::State_HasFocus;
-    p.drawControl(QStyle::CE_CheckBox, option);
+    drawWithoutFocus(this, option, QStyle::CE_CheckBox);
 }
 
 // ---------------------------------------------------------------- the focus mark
