@@ -121,18 +121,19 @@ namespace key {
 constexpr int Backspace = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27,
               Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39,
               Down = 40, Insert = 45, Delete = 46;
+// The row above the letters, the numeric keypad, the letters, and F1 to F12.
 constexpr int digit(int d) {
     return 48 + d;
-} // the row above the letters
+}
 constexpr int numpad(int d) {
     return 96 + d;
-} // the numeric keypad
+}
 constexpr int letter(char c) {
     return c >= 'a' && c <= 'z' ? c - 'a' + 65 : c;
 }
 constexpr int F(int n) {
     return 111 + n;
-} // F1 to F12
+}
 constexpr int Decimal = 110; // the keypad's point
 constexpr int Period = 190;  // the "." key
 } // namespace key

@@ -356,8 +356,8 @@ void FormImpl::build() {
     if (!icon.isNone())
         widget->setWindowIcon(iconOf(icon));
 
-    // Created in definition order, each one sent behind those before it: the first is in front.
     watchInput(widget);
+    // Created in definition order, each one sent behind those before it: the first is in front.
     for (const ControlDef& d : def->controls) {
         ControlImpl& c = createControl(d, containerWidget(d.container));
         c.widget->lower();
