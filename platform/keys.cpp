@@ -242,11 +242,13 @@ void FormImpl::keyDown(ControlImpl* focused, int keyCode, int shift) {
 }
 
 void FormImpl::queueFocusSync() {
-    if (focusSyncQueued || !widget)
+    if (focusSyncQueued || !keyRouter)
         return;
     focusSyncQueued = true;
     // After the event that moved the focus, so that a handler never runs inside another one's step.
-    QTimer::singleShot(0, widget, [this] {
+    // Tied to the router, not to the window's widget: focus moves while that widget is being
+    // destroyed too, when it is a FormWidget no more.
+    QTimer::singleShot(0, keyRouter, [this] {
         focusSyncQueued = false;
         if (state != State::Unloaded)
             fromToolkit([this] { syncFocus(); });
