@@ -76,7 +76,7 @@ protected:
             ASSERT_NE(forms::testing::focusMarkOf(f), nullptr);
             const double c = ringContrast(before, after, r);
             EXPECT_GE(c, 3.0);
-            if (c < least) {
+            if (c < least || leastAt.empty()) {
                 least = c;
                 leastAt = now;
             }
