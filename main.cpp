@@ -2,10 +2,15 @@
 // registers every window and starts on the title window. With --check, checks the pack instead.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
 
 #include "allwindows.h"
 #include "commandline.h"
@@ -37,11 +42,23 @@ int check(int& argc, char** argv) {
     return result.problems.empty() ? 0 : 1;
 }
 
+// The argument as the system passed it: the parsed text is decoded, and a folder whose name is not
+// valid text would be lost in the decoding. The positional argument is the last argument that
+// decodes to it.
+QByteArray rawArgument(int argc, char** argv, const QString& decoded) {
+    if (decoded.isEmpty())
+        return {};
+    for (int i = argc - 1; i > 0; --i)
+        if (QString::fromLocal8Bit(argv[i]) == decoded)
+            return QByteArray(argv[i]);
+    return QFile::encodeName(decoded);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    std::optional<QString> pack;
+    std::optional<QByteArray> pack;
     QString message;
     {
         // The command line and the pack come first, before any window or display.
@@ -52,19 +69,20 @@ int main(int argc, char** argv) {
             return parsed.exitStatus;
         options = *parsed.options;
         const PackFound found = findPack({
-            .named = options.pack,
-            .environment = qEnvironmentVariable("POSTERS_PACK"),
-            .workingDir = QDir::currentPath(),
-            .installed = installedPacks(QCoreApplication::applicationDirPath(),
-                                        QStringLiteral(POSTERS_INSTALLED_PACK)),
+            .named = rawArgument(argc, argv, options.pack),
+            .environment = qgetenv("POSTERS_PACK"),
+            .workingDir = workingDirectory(),
+            .installed = installedPacks(QFile::encodeName(QCoreApplication::applicationDirPath()),
+                                        QByteArrayLiteral(POSTERS_INSTALLED_PACK)),
         });
         pack = found.folder;
         message = found.message;
     }
     // Every relative path the windows read, and every document they open, resolves inside the pack.
-    if (pack && !QDir::setCurrent(*pack)) {
-        message = QStringLiteral("Cannot make the pack %1 the working directory.")
-                      .arg(QDir::toNativeSeparators(*pack));
+    if (pack && *pack != "." && chdir(pack->constData()) != 0) {
+        message = QStringLiteral("Cannot make the pack %1 the working directory (%2).")
+                      .arg(QDir::toNativeSeparators(QFile::decodeName(*pack)),
+                           QString::fromLocal8Bit(std::strerror(errno)));
         pack.reset();
     }
     if (!pack) {

@@ -1,30 +1,51 @@
 #include "packsearch.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
-bool isPack(const QString& folder) {
-    const QDir dir(folder);
-    if (!dir.exists())
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool isPack(const QByteArray& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.constData()), closedir);
+    if (!dir)
         return false;
-    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    return std::any_of(folders.begin(), folders.end(), [](const QString& name) {
-        return name.compare(QLatin1String("Images"), Qt::CaseInsensitive) == 0;
-    });
+    while (const dirent* entry = readdir(dir.get())) {
+        if (strcasecmp(entry->d_name, "Images") != 0)
+            continue;
+        struct stat info {};
+        const QByteArray path = folder + '/' + entry->d_name;
+        if (stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            return true;
+    }
+    return false;
 }
 
 namespace {
 
-QString shown(const QString& folder) {
-    return QDir::toNativeSeparators(QDir::cleanPath(folder));
+// A folder for a message: decoded (only here), absolute where it was given relative.
+QString shown(const QByteArray& folder, const QByteArray& workingDir) {
+    QString text = QFile::decodeName(folder);
+    if (!folder.startsWith('/') && !workingDir.isEmpty())
+        text = QFile::decodeName(workingDir) + '/' + text;
+    return QDir::toNativeSeparators(QDir::cleanPath(text));
 }
 
 // Why a folder is no pack, for the message.
-QString whyNot(const QString& folder) {
-    const QFileInfo info(folder);
-    if (!info.exists())
-        return QStringLiteral("no such folder");
-    if (!info.isDir())
+QString whyNot(const QByteArray& folder) {
+    struct stat info {};
+    if (stat(folder.constData(), &info) != 0)
+        return errno == ENOENT
+                   ? QStringLiteral("no such folder")
+                   : QStringLiteral("cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISDIR(info.st_mode))
         return QStringLiteral("not a folder");
     return QStringLiteral("no Images folder in it");
 }
@@ -36,40 +57,46 @@ const QString kHowToName = QStringLiteral(
 } // namespace
 
 PackFound findPack(const PackSearch& where) {
-    const auto absolute = [&](const QString& folder) {
-        return QDir::cleanPath(QDir(where.workingDir).absoluteFilePath(folder));
-    };
     // A folder the user names is the one meant: no other pack stands in for it.
     for (const auto& [folder, what] :
          {std::pair{where.named, QStringLiteral("named on the command line")},
           std::pair{where.environment, QStringLiteral("named by POSTERS_PACK")}}) {
         if (folder.isEmpty())
             continue;
-        const QString path = absolute(folder);
-        if (isPack(path))
-            return {path, {}};
+        if (isPack(folder))
+            return {folder, {}};
         return {std::nullopt, QStringLiteral("The folder %1, %2, is not a poster pack: %3.\n%4")
-                                  .arg(shown(path), what, whyNot(path), kHowToName)};
+                                  .arg(shown(folder, where.workingDir), what, whyNot(folder), kHowToName)};
     }
     QStringList searched;
     searched << QStringLiteral("  the command line: no folder named");
     searched << QStringLiteral("  POSTERS_PACK: not set");
-    if (isPack(where.workingDir))
-        return {absolute(where.workingDir), {}};
+    if (isPack("."))
+        return {QByteArray("."), {}};
     searched << QStringLiteral("  the working directory %1: %2")
-                    .arg(shown(where.workingDir), whyNot(where.workingDir));
-    for (const QString& folder : where.installed) {
+                    .arg(where.workingDir.isEmpty() ? QStringLiteral("(its name cannot be read)")
+                                                    : shown(where.workingDir, {}),
+                         whyNot("."));
+    for (const QByteArray& folder : where.installed) {
         if (isPack(folder))
-            return {absolute(folder), {}};
+            return {folder, {}};
         searched << QStringLiteral("  the pack installed with the program, %1: %2")
-                        .arg(shown(folder), whyNot(folder));
+                        .arg(shown(folder, where.workingDir), whyNot(folder));
     }
     return {std::nullopt, QStringLiteral("No poster pack found. Searched, in this order:\n%1\n%2")
                               .arg(searched.join('\n'), kHowToName)};
 }
 
-QStringList installedPacks(const QString& programDir, const QString& relativeData) {
-    const QDir dir(programDir);
-    return {QDir::cleanPath(dir.filePath(relativeData)),
-            QDir::cleanPath(dir.filePath(QStringLiteral("pack")))};
+QList<QByteArray> installedPacks(const QByteArray& programDir, const QByteArray& relativeData) {
+    return {programDir + '/' + relativeData, programDir + "/pack"};
+}
+
+QByteArray workingDirectory() {
+    QByteArray buffer(PATH_MAX, '\0');
+    while (!getcwd(buffer.data(), size_t(buffer.size()))) {
+        if (errno != ERANGE || buffer.size() > (1 << 20))
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return QByteArray(buffer.constData());
 }

@@ -1,25 +1,32 @@
 // Finding the pack: the folder the viewer reads its pictures, documents and posters from.
+//
+// Folders are kept as the file system's own bytes from the command line, the environment and the
+// working directory to the change of directory: a folder whose name is not valid text in the
+// locale's encoding is still found. Only the messages decode them.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 struct PackSearch {
-    QString named;         // a folder named on the command line ("" for none)
-    QString environment;   // POSTERS_PACK ("" where unset or empty)
-    QString workingDir;    // the working directory at start
-    QStringList installed; // the packs installed with the program, relative to its executable
+    QByteArray named;            // a folder named on the command line ("" for none)
+    QByteArray environment;      // POSTERS_PACK ("" where unset or empty)
+    QByteArray workingDir;       // the working directory at start, for messages ("" where unknown)
+    QList<QByteArray> installed; // the packs installed with the program, relative to its executable
 };
 
 struct PackFound {
-    std::optional<QString> folder; // the pack, as an absolute path
-    QString message;               // where none: every place searched and how to name a pack
+    // The pack; "." where it is the working directory, which then stays as it is (also where its
+    // absolute name is too long to be spelt out).
+    std::optional<QByteArray> folder;
+    QString message; // where none: every place searched and how to name a pack
 };
 
 // Whether the folder holds an Images folder (in any letter case): what makes a folder a pack.
-bool isPack(const QString& folder);
+bool isPack(const QByteArray& folder);
 
 // The first of: the folder named on the command line; POSTERS_PACK; the working directory when it
 // is a pack; the installed packs in their order. A folder named on the command line or in
@@ -28,4 +35,7 @@ PackFound findPack(const PackSearch& where);
 
 // The installed packs for an executable in `programDir`: the install's data folder (`relativeData`,
 // relative to the program's folder), then a build tree's pack beside the program.
-QStringList installedPacks(const QString& programDir, const QString& relativeData);
+QList<QByteArray> installedPacks(const QByteArray& programDir, const QByteArray& relativeData);
+
+// The working directory as the system spells it; "" where it cannot (gone, or too long).
+QByteArray workingDirectory();

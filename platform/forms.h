@@ -103,11 +103,15 @@ private:
 
 // Loads a picture from a path relative to the working directory; backslashes separate folders. On a
 // case-sensitive file system a path with no exact match is matched case-insensitively. "" gives no
-// picture. BMP, JPEG, GIF, ICO and CUR. A missing or unreadable file fails, naming the file.
+// picture. BMP, JPEG, GIF, ICO and CUR. A missing or unreadable file fails, naming the file, and so
+// does one that is larger than a picture can be, claims more pixels, or whose data is not all there.
+// Where the screen scales (device pixel ratio above 1) and NAME@2x.EXT exists, that is loaded instead,
+// at device pixel ratio 2: sizes and hot spots stay those of the 1x picture.
 Picture loadPicture(std::string_view path);
 
 // Resolves a relative path with backslashes against the working directory as loadPicture does.
-// Returns the path as found on disk (or, where nothing matches, the path as given in native form).
+// Returns the absolute path as found on disk, as the system's bytes (or, where nothing matches, the
+// path as given in native form).
 std::string resolvePath(std::string_view path);
 
 // ---------------------------------------------------------------- definitions

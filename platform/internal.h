@@ -24,14 +24,18 @@ namespace forms {
 class PictureData {
 public:
     std::string givenPath;
-    QString filePath;     // as found on disk; empty for pictures made in memory
-    QImage image;         // what an Image or PictureBox shows
-    QList<QImage> images; // every image of an icon file (one for other formats)
+    QImage image;         // what an Image or PictureBox shows; device pixel ratio 2 for a NAME@2x twin
+    QList<QImage> images; // a window icon's sizes: the one image of a file, or those made in memory
     bool cursor = false;
-    QPoint hotSpot;
+    QPoint hotSpot; // in the image's own pixels
 };
 
 QColor toQColor(Color c);
+// The working directory, absolute, as the system's bytes: remembered when the program starts (so that
+// messages name the pack's folder even once it is gone), else the current one.
+const std::string& workingFolder();
+void rememberWorkingFolder();
+void forgetWorkingFolder();
 Picture makePicture(std::string given, QImage image, QList<QImage> images = {});
 // The program's own window icon (a 32 x 32 and a 64 x 64 image of 256 colours).
 Picture programIcon();

@@ -4,11 +4,17 @@
 // Standard library
 #include <algorithm>
 
+// System
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // Qt
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -17,6 +23,7 @@
 
 // Project
 #include "curfile.h"
+#include "picturefile.h"
 
 namespace forms {
 
@@ -82,35 +89,89 @@ Picture makePicture(std::string given, QImage image, QList<QImage> images) {
 
 namespace {
 
-QString nativeRelative(std::string_view path) {
-    QString p = QString::fromUtf8(path.data(), qsizetype(path.size()));
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+// ---------------------------------------------------------------- paths, as the system's bytes
+
+// File names are bytes to the system, in whatever encoding the disc was written with: they are kept
+// as bytes, never decoded and encoded again.
+std::optional<std::string> g_workingFolder;
+
+std::string currentFolder() {
+    // getcwd() with no buffer allocates one of the length needed, also past PATH_MAX.
+    std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    return cwd ? std::string(cwd.get()) : std::string(".");
+}
+
+std::string slashes(std::string_view path) {
+    std::string p(path);
+    std::replace(p.begin(), p.end(), '\\', '/');
     return p;
 }
 
-// Finds each part of a relative path in its folder, exactly where it exists, else ignoring case.
-QString findOnDisk(const QString& relative) {
-    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString current = QDir::currentPath();
-    if (relative.startsWith(QLatin1Char('/')))
-        current = QStringLiteral("/");
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString& part = parts[i];
-        QString next = QDir(current).filePath(part);
-        if (!QFileInfo::exists(next)) {
-            const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden |
-                                                                QDir::System | QDir::NoDotAndDotDot);
-            auto it = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
-                return e.compare(part, Qt::CaseInsensitive) == 0;
-            });
-            if (it == entries.end())
-                return {};
-            next = QDir(current).filePath(*it);
+std::string joined(const std::string& folder, std::string_view name) {
+    if (folder.empty())
+        return std::string(name);
+    return folder.back() == '/' ? folder + std::string(name) : folder + "/" + std::string(name);
+}
+
+// A path relative to the working directory, made absolute for messages and addresses.
+std::string absolute(const std::string& path) {
+    if (!path.empty() && path.front() == '/')
+        return path;
+    return path.empty() || path == "." ? workingFolder() : joined(workingFolder(), path);
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    const QString qa = QString::fromUtf8(a), qb = QString::fromUtf8(b);
+    // Names that are no UTF-8 compare by their ASCII letters alone.
+    if (qa.toUtf8() == QByteArray::fromStdString(a) && qb.toUtf8() == QByteArray::fromStdString(b))
+        return qa.compare(qb, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Finds each part of a path (relative to the working directory, or absolute) in its folder, exactly
+// where it exists, else ignoring case. Returns the path as found, relative where the given one was.
+std::optional<std::string> findOnDisk(const std::string& path) {
+    std::string current = !path.empty() && path.front() == '/' ? "/" : "";
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        std::size_t to = path.find('/', from);
+        if (to == std::string::npos)
+            to = path.size();
+        const std::string part = path.substr(from, to - from);
+        from = to + 1;
+        if (part.empty())
+            continue;
+        std::string next = joined(current, part);
+        struct stat st {};
+        if (::lstat(next.c_str(), &st) != 0) {
+            DIR* dir = ::opendir(current.empty() ? "." : current.c_str());
+            if (!dir)
+                return std::nullopt;
+            std::optional<std::string> match;
+            while (const dirent* e = ::readdir(dir))
+                if (sameIgnoringCase(e->d_name, part)) {
+                    match = e->d_name;
+                    break;
+                }
+            ::closedir(dir);
+            if (!match)
+                return std::nullopt;
+            next = joined(current, *match);
         }
         current = next;
     }
     return current;
 }
+
+// ---------------------------------------------------------------- reading
 
 // The screen's device pixel ratio, above 1 where Qt scales the windows (a HiDPI screen, a scale factor).
 qreal screenPixelRatio() {
@@ -118,76 +179,182 @@ qreal screenPixelRatio() {
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-// NAME@2x.EXT beside NAME.EXT, the same picture at twice the size; empty where there is none.
-QString twinOf(const QFileInfo& file) {
-    const QString twin =
-        file.dir().filePath(file.completeBaseName() + QStringLiteral("@2x.") + file.suffix());
-    return QFileInfo(twin).isFile() ? twin : QString();
+std::string lowerSuffix(const std::string& file) {
+    const std::size_t dot = file.rfind('.'), slash = file.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string s = file.substr(dot + 1);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
 }
 
-[[noreturn]] void cannotLoad(std::string_view given, const QString& why) {
-    throw Failure("Cannot load the picture \"" + std::string(given) + "\": " + why.toStdString());
+// NAME@2x.EXT beside NAME.EXT, the same picture at twice the size, where the pack has it.
+std::optional<std::string> twinOf(const std::string& file) {
+    const std::size_t dot = file.rfind('.'), slash = file.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::nullopt;
+    const auto twin = findOnDisk(file.substr(0, dot) + "@2x" + file.substr(dot));
+    struct stat st {};
+    if (twin && ::stat(twin->c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return twin;
+    return std::nullopt;
 }
+
+[[noreturn]] void cannotLoad(std::string_view given, const std::string& why) {
+    throw Failure("Cannot load the picture \"" + std::string(given) + "\": " + why);
+}
+
+// Reads a whole regular file no larger than `bound`, refusing anything else before reading a byte.
+QByteArray readBounded(std::string_view given, const std::string& file, std::uint64_t bound) {
+    const std::string shown = absolute(file);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        cannotLoad(given, shown + " cannot be read (" + std::strerror(errno) + ")");
+    if (S_ISDIR(st.st_mode))
+        cannotLoad(given, shown + " is a folder, not a picture");
+    // A named pipe would block the open (or the read) for ever, and a device may never end.
+    if (!S_ISREG(st.st_mode))
+        cannotLoad(given, shown + " is not a file");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        cannotLoad(given, shown + " cannot be read (" + std::strerror(errno) + ")");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    // What was opened is what is checked: the name may have been replaced since.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        cannotLoad(given, shown + " is not a file");
+    const std::uint64_t size = std::uint64_t(st.st_size);
+    if (size == 0)
+        cannotLoad(given, shown + " is empty");
+    if (size > bound)
+        cannotLoad(given, shown + " is " + std::to_string(size) +
+                              " bytes, larger than a picture here can be (" + std::to_string(bound) +
+                              " bytes at most)");
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            cannotLoad(given, shown + " cannot be read (" + std::strerror(errno) + ")");
+        if (n == 0)
+            break; // shorter now than it was: the checks below see the bytes there are
+        got += std::size_t(n);
+    }
+    bytes.truncate(qsizetype(got));
+    return bytes;
+}
+
+// What the image decoders warn of while they decode (a JPEG's "Corrupt JPEG data"): such a picture
+// holds pixels the decoder made up, and is refused. Other messages go where they went before.
+class DecoderWarnings {
+public:
+    DecoderWarnings() {
+        s_active = this;
+        m_previous = qInstallMessageHandler(&DecoderWarnings::handle);
+    }
+    ~DecoderWarnings() {
+        qInstallMessageHandler(m_previous);
+        s_active = nullptr;
+    }
+    DecoderWarnings(const DecoderWarnings&) = delete;
+    DecoderWarnings& operator=(const DecoderWarnings&) = delete;
+    const std::string& first() const { return m_first; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        DecoderWarnings* self = s_active;
+        if (self && context.category && std::string_view(context.category).starts_with("qt.gui.imageio")) {
+            if (self->m_first.empty())
+                self->m_first = text.toStdString();
+            return;
+        }
+        if (self && self->m_previous)
+            self->m_previous(type, context, text);
+    }
+    static inline DecoderWarnings* s_active = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    std::string m_first;
+};
 
 } // namespace
 
+const std::string& workingFolder() {
+    static std::string current;
+    if (g_workingFolder)
+        return *g_workingFolder;
+    current = currentFolder();
+    return current;
+}
+
+void rememberWorkingFolder() {
+    g_workingFolder = currentFolder();
+}
+
+void forgetWorkingFolder() {
+    g_workingFolder.reset();
+}
+
 std::string resolvePath(std::string_view path) {
-    const QString relative = nativeRelative(path);
-    const QString found = findOnDisk(relative);
-    return (found.isEmpty() ? QDir::current().filePath(relative) : found).toStdString();
+    const std::string relative = slashes(path);
+    return absolute(findOnDisk(relative).value_or(relative));
 }
 
 Picture loadPicture(std::string_view path) {
     if (path.empty())
         return {};
-    const QString relative = nativeRelative(path);
-    const QString file = findOnDisk(relative);
-    if (file.isEmpty()) {
-        const QFileInfo where(QDir::current().filePath(relative));
-        cannotLoad(path,
-                   QStringLiteral("no such file in %1").arg(QDir::toNativeSeparators(where.absolutePath())));
-    }
-    QFileInfo info(file);
+    const std::string relative = slashes(path);
+    const std::optional<std::string> found = findOnDisk(relative);
+    if (!found)
+        cannotLoad(path, "no such file in " + absolute(folderOf(relative)));
+    std::string file = *found;
     // On a screen that scales, the picture drawn at twice the size, where the pack has it.
     qreal ratio = 1.0;
-    if (screenPixelRatio() > 1.0 && info.isFile())
-        if (const QString twin = twinOf(info); !twin.isEmpty()) {
-            info = QFileInfo(twin);
+    if (screenPixelRatio() > 1.0)
+        if (const auto twin = twinOf(file)) {
+            file = *twin;
             ratio = 2.0;
         }
-    if (info.isDir())
-        cannotLoad(
-            path,
-            QStringLiteral("%1 is a folder, not a picture").arg(QDir::toNativeSeparators(info.filePath())));
-    // A named pipe would block the open (or the read) for ever, and a device may never end.
-    if (!info.isFile())
-        cannotLoad(path, QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(info.filePath())));
-    QFile in(info.filePath());
-    if (!in.open(QIODevice::ReadOnly))
-        cannotLoad(path, QStringLiteral("%1 cannot be read (%2)")
-                             .arg(QDir::toNativeSeparators(info.filePath()), in.errorString()));
-    QByteArray bytes = in.readAll();
-    if (bytes.isEmpty())
-        cannotLoad(path, QStringLiteral("%1 is empty").arg(QDir::toNativeSeparators(info.filePath())));
+    namespace pf = picturefile;
+    const std::string suffix = lowerSuffix(file);
+    const bool icon = suffix == "ico" || suffix == "cur";
+    QByteArray bytes = readBounded(path, file, icon ? pf::kMaxIconBytes : pf::kMaxPictureBytes);
+    const pf::Bytes raw(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+    std::string upper = suffix;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    const auto refuse = [&](const std::string& why) {
+        cannotLoad(path, absolute(file) + " is not a readable " + upper + " picture (" + why + ")");
+    };
 
     auto data = std::make_shared<PictureData>();
     data->givenPath = std::string(path);
-    data->filePath = info.filePath();
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    const QString suffix = info.suffix().toLower();
-    QByteArray format = suffix.toLatin1();
-    if (suffix == QLatin1String("jpg"))
-        format = "jpeg";
-    if (suffix == QLatin1String("cur")) {
-        const auto hot = readCursorHotSpot(raw, std::size_t(bytes.size()));
-        if (!hot)
-            cannotLoad(
-                path,
-                QStringLiteral("%1 is not a cursor file").arg(QDir::toNativeSeparators(info.filePath())));
-        data->cursor = true;
-        data->hotSpot = QPoint(hot->x, hot->y);
-        // A cursor file is laid out as an icon file with type 2: the icon decoder reads it as type 1.
-        bytes[2] = 1;
+    QByteArray format = QByteArray::fromStdString(suffix);
+    std::string problem;
+    if (suffix == "bmp")
+        problem = pf::bmpProblem(raw);
+    else if (suffix == "jpg" || suffix == "jpeg")
+        problem = pf::jpegProblem(raw), format = "jpeg";
+    else if (suffix == "gif")
+        problem = pf::gifProblem(raw);
+    if (!problem.empty())
+        refuse(problem);
+    if (icon) {
+        data->cursor = suffix == "cur";
+        if (data->cursor) {
+            const auto hot = readCursorHotSpot(raw.data(), raw.size());
+            if (!hot)
+                cannotLoad(path, absolute(file) + " is not a cursor file");
+            data->hotSpot = QPoint(hot->x, hot->y);
+        }
+        // Only the image shown is decoded, from a file of its own.
+        const pf::IconEntry entry = pf::chooseIconEntry(raw, data->cursor);
+        if (!entry.problem.empty())
+            refuse(entry.problem);
+        bytes = QByteArray::fromStdString(pf::singleImageIconFile(raw, entry));
         format = "ico";
     }
 
@@ -197,29 +364,26 @@ Picture loadPicture(std::string_view path) {
     // The format comes from the file's name: no other image plugin is asked (and loaded) to guess it.
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    const int count = std::max(1, reader.imageCount());
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && !reader.jumpToImage(i))
-            break;
-        QImage img = reader.read();
-        if (img.isNull()) {
-            if (i == 0)
-                cannotLoad(path, QStringLiteral("%1 is not a readable %2 picture (%3)")
-                                     .arg(QDir::toNativeSeparators(info.filePath()), suffix.toUpper(),
-                                          reader.errorString()));
-            break;
-        }
-        data->images.append(img);
+    // The size the header claims, before a pixel is decoded.
+    if (const QSize claimed = reader.size();
+        claimed.isValid() && !pf::fitsPixelBound(claimed.width(), claimed.height()))
+        refuse("it claims " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
+               " pixels, more than a picture here can be (" + std::to_string(pf::kMaxSide) +
+               " pixels a side, " + std::to_string(pf::kMaxPixels) + " in all)");
+    QImage image;
+    std::string warning;
+    {
+        const DecoderWarnings warnings;
+        image = reader.read();
+        warning = warnings.first();
     }
-    // An icon file shows its largest image; a cursor its first, to which the hot spot belongs.
-    data->image = data->images.front();
-    if (!data->cursor)
-        for (const QImage& img : data->images)
-            if (img.width() * img.height() > data->image.width() * data->image.height())
-                data->image = img;
-    for (QImage& img : data->images)
-        img.setDevicePixelRatio(ratio);
-    data->image.setDevicePixelRatio(ratio);
+    if (image.isNull())
+        refuse(reader.errorString().toStdString());
+    if (!warning.empty())
+        refuse("the decoder reports: " + warning);
+    image.setDevicePixelRatio(ratio);
+    data->image = image;
+    data->images = {image};
     return Picture(std::move(data));
 }
 

@@ -868,6 +868,7 @@ void setFailureReporter(FailureReporter r) {
 }
 
 void start(std::string_view startForm) {
+    rememberWorkingFolder();
     dispatch([&] { show(startForm); });
 }
 
@@ -892,6 +893,7 @@ void reset() {
     rt.screenPointer = 0;
     rt.keyboardCue = false;
     restoreScreenPointer();
+    forgetWorkingFolder();
 }
 
 void initToolkit() {

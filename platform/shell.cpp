@@ -32,6 +32,22 @@ bool isWebAddress(const QString& target) {
     return scheme.match(target).hasMatch();
 }
 
+// A file:// address of an absolute path, its bytes percent-encoded as they are (whatever their
+// encoding and the path's length).
+std::string fileUrl(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           (c != 0 && std::strchr("/-._~!$&'()*+,;=:@", c));
+        if (plain)
+            url += char(c);
+        else
+            url += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+    return url;
+}
+
 // What the desktop needs to open a target, as the user would name it.
 QString neededFor(const QString& target) {
     if (isWebAddress(target))
@@ -85,9 +101,7 @@ std::string DesktopShell::urlFor(std::string_view target) {
     const QString t = QString::fromUtf8(target.data(), qsizetype(target.size()));
     if (isWebAddress(t))
         return QUrl(t, QUrl::StrictMode).toString(QUrl::FullyEncoded).toStdString();
-    return QUrl::fromLocalFile(QString::fromStdString(resolvePath(target)))
-        .toString(QUrl::FullyEncoded)
-        .toStdString();
+    return fileUrl(resolvePath(target));
 }
 
 // The desktop's opener, xdg-open, is started with the URL as its one argument (no shell in between)

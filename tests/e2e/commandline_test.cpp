@@ -76,6 +76,38 @@ TEST(PackCheck, TheGeneratedPackIsWholeWhereverItIsNamed) {
     }
 }
 
+// A copy of the generated pack under a folder whose name is Latin-1, not UTF-8 ("lat\xe9in"), found
+// from inside it, by argument and by POSTERS_PACK. Qt's text for such a name is lossy, so the folder is
+// made and entered through the shell, byte for byte.
+TEST(PackCheck, APackUnderAFolderNamedInAnotherEncodingIsFoundAndWhole) {
+    QTemporaryDir dir;
+    const QString script = QStringLiteral(R"(set -e
+pack="$(printf '%s/lat\351in' "$1")/pack"
+mkdir -p "$pack" && cp -r "$2"/. "$pack"
+case "$3" in
+inside) cd "$pack" && exec "$0" --check ;;
+argument) cd / && exec "$0" --check "$pack" ;;
+environment) cd / && POSTERS_PACK="$pack" exec "$0" --check ;;
+esac)");
+    for (const char* how : {"inside", "argument", "environment"}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "POSTERS_PACK"})
+            env.remove(name);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start("sh", {"-c", script, POSTERS_PROGRAM, dir.path(), POSTERS_GENERATED_PACK, how});
+        ASSERT_TRUE(p.waitForFinished(30000)) << how;
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitCode(), 0) << how << ":\n"
+                                   << out.toStdString() << p.readAllStandardError().toStdString();
+        // The pack under the Latin-1 folder, never the generated pack beside the program.
+        EXPECT_TRUE(out.contains("in/pack: the pack is whole.") && !out.contains(POSTERS_GENERATED_PACK))
+            << how << ": " << out.toStdString();
+    }
+    // QTemporaryDir cannot spell the folder's name to remove it.
+    QProcess::execute("sh", {"-c", R"(rm -rf "$0"/*)", dir.path()});
+}
+
 TEST(PackCheck, NoPackIsAFailureNamingTheFolder) {
     const Outcome r = runProgram({"--check", "/nonexistent/pack"});
     EXPECT_EQ(r.status, 1);

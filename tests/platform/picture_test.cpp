@@ -3,14 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 #include <QtEndian>
+
+#include <climits>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "pack.h"
 #include "platform/curfile.h"
 #include "platform/forms.h"
+#include "platform/internal.h"
 #include "platform/testing.h"
 #include "program.h"
 
@@ -19,6 +29,18 @@ using namespace forms;
 namespace {
 
 class PictureTest : public fixture::ProgramTest {};
+
+// Loading the file fails, and the message names it and says `says`.
+void expectRefused(const std::string& path, const std::string& says) {
+    try {
+        loadPicture(path);
+        ADD_FAILURE() << path << " loaded";
+    } catch (const Failure& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find(path), std::string::npos) << m;
+        EXPECT_NE(m.find(says), std::string::npos) << path << ": " << m;
+    }
+}
 
 TEST_F(PictureTest, PathsUseBackslashesAndMatchIgnoringCaseWhereNoExactMatchExists) {
     // The pack holds "Images/BOOK02.ICO" and "Images/5 Sunflower - small.jpg".
@@ -100,16 +122,8 @@ TEST_F(PictureTest, ABadFileFailsWithAMessageThatNamesIt) {
         {"Images\\garbage.cur", "garbage.cur"},
         {"Images\\notacursor.cur", "not a cursor"},
     };
-    for (const Case& c : cases) {
-        try {
-            loadPicture(c.path);
-            ADD_FAILURE() << c.path << " loaded";
-        } catch (const Failure& e) {
-            const std::string m = e.what();
-            EXPECT_NE(m.find(c.path), std::string::npos) << m;
-            EXPECT_NE(m.find(c.mentions), std::string::npos) << c.path << ": " << m;
-        }
-    }
+    for (const Case& c : cases)
+        expectRefused(c.path, c.mentions);
 }
 
 TEST(CursorFile, HotSpotComesFromTheFirstDirectoryEntry) {
@@ -244,6 +258,179 @@ TEST_F(PictureTwin, TheWindowDrawsTheTwinIntoThePicturesOneTimesPlace) {
     } else {
         EXPECT_TRUE(fixture::near(at(side / 2, side / 2), fixture::Pack::colourOf("Images\\opening.jpg")));
     }
+}
+
+} // namespace
+
+namespace {
+
+using fixture::readFile;
+
+QByteArray le16(int v) {
+    return QByteArray(1, char(v & 0xff)) + QByteArray(1, char((v >> 8) & 0xff));
+}
+QByteArray le32(quint32 v) {
+    return le16(int(v & 0xffff)) + le16(int(v >> 16));
+}
+
+// An 8-bit BMP of 4 x 4 pixels whose rows are run-length coded: `codes` after a grey palette.
+QByteArray rleBmp(const QByteArray& codes) {
+    QByteArray palette;
+    for (int i = 0; i < 256; ++i)
+        palette += QByteArray(3, char(i)) + QByteArray(1, '\0');
+    const quint32 offset = 14 + 40 + 1024;
+    QByteArray info = le32(40) + le32(4) + le32(4) + le16(1) + le16(8) + le32(1) +
+                      le32(quint32(codes.size())) + le32(0) + le32(0) + le32(256) + le32(0);
+    return "BM" + le32(offset + quint32(codes.size())) + le32(0) + le32(offset) + info + palette + codes;
+}
+
+// An icon file of one entry holding `image` (a PNG or a bitmap) as its pixels.
+QByteArray iconHolding(const QByteArray& image, int side) {
+    QByteArray entry = QByteArray(1, char(side & 0xff)) + QByteArray(1, char(side & 0xff)) +
+                       QByteArray(2, '\0') + le16(1) + le16(32) + le32(quint32(image.size())) + le32(22);
+    return QByteArray("\0\0\1\0\1\0", 6) + entry + image;
+}
+
+QByteArray pngOf(int side) {
+    QImage img(side, side, QImage::Format_ARGB32);
+    img.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "png");
+    return png;
+}
+
+TEST_F(PictureTest, AFileWhoseDataIsNotAllThereOrLiesIsRefusedSayingWhatIsWrong) {
+    const QByteArray book = readFile(pack->file("Images\\BOOK02.ICO"));
+    const QByteArray quorlin = readFile(pack->file("Images\\quorlin.gif"));
+    // An icon whose image header claims 5600 x 5600 pixels (its directory says 32 x 32).
+    QByteArray bigDib = book;
+    const quint32 image = qFromLittleEndian<quint32>(bigDib.constData() + 18);
+    qToLittleEndian<qint32>(5600, bigDib.data() + image + 4);
+    qToLittleEndian<qint32>(11200, bigDib.data() + image + 8);
+    // An icon whose image starts inside the directory.
+    QByteArray inside = book;
+    qToLittleEndian<quint32>(10, inside.data() + 6 + 12);
+    const QByteArray png = pngOf(48);
+    struct Case {
+        const char* path;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Images\\rle.bmp", rleBmp(QByteArray("\x04\x10\x00\x00\x04\x20", 6)),
+         "before the compressed picture's end code"},
+        {"Images\\nobmp.bmp", QByteArray("XX") + QByteArray(60, '\0'),
+         "does not start as a BMP picture does"},
+        {"Images\\inheader.bmp",
+         [] {
+             QByteArray b = readFile(QStringLiteral("Images/plate5.bmp"));
+             qToLittleEndian<quint32>(20, b.data() + 10);
+             return b;
+         }(),
+         "inside its header"},
+        {"Images\\notrailer.gif", quorlin.left(quorlin.size() - 1), "before the picture's trailer"},
+        {"Images\\cutgif.gif", quorlin.left(quorlin.size() / 2), "before the picture's trailer"},
+        {"Images\\bigdib.ico", bigDib, "claims 5600 x 5600"},
+        {"Images\\inside.ico", inside, "image 1 of 1 lies at bytes 10"},
+        {"Images\\noentries.ico", QByteArray("\0\0\1\0\0\0", 6) + QByteArray(40, '\0'), "lists 0 images"},
+        {"Images\\cutpng.ico", iconHolding(png.left(png.size() - 20), 48), "before the PNG's end"},
+        {"Images\\bigpng.ico", iconHolding(pngOf(300), 0), "claims 300 x 300"},
+        {"Images\\cursor.ico", readFile(pack->file("Images\\H_POINT.cur")), "not an icon file"},
+    };
+    for (const Case& c : cases) {
+        pack->write(c.path, c.bytes);
+        expectRefused(c.path, c.says);
+    }
+    // The sound ones of the same kinds load: a complete run-length picture, an icon stored as PNG.
+    pack->write("Images\\rle.bmp",
+                rleBmp(QByteArray("\x04\x10\x00\x00\x04\x20\x00\x00\x04\x30\x00\x00\x04\x40\x00\x01", 16)));
+    EXPECT_EQ(loadPicture("Images\\rle.bmp").pixelWidth(), 4);
+    EXPECT_EQ(loadPicture("Images\\rle.bmp").data()->image.pixelColor(0, 3), QColor(0x10, 0x10, 0x10));
+    pack->write("Images\\png.ico", iconHolding(png, 48));
+    EXPECT_EQ(loadPicture("Images\\png.ico").pixelWidth(), 48);
+}
+
+TEST_F(PictureTest, AJpegTheDecoderWarnsAboutIsRefusedWithTheDecodersWords) {
+    // Whole in its structure (segments, end marker), but one byte of its compressed data is a
+    // restart marker where none belongs.
+    QByteArray jpeg = readFile(pack->file("Images\\opening.jpg"));
+    const qsizetype scan = jpeg.indexOf("\xff\xda");
+    ASSERT_GT(scan, 0);
+    const qsizetype at = scan + 2 + ((uchar(jpeg[scan + 2]) << 8) | uchar(jpeg[scan + 3])) + 40;
+    jpeg[at] = char(0xff);
+    jpeg[at + 1] = char(0xd3);
+    pack->write("Images\\warned.jpg", jpeg);
+    expectRefused("Images\\warned.jpg", "the decoder reports: Corrupt JPEG data");
+}
+
+TEST_F(PictureTest, ATooLargeFileIsRefusedWithoutBeingRead) {
+    // Sparse: as long as the size says, with nothing written. A picture bound and an icon bound.
+    for (const auto& [path, size] : {std::pair{"Images\\opening.jpg", 16 * 1024 * 1024 + 1},
+                                     std::pair{"Images\\BOOK02.ICO", 1024 * 1024 + 1}}) {
+        QFile f(pack->file(path));
+        ASSERT_TRUE(f.resize(size));
+        expectRefused(path, "is " + std::to_string(size) + " bytes, larger than");
+    }
+}
+
+// Down from the pack, folders of 200 bytes each until the working directory's absolute path is
+// longer than PATH_MAX; taken down again after.
+class DeepFolder {
+public:
+    DeepFolder() {
+        const std::string name(200, 'd');
+        while (forms::workingFolder().size() <= PATH_MAX) {
+            if (::mkdir(name.c_str(), 0755) != 0 || ::chdir(name.c_str()) != 0)
+                return;
+            ++m_depth;
+        }
+        m_ok = true;
+    }
+    ~DeepFolder() {
+        for (const char* f : {"Images/plate5.bmp"})
+            ::unlink(f);
+        ::rmdir("Images");
+        const std::string name(200, 'd');
+        for (; m_depth > 0; --m_depth)
+            if (::chdir("..") != 0 || ::rmdir(name.c_str()) != 0)
+                std::perror("removing a deep folder");
+    }
+    bool ok() const { return m_ok; }
+    int depth() const { return m_depth; }
+
+private:
+    int m_depth = 0;
+    bool m_ok = false;
+};
+
+std::string percentEncoded(const std::string& path) {
+    return QUrl::toPercentEncoding(QString::fromStdString(path), "/!$&'()*+,;=:@").toStdString();
+}
+
+TEST_F(PictureTest, AWorkingFolderDeeperThanPathMaxReadsPicturesAndGivesAbsoluteAddresses) {
+    const std::string top = QFile::encodeName(QDir(pack->dir()).canonicalPath()).toStdString();
+    const QByteArray plate = readFile(pack->file("Images\\plate5.bmp"));
+    const DeepFolder deep;
+    ASSERT_TRUE(deep.ok()) << "cannot make folders deeper than PATH_MAX";
+    std::string where = top;
+    for (int i = 0; i < deep.depth(); ++i)
+        where += "/" + std::string(200, 'd');
+    ASSERT_EQ(forms::workingFolder(), where);
+    // A picture there, written by its relative name.
+    ASSERT_EQ(::mkdir("Images", 0755), 0);
+    const int fd = ::open("Images/plate5.bmp", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, plate.constData(), size_t(plate.size())), plate.size());
+    ::close(fd);
+    EXPECT_EQ(loadPicture("images\\PLATE5.bmp").pixelWidth(), 107);
+    // The address of a document there: absolute, all of it.
+    const std::string url = DesktopShell::urlFor("Notes\\Introductory Notes.doc");
+    EXPECT_EQ(url, "file://" + percentEncoded(where) + "/Notes/Introductory%20Notes.doc");
+    EXPECT_GT(url.size(), std::size_t(PATH_MAX));
+    // A missing picture is named by its absolute folder.
+    expectRefused("Images\\nothere.jpg", "no such file in " + where + "/Images");
 }
 
 } // namespace

@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QRandomGenerator>
 #include <QWidget>
+#include <QtEndian>
 
 #include <cstdio>
 #include <map>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/module1.h"
 #include "faults.h"
@@ -136,12 +136,10 @@ std::string testName(const ::testing::TestParamInfo<Case>& info) {
     return name + "_" + nameOf(info.param.fault);
 }
 
-QByteArray readAll(const QString& file) {
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
+using fixture::readFile;
 
-class PackFault : public fixture::ProgramTest, public ::testing::WithParamInterface<Case> {
+// The program driven as the user drives it, and what it must leave behind.
+class Driven : public fixture::ProgramTest {
 protected:
     // Runs one step; false where the program has ended and the way cannot go on.
     bool take(Step step) {
@@ -200,13 +198,44 @@ protected:
         }
     }
 
+    void drive(const Route& route) {
+        for (Step s : route.steps)
+            if (!take(s))
+                break;
+    }
+
+    // The program ended on one failure whose message holds every one of `words`, and left nothing.
+    void expectEndedNaming(const std::vector<std::string>& words) {
+        ASSERT_EQ(failures.size(), 1u) << "the fault was not reported once; windows shown: "
+                                       << ::testing::PrintToString(fixture::shownWindows());
+        for (const std::string& w : words)
+            EXPECT_NE(failures.front().find(w), std::string::npos)
+                << "the message does not say " << w << ": " << failures.front();
+        EXPECT_TRUE(ended());
+        EXPECT_NE(exitStatus(), 0);
+        expectNothingLeft();
+    }
+
+    void expectNothingLeft() {
+        fixture::settle();
+        EXPECT_TRUE(fixture::shownWindows().empty()) << ::testing::PrintToString(fixture::shownWindows());
+        for (const char* w : {"Titlefrm", "intro0", "Sunflower", "BaravelleSpirals", "Grey"})
+            EXPECT_FALSE(isLoaded(w)) << w;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible())
+                << "a top-level widget is still shown: " << w->windowTitle().toStdString();
+    }
+};
+
+class PackFault : public Driven, public ::testing::WithParamInterface<Case> {
+protected:
     void spoil(const Case& c, std::unique_ptr<reliability::Unreadable>& unreadable) {
         const QString file = pack->file(c.file.path);
 #ifdef POSTERS_GENERATED_PACK
         if (c.generated) {
             const QString real =
                 QDir(POSTERS_GENERATED_PACK).filePath(QString::fromStdString(c.file.path).replace('\\', '/'));
-            const QByteArray bytes = readAll(real);
+            const QByteArray bytes = readFile(real);
             ASSERT_FALSE(bytes.isEmpty()) << "the generated pack has no " << real.toStdString();
             pack->write(c.file.path, bytes);
         }
@@ -219,14 +248,14 @@ protected:
             pack->write(c.file.path, {});
             break;
         case Fault::TruncatedToHalf: {
-            const QByteArray whole = readAll(file);
+            const QByteArray whole = readFile(file);
             pack->write(c.file.path, whole.left(whole.size() / 2));
             break;
         }
         case Fault::Garbage: {
             // Bytes of the file's size, seeded by its name so that a failure can be replayed.
             QRandomGenerator random(quint32(std::hash<std::string>{}(c.file.path)));
-            QByteArray bytes(readAll(file).size(), '\0');
+            QByteArray bytes(readFile(file).size(), '\0');
             for (char& b : bytes)
                 b = char(random.generate() & 0xff);
             pack->write(c.file.path, bytes);
@@ -253,26 +282,7 @@ protected:
     }
 };
 
-// Whether Qt's decoder reads the spoilt bytes as a picture at all, asked of Qt alone: a half file
-// may decode in part (JPEG fills what is missing). Cursor files go through the icon decoder.
-bool qtDecodes(const QString& file) {
-    QByteArray bytes = readAll(file);
-    QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
-    if (format == "jpg")
-        format = "jpeg";
-    if (format == "cur") {
-        if (bytes.size() > 2)
-            bytes[2] = 1;
-        format = "ico";
-    }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    return !reader.read().isNull();
-}
-
-TEST_P(PackFault, EndsWithAMessageNamingTheFileOrGoesOnWhereQtReadsIt) {
+TEST_P(PackFault, EndsWithAMessageNamingTheFile) {
     const Case& c = GetParam();
     reliability::Watchdog watchdog(c.file.path + ", " + nameOf(c.fault), 60);
     std::unique_ptr<reliability::Unreadable> unreadable;
@@ -281,46 +291,178 @@ TEST_P(PackFault, EndsWithAMessageNamingTheFileOrGoesOnWhereQtReadsIt) {
     spoil(c, unreadable);
     if (IsSkipped() || HasFatalFailure())
         return;
-    // Only a half file can still be a picture; every other fault must fail.
-    const bool mayDecode = c.fault == Fault::TruncatedToHalf && qtDecodes(pack->file(c.file.path));
-    std::printf("%s, %s: Qt %s it\n", c.file.path.c_str(), nameOf(c.fault),
-                mayDecode ? "decodes" : "does not decode");
-
-    const Route route = routeTo(c.file.path);
-    for (Step s : route.steps)
-        if (!take(s))
-            break;
-
-    if (mayDecode) {
-        // A picture after all: the program is where the way leads, and leaves cleanly.
-        ASSERT_TRUE(failures.empty()) << failures.front();
-        ASSERT_FALSE(ended());
-        EXPECT_TRUE(fixture::isShown(route.window)) << route.window;
-        leave();
-        EXPECT_TRUE(ended()) << "the way out did not end the program";
-        EXPECT_EQ(exitStatus(), 0);
-        EXPECT_TRUE(failures.empty()) << failures.front();
-    } else {
-        ASSERT_EQ(failures.size(), 1u) << "the fault was not reported once; windows shown: "
-                                       << ::testing::PrintToString(fixture::shownWindows());
-        EXPECT_NE(failures.front().find(c.file.path), std::string::npos)
-            << "the message does not name " << c.file.path << ": " << failures.front();
-        EXPECT_TRUE(ended());
-        EXPECT_NE(exitStatus(), 0);
-    }
-    // Either way: nothing of the program is left on screen or loaded.
-    fixture::settle();
-    EXPECT_TRUE(fixture::shownWindows().empty()) << ::testing::PrintToString(fixture::shownWindows());
-    for (const char* w : {"Titlefrm", "intro0", "Sunflower", "BaravelleSpirals", "Grey"})
-        EXPECT_FALSE(isLoaded(w)) << w;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(w->isVisible()) << "a top-level widget is still shown: "
-                                     << w->windowTitle().toStdString();
+    // None of these is a whole picture: a half file least of all (whatever a decoder makes of it).
+    drive(routeTo(c.file.path));
+    expectEndedNaming({c.file.path});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, PackFault, ::testing::ValuesIn(allCases(false)), testName);
 #ifdef POSTERS_GENERATED_PACK
 INSTANTIATE_TEST_SUITE_P(EveryGeneratedFile, PackFault, ::testing::ValuesIn(allCases(true)), testName);
 #endif
+
+} // namespace
+
+namespace {
+
+// Files made to hurt: too many images in an icon, sizes no window needs, files cut short, data that
+// lies outside the file. Each must be refused before it costs time or memory, with a message that
+// names the file and what is wrong, from the window that reads it.
+struct Hostile {
+    const char* name;
+    std::vector<std::string> files; // spoilt; the first is the one read first
+    std::function<QByteArray(const QByteArray& original)> spoilt;
+    std::string says;             // what the message says besides the file
+    std::uint64_t sparseSize = 0; // where set, the file is made that long without writing it
+};
+
+void PrintTo(const Hostile& h, std::ostream* os) {
+    *os << h.name;
+}
+
+QByteArray iconOf256(int entries) {
+    QImage big(256, 256, QImage::Format_ARGB32);
+    big.fill(QColor(10, 200, 30, 255));
+    QByteArray file = fixture::curBytes(big, 0, 0);
+    file[2] = 1; // an icon
+    return fixture::withEntries(file, entries);
+}
+
+QByteArray withPixelOffset(QByteArray bmp, quint32 offset) {
+    qToLittleEndian<quint32>(offset, bmp.data() + 10);
+    return bmp;
+}
+
+std::vector<std::string> firstMenuIcons() {
+    return {"Images\\1 Kellendorp - icon.jpg", "Images\\2 Factor Squares - icon.jpg",
+            "Images\\3 Square Legs - icon.jpg", "Images\\4 Tovrin's Squares - icon.jpg",
+            "Images\\5 Sunflower - icon.jpg"};
+}
+
+const Hostile kHostile[] = {
+    {"IconWith20000Entries",
+     {"Images\\BOOK02.ICO"},
+     [](const QByteArray&) { return iconOf256(20000); },
+     "its directory lists 20000 images"},
+    {"IconWith65535Entries",
+     {"Images\\BOOK02.ICO"},
+     [](const QByteArray&) { return iconOf256(65535); },
+     "bytes, larger than a picture here can be"},
+    {"CursorWith2000Entries",
+     {"Images\\H_POINT.cur"},
+     [](const QByteArray& b) { return fixture::withEntries(b, 2000); },
+     "its directory lists 2000 images"},
+    {"SparseJpegOf6GB",
+     {"Images\\opening.jpg"},
+     [](const QByteArray& b) { return b; },
+     "is 6442450944 bytes, larger than a picture here can be",
+     6442450944ull},
+    {"BmpCutToHalf",
+     {"Images\\plate5.bmp"},
+     [](const QByteArray& b) { return b.left(b.size() / 2); },
+     "the data ends at byte"},
+    {"BmpCutToAThird",
+     {"Images\\tree0.bmp"},
+     [](const QByteArray& b) { return b.left(b.size() / 3); },
+     "the data ends at byte"},
+    {"JpegCutTo40Percent",
+     {"Images\\opening.jpg"},
+     [](const QByteArray& b) { return b.left(b.size() * 2 / 5); },
+     "before the picture's end marker"},
+    {"IconCutShort",
+     {"Images\\BOOK02.ICO"},
+     [](const QByteArray& b) { return b.left(b.size() - 100); },
+     "outside the file's images"},
+    {"BmpOfHeightMinus60000",
+     {"Images\\plate5.bmp"},
+     [](const QByteArray& b) { return fixture::claimingSize(b, "bmp", 107, -60000); },
+     "claims 107 x -60000"},
+    {"BmpWithPixelsAt0x7fffffff",
+     {"Images\\plate5.bmp"},
+     [](const QByteArray& b) { return withPixelOffset(b, 0x7fffffff); },
+     "its pixel data starts at byte 2147483647, beyond the end of the file"},
+    {"FiveIconsClaiming5600", firstMenuIcons(),
+     [](const QByteArray& b) { return fixture::claimingSize(b, "jpg", 5600, 5600); }, "claims 5600 x 5600"},
+    {"JpegClaiming60000",
+     {"Images\\opening.jpg"},
+     [](const QByteArray& b) { return fixture::claimingSize(b, "jpg", 60000, 60000); },
+     "claims 60000 x 60000"},
+    {"BmpClaiming60000",
+     {"Images\\plate5.bmp"},
+     [](const QByteArray& b) { return fixture::claimingSize(b, "bmp", 60000, 60000); },
+     "claims 60000 x 60000"},
+    {"GifClaiming60000",
+     {"Images\\quorlin.gif"},
+     [](const QByteArray& b) { return fixture::claimingSize(b, "gif", 60000, 60000); },
+     "claims 60000 x 60000"},
+};
+
+class HostileFile : public Driven, public ::testing::WithParamInterface<Hostile> {};
+
+TEST_P(HostileFile, IsRefusedWithAMessageNamingTheFileAndWhatIsWrong) {
+    const Hostile& h = GetParam();
+    reliability::Watchdog watchdog(h.name, 60);
+    // What the issue saw these cost: gigabytes. Refused before decoding, they cost next to nothing.
+    const reliability::MemoryCap cap(512);
+    for (const std::string& file : h.files) {
+        QByteArray original = readFile(pack->file(file));
+#ifdef POSTERS_GENERATED_PACK
+        // The real drawings, where the build made them.
+        const QByteArray real =
+            readFile(QDir(POSTERS_GENERATED_PACK).filePath(QString::fromStdString(file).replace('\\', '/')));
+        if (!real.isEmpty())
+            original = real;
+#endif
+        pack->write(file, h.spoilt(original));
+        if (h.sparseSize) {
+            QFile f(pack->file(file));
+            ASSERT_TRUE(f.resize(qint64(h.sparseSize))) << f.errorString().toStdString();
+        }
+    }
+    drive(routeTo(h.files.front()));
+    expectEndedNaming({h.files.front(), h.says});
+}
+
+INSTANTIATE_TEST_SUITE_P(IssueCases, HostileFile, ::testing::ValuesIn(kHostile),
+                         [](const ::testing::TestParamInfo<Hostile>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The pack where its folder's name is not UTF-8 (here Latin-1 "latéin"): its names are the system's
+// bytes, used as they are.
+TEST_F(Driven, APackInAFolderNamedInLatin1RunsAsAnyOther) {
+    const std::string packDir = QFile::encodeName(pack->dir()).toStdString();
+    const std::string latin1 = packDir + "/lat\xe9in";
+    ASSERT_EQ(::mkdir(latin1.c_str(), 0755), 0);
+    for (const char* sub : {"Images", "Notes", "pdfs"})
+        ASSERT_EQ(::rename((packDir + "/" + sub).c_str(), (latin1 + "/" + sub).c_str()), 0) << sub;
+    // Given back an ASCII name at the end, so that the temporary pack can be removed.
+    struct Restore {
+        std::string from, to;
+        ~Restore() {
+            if (::chdir(to.c_str()) != 0 || ::rename(from.c_str(), (to + "/latein").c_str()) != 0)
+                std::perror("restoring the Latin-1 folder");
+        }
+    } restore{latin1, packDir};
+    ASSERT_EQ(::chdir(latin1.c_str()), 0);
+
+    drive({{Step::Start, Step::Ok, Step::OpenSunflower}, "Sunflower"});
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    EXPECT_TRUE(fixture::isShown("Sunflower"));
+    leave();
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(exitStatus(), 0);
+    expectNothingLeft();
+}
+
+// The pack deleted while the program runs: the message names the folder where the pack was.
+TEST_F(Driven, APackDeletedWhileRunningIsNamedByWhereItWas) {
+    drive({{Step::Start}, "Titlefrm"});
+    ASSERT_TRUE(fixture::isShown("Titlefrm"));
+    const std::string where = QFile::encodeName(pack->dir()).toStdString();
+    ASSERT_TRUE(QDir(pack->dir()).removeRecursively());
+    drive({{Step::Ok}, "intro0"});
+    expectEndedNaming({"no such file in " + where + "/Images"});
+}
 
 } // namespace

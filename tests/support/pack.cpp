@@ -178,6 +178,52 @@ void writeImage(const QString& file, const QImage& img, QPoint hotSpot) {
         throw std::runtime_error("cannot write " + file.toStdString());
 }
 
+QByteArray withEntries(const QByteArray& iconFile, int entries) {
+    const QByteArray entry = iconFile.mid(6, 16);
+    const QByteArray image = iconFile.mid(qsizetype(qFromLittleEndian<quint32>(iconFile.constData() + 18)),
+                                          qsizetype(qFromLittleEndian<quint32>(iconFile.constData() + 14)));
+    QByteArray out = iconFile.left(4);
+    out.append(char(entries & 0xff)).append(char((entries >> 8) & 0xff));
+    const quint32 offset = quint32(6 + 16 * entries);
+    for (int i = 0; i < entries; ++i) {
+        QByteArray e = entry;
+        qToLittleEndian<quint32>(offset, e.data() + 12);
+        out += e;
+    }
+    return out + image;
+}
+
+QByteArray claimingSize(QByteArray file, const std::string& format, int width, int height) {
+    char* d = file.data();
+    if (format == "bmp") {
+        qToLittleEndian<qint32>(width, d + 18);
+        qToLittleEndian<qint32>(height, d + 22);
+    } else if (format == "gif") {
+        // The screen, and the first image's descriptor after the global colour table.
+        qToLittleEndian<quint16>(quint16(width), d + 6);
+        qToLittleEndian<quint16>(quint16(height), d + 8);
+        const qsizetype image = file.indexOf(',', 13 + ((d[10] & 0x80) ? (3 << ((d[10] & 7) + 1)) : 0));
+        if (image > 0) {
+            qToLittleEndian<quint16>(quint16(width), d + image + 5);
+            qToLittleEndian<quint16>(quint16(height), d + image + 7);
+        }
+    } else if (format == "jpg") {
+        // The frame header of a baseline or progressive picture: height, then width.
+        for (qsizetype i = 2; i + 9 < file.size(); ++i)
+            if (uchar(d[i]) == 0xFF && (uchar(d[i + 1]) == 0xC0 || uchar(d[i + 1]) == 0xC2)) {
+                qToBigEndian<quint16>(quint16(height), d + i + 5);
+                qToBigEndian<quint16>(quint16(width), d + i + 7);
+                break;
+            }
+    }
+    return file;
+}
+
+QByteArray readFile(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
 bool near(QColor a, QColor b, int tolerance) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;

@@ -33,6 +33,16 @@ void writeImage(const QString& file, const QImage& image, QPoint hotSpot = QPoin
 QByteArray gifBytes(const QImage& image);
 QByteArray curBytes(const QImage& image, int hotX, int hotY);
 
+// Spoilt files of the kinds a hostile or damaged pack holds.
+// An icon or cursor file whose directory lists its (first) image `entries` times, every entry
+// pointing at the same bytes.
+QByteArray withEntries(const QByteArray& iconFile, int entries);
+// The file with the width and height its header claims replaced (BMP, GIF, JPEG by `format`); the
+// pixel data stays as it was.
+QByteArray claimingSize(QByteArray file, const std::string& format, int width, int height);
+// The bytes of a file, or nothing where it cannot be read.
+QByteArray readFile(const QString& file);
+
 // Whether two colours differ by no more than a JPEG's rounding in any channel.
 bool near(QColor a, QColor b, int tolerance = 6);
 

@@ -1,0 +1,57 @@
+// The structure of picture files, checked from their bytes before a decoder sees them: that the data
+// the headers promise is in the file, and which image of an icon or cursor file to decode. The image
+// decoders fill what is missing from a short file with whatever the memory held; these checks refuse
+// such a file instead. Each check returns what is wrong, in words for the user, or "" where nothing is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace forms::picturefile {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// The pixel bound of a picture: the largest place in a window is its client area, about 800 x 600
+// pixels, 1600 x 1200 at twice the size. Four times that area, and sides up to 4096 pixels.
+constexpr long kMaxSide = 4096;
+constexpr long kMaxPixels = 8L * 1024 * 1024;
+// Files: the largest picture of the pack is a 24-bit BMP of 289 x 377 pixels (327 290 bytes), 1.3 MB
+// at twice the size; a BMP filling a window at twice the size is 5.8 MB. Icons and cursors: the pack's
+// are 4 to 6 KB (four times that at twice the size), and a file with every standard size up to
+// 256 x 256 at 32 bits is under 400 KB.
+constexpr std::uint64_t kMaxPictureBytes = 16u * 1024 * 1024;
+constexpr std::uint64_t kMaxIconBytes = 1024 * 1024;
+// An icon file holds an image per size and colour depth: a few, a few dozen at most.
+constexpr int kMaxIconEntries = 64;
+// An image of an icon or cursor file: at most 256 x 256, the directory's own limit.
+constexpr int kMaxIconSide = 256;
+
+// Whether the sides fit the pixel bound.
+bool fitsPixelBound(long width, long height);
+
+// A BMP: its headers, the pixel data's place and length (or, compressed, its end code) in the file.
+std::string bmpProblem(Bytes file);
+// A JPEG: its segments, each whole, and the end marker after the compressed data.
+std::string jpegProblem(Bytes file);
+// A GIF: its blocks, each whole, up to the trailer.
+std::string gifProblem(Bytes file);
+
+// The image of an icon (type 1) or cursor (type 2) file to decode: the largest of an icon, the first
+// of a cursor (its hot spot belongs to it). Every directory entry must lie inside the file; the chosen
+// image's own header must fit its entry and the size bound.
+struct IconEntry {
+    std::string problem;       // "" where the file is sound
+    std::size_t directory = 0; // where its directory entry starts
+    std::size_t offset = 0;
+    std::size_t size = 0;
+    int width = 0; // as the image's own header gives it
+    int height = 0;
+};
+IconEntry chooseIconEntry(Bytes file, bool cursor);
+
+// A file of the icon format holding only that entry: the one image the icon decoder is given.
+std::string singleImageIconFile(Bytes file, const IconEntry& entry);
+
+} // namespace forms::picturefile
