@@ -2,10 +2,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "packlist.h"
 #include "platform/forms.h"
@@ -40,25 +45,31 @@ std::optional<forms::Picture> checkPicture(std::string_view path, std::vector<st
     }
 }
 
+// The document by its own bytes (its folder's name need not be valid text); only messages decode it.
 void checkDocument(std::string_view path, std::vector<std::string>& problems) {
-    const QString file = QString::fromStdString(forms::resolvePath(path));
-    const QFileInfo info(file);
+    const std::string file = forms::resolvePath(path);
+    const std::string shown = native(QFile::decodeName(QByteArray::fromStdString(file)));
     const auto problem = [&](const std::string& why) {
         problems.push_back("Cannot read the document " + inQuotes(path) + ": " + why);
     };
-    if (!info.exists())
-        return problem("no such file in " + native(info.absolutePath()));
-    if (info.isDir())
-        return problem(native(file) + " is a folder, not a document");
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        const std::string folder = file.substr(0, file.rfind('/'));
+        return problem("no such file in " + native(QFile::decodeName(QByteArray::fromStdString(folder))));
+    }
+    if (S_ISDIR(info.st_mode))
+        return problem(shown + " is a folder, not a document");
     // A named pipe would block the open for ever, and a device may never end.
-    if (!info.isFile())
-        return problem(native(file) + " is not a file");
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return problem(native(file) + " cannot be read (" + in.errorString().toStdString() + ")");
+    if (!S_ISREG(info.st_mode))
+        return problem(shown + " is not a file");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return problem(shown + " cannot be read (" + std::strerror(errno) + ")");
     char first = 0;
-    if (in.read(&first, 1) != 1)
-        return problem(native(file) + " is empty");
+    const ssize_t got = ::read(fd, &first, 1);
+    ::close(fd);
+    if (got != 1)
+        return problem(shown + " is empty");
 }
 
 } // namespace
@@ -73,7 +84,8 @@ PackCheck checkPack() {
         }
         const auto picture = checkPicture(f.path, result.problems);
         const std::string twin = twinOf(f.path);
-        if (!QFileInfo::exists(QString::fromStdString(forms::resolvePath(twin))))
+        struct stat info {};
+        if (::stat(forms::resolvePath(twin).c_str(), &info) != 0)
             continue;
         ++result.files;
         const auto large = checkPicture(twin, result.problems);

@@ -8,15 +8,19 @@ std::int16_t menuno = 0;
 std::int16_t questno = 0;
 std::int16_t deskhidden = 0;
 
+namespace {
+constexpr Color kContentBack = rgb(49, 135, 214);
+} // namespace
+
 void setupform(Form& window) {
-    window.setBackColor(rgb(49, 135, 214));
+    window.setBackColor(kContentBack);
     window.setIcon(form("Titlefrm").icon());
     skipFailingSteps({
         [] { questno = 0; },
-        [&] { window.ctl("Picture1").setBackColor(rgb(49, 135, 214)); },
+        [&] { window.ctl("Picture1").setBackColor(kContentBack); },
         [&] { window.ctl("Label3", 0).setCaption("Menu"); },
-        [&] { window.setWidth(12000); },
-        [&] { window.setHeight(9000); },
+        [&] { window.setWidth(kContentWidth); },
+        [&] { window.setHeight(kContentHeight); },
         [&] { window.setScaleMode(1); },
         [] { Screen::setMousePointer(11); },
         [&] { window.setTop(Screen::height() / 2 - window.height() / 2); },

@@ -14,8 +14,12 @@ extern std::int16_t questno;
 // 1 while the desktop is to be hidden behind the backdrop, 0 after the box was unchecked.
 extern std::int16_t deskhidden;
 
-// Gives a content window the title window's icon, the size 12000 x 9000 twips centred on the screen,
-// and the first question page. Every step after the second is skipped where it fails.
+// The outer size setupform gives every content window.
+constexpr forms::Twips kContentWidth = 12000;
+constexpr forms::Twips kContentHeight = 9000;
+
+// Gives a content window the title window's icon, the size kContentWidth x kContentHeight centred on the
+// screen, and the first question page. Every step after the second is skipped where it fails.
 void setupform(forms::Form& window);
 
 // The state at program start (for tests that start the program again in one process).

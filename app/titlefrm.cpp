@@ -1,5 +1,6 @@
 #include "app/titlefrm.h"
 
+#include "app/colors.h"
 #include "app/module1.h"
 #include "app/packfiles.h"
 
@@ -43,7 +44,7 @@ constexpr std::string_view kOpening = packfiles::kOpening;
 void Form_Load(Form& me) {
     withFailureHandler(
         [&] {
-            me.ctl("Frame1").setBackColor(rgb(39, 63, 137));
+            me.ctl("Frame1").setBackColor(colors::kDeepBlue);
             me.setTop(Screen::height() / 2 - me.height() / 2);
             me.setLeft(Screen::width() / 2 - me.width() / 2);
             me.ctl("Picture1").setPicture(loadPicture(kOpening));

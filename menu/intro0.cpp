@@ -1,5 +1,6 @@
 #include "menu/intro0.h"
 
+#include "app/colors.h"
 #include "app/module1.h"
 #include "app/packfiles.h"
 #include "menu/catalogue.h"
@@ -8,10 +9,10 @@ using namespace forms;
 
 namespace {
 
-constexpr Color kYellow = 0x0000FFFF;
-constexpr Color kBlue = 0x00FF0000;
-constexpr Color kBlack = 0x00000000;
-constexpr Color kWhite = 0x00FFFFFF;
+using colors::kBlack;
+using colors::kBlue;
+using colors::kWhite;
+using colors::kYellow;
 
 constexpr Font kHintFont{"Arial", 9, true};
 constexpr Font kNoticeFont{"Arial", 6.75, false};
@@ -124,7 +125,7 @@ void Label2_Click(Form& me, int index);
 
 void Form_Load(Form& me) {
     Module1::setupform(me);
-    me.setBackColor(rgb(39, 63, 137));
+    me.setBackColor(colors::kDeepBlue);
     me.ctl("Check1").setBackColor(me.backColor());
     // Raises Check1's Click, which shows the backdrop and this window before Load goes on.
     if (Module1::deskhidden == 1)

@@ -9,11 +9,13 @@
 #include <thread>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 // Qt
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -109,18 +111,22 @@ std::string DesktopShell::urlFor(std::string_view target) {
 // drop it) while the windows go on. What it cannot open is reported, never fatal.
 bool DesktopShell::open(std::uintptr_t, std::string_view target) {
     const QString t = QString::fromUtf8(target.data(), qsizetype(target.size()));
-    if (!isWebAddress(t)) {
-        const QFileInfo file(QString::fromStdString(resolvePath(target)));
-        if (!file.isFile()) {
-            notice(QStringLiteral("Cannot open %1: no such file in %2.")
-                       .arg(quoted(t), QDir::toNativeSeparators(file.absolutePath())));
+    if (isWebAddress(t)) {
+        if (!QUrl(t, QUrl::StrictMode).isValid()) {
+            notice(QStringLiteral("Cannot open %1: it is not a valid address.").arg(quoted(t)));
             return false;
         }
-    }
-    const QUrl url(QString::fromStdString(urlFor(target)), QUrl::StrictMode);
-    if (!url.isValid()) {
-        notice(QStringLiteral("Cannot open %1: it is not a valid address.").arg(quoted(t)));
-        return false;
+    } else {
+        // The file by its own bytes: its folder's name need not be valid text.
+        const std::string file = resolvePath(target);
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            const std::string folder = file.substr(0, file.rfind('/'));
+            notice(QStringLiteral("Cannot open %1: no such file in %2.")
+                       .arg(quoted(t),
+                            QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(folder)))));
+            return false;
+        }
     }
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
@@ -130,8 +136,8 @@ bool DesktopShell::open(std::uintptr_t, std::string_view target) {
         return false;
     }
     const QByteArray program = QFile::encodeName(opener);
-    const QByteArray argument = url.toEncoded();
-    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(argument.constData()), nullptr};
+    const std::string argument = urlFor(target);
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(argument.c_str()), nullptr};
     pid_t pid = 0;
     if (const int error = ::posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ)) {
         notice(QStringLiteral("Cannot open %1: %2 cannot start (%3).")

@@ -1,5 +1,6 @@
 #include "posters/baravelle.h"
 
+#include "app/colors.h"
 #include "app/module1.h"
 #include "app/packfiles.h"
 #include "posters/posterpage.h"
@@ -9,7 +10,7 @@ using namespace forms;
 
 namespace {
 
-constexpr Color kBlack = 0x00000000;
+using colors::kBlack;
 
 // The two figures come first, so that a figure left shown in the picture view is drawn over the
 // medium picture. Shapes are outlines with clear insides.

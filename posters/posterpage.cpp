@@ -13,7 +13,7 @@ namespace {
 
 // The placement arithmetic uses the outer width that setupform gives every content window, not the
 // window's current size.
-constexpr Twips kWindowWidth = 12000;
+constexpr Twips kWindowWidth = Module1::kContentWidth;
 constexpr Twips kHintColumn = 1680;
 constexpr std::string_view kShowQuestions = "Show Questions";
 

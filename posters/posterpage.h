@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/colors.h"
 #include "platform/forms.h"
 #include "posters/questions.h"
 
@@ -48,9 +49,9 @@ namespace detail {
 using forms::ControlDef;
 using forms::Kind;
 
-constexpr forms::Color kBlue = 0x00FF0000;
-constexpr forms::Color kYellow = 0x0000FFFF;
-constexpr forms::Color kBlack = 0x00000000;
+using colors::kBlack;
+using colors::kBlue;
+using colors::kYellow;
 constexpr forms::Font kHintFont{"Times New Roman", 15.75, false};
 constexpr forms::Font kHeadingFont{"Times New Roman", 26.25, false};
 constexpr forms::Font kQuestionFont{"Times New Roman", 18, true};

@@ -30,12 +30,17 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-// A stand-in for the desktop's opener in its own folder: exits with `status`, after `seconds`.
+// A stand-in for the desktop's opener in its own folder: exits with `status`, after `seconds`. It lets
+// go of the standard streams it inherited, so that one still asleep after its test holds up no one
+// who waits for the end of the test's output (CTest does).
 QString fakeOpener(const QTemporaryDir& dir, int status, int seconds = 0) {
     const QString file = dir.filePath("xdg-open");
     QFile f(file);
     f.open(QIODevice::WriteOnly);
-    f.write(QString("#!/bin/sh\nsleep %1\nexit %2\n").arg(seconds).arg(status).toLatin1());
+    f.write(QString("#!/bin/sh\nexec </dev/null >/dev/null 2>&1\nsleep %1\nexit %2\n")
+                .arg(seconds)
+                .arg(status)
+                .toLatin1());
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     return dir.path();
