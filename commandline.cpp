@@ -18,6 +18,13 @@ Parsed parseCommandLine(const QStringList& arguments) {
                                                   "line per problem and a summary, and end: status 0 only "
                                                   "when the pack is whole. Needs no display."));
     parser.addOption(check);
+    const QCommandLineOption zoom(
+        QStringLiteral("zoom"),
+        QStringLiteral("Show every window FACTOR times its size (such as 1.5), or as large as the screen "
+                       "allows with \"fit\". POSTERS_ZOOM does the same; without either the desktop's own "
+                       "scale stays."),
+        QStringLiteral("FACTOR|fit"));
+    parser.addOption(zoom);
     parser.addPositionalArgument(QStringLiteral("PACK"), QStringLiteral("The folder of the poster pack."),
                                  QStringLiteral("[PACK]"));
 
@@ -43,5 +50,7 @@ Parsed parseCommandLine(const QStringList& arguments) {
     Options options;
     options.pack = positional.value(0);
     options.check = parser.isSet(check);
+    if (parser.isSet(zoom))
+        options.zoom = parser.value(zoom).toStdString();
     return {options, 0};
 }

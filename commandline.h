@@ -1,14 +1,16 @@
-// The viewer's command line: posters [--check] [PACK], --help, --version.
+// The viewer's command line: posters [--check] [--zoom FACTOR|fit] [PACK], --help, --version.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 struct Options {
-    QString pack;       // the folder named on the command line; "" for none
-    bool check = false; // check the pack and end instead of showing the windows
+    QString pack;                    // the folder named on the command line; "" for none
+    bool check = false;              // check the pack and end instead of showing the windows
+    std::optional<std::string> zoom; // --zoom's value as given (see zoom.h); none without --zoom
 };
 
 struct Parsed {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "packcheck.h"
 #include "packsearch.h"
 #include "platform/forms.h"
+#include "zoom.h"
 
 namespace {
 
@@ -77,6 +79,15 @@ int main(int argc, char** argv) {
         });
         pack = found.folder;
         message = found.message;
+    }
+    // The presentation size goes to Qt before the application object exists.
+    if (!options.check) {
+        try {
+            zoom::apply(options.zoom, argc, argv);
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "posters: %s\n", e.what());
+            return 2;
+        }
     }
     // Every relative path the windows read, and every document they open, resolves inside the pack.
     if (pack && *pack != "." && chdir(pack->constData()) != 0) {

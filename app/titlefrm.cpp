@@ -10,13 +10,14 @@ namespace {
 
 constexpr Font kTitleFont{"Times New Roman", 26.25, true};
 constexpr Font kNoticeFont{"Arial", 6.75, false};
+constexpr std::string_view kTitle = "Quorlin Posters Demo"; // also what a screen reader calls the window
 
 // clang-format off
 constexpr ControlDef kControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .left = -30, .top = -120, .width = 5510, .height = 6810,
      .backColor = 0x00C00000},
     {.kind = Kind::Label, .name = "Label4", .index = 0, .left = 120, .top = 180, .width = 5175, .height = 1455,
-     .caption = "Quorlin Posters Demo", .foreColor = 0x000000FF, .backStyle = 0, .alignment = 2,
+     .caption = kTitle, .foreColor = 0x000000FF, .backStyle = 0, .alignment = 2,
      .font = kTitleFont, .container = "Frame1"},
     {.kind = Kind::Label, .name = "Label4", .index = 1, .left = 120, .top = 780, .width = 5175, .height = 735,
      .caption = "Tessellon", .foreColor = 0x0000FFFF, .backStyle = 0, .alignment = 2, .font = kTitleFont,
@@ -81,6 +82,7 @@ constexpr HandlerDef kHandlers[] = {
     {.control = "Command1", .event = Event::Click, .fn = Command1_Click},
     {.control = "Command2", .event = Event::Click, .fn = Command2_Click},
     {.control = "", .event = Event::KeyDown, .key = Form_KeyDown},
+    {.control = "", .event = Event::QueryUnload, .fn = Command2_Click},
 };
 
 } // namespace
@@ -102,6 +104,7 @@ const FormDef titlefrmForm{
     .useProgramIcon = true,
     .focus = "Command1",
     .keyPreview = true,
+    .accessibleName = kTitle,
     .controls = kControls,
     .load = Form_Load,
     .handlers = kHandlers,

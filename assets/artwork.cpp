@@ -11,14 +11,20 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace packgen {
 
 namespace {
 
+int g_drawingScale = 1;
+
+// A picture of `size` pixels at the current drawing scale: the device pixel ratio makes a painter on
+// it draw the same figure in the same coordinates with that many times the pixels across.
 QImage canvas(QSize size, const QColor& fill) {
-    QImage image(size, QImage::Format_ARGB32);
+    QImage image(size * g_drawingScale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(g_drawingScale);
     image.fill(fill);
     image.setDotsPerMeterX(3780); // 96 dpi, so every file states the same resolution
     image.setDotsPerMeterY(3780);
@@ -100,6 +106,12 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 }
 
 } // namespace
+
+DrawingScale::DrawingScale(int factor) : m_previous(std::exchange(g_drawingScale, factor)) {}
+
+DrawingScale::~DrawingScale() {
+    g_drawingScale = m_previous;
+}
 
 QImage posterPicture(int number, QSize size) {
     QImage image = canvas(size, Qt::white);

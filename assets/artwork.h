@@ -13,6 +13,19 @@ namespace packgen {
 // are painted in it so they blend in.
 inline const QColor kNavy(39, 63, 137);
 
+// While one lives, every picture below is drawn at `factor` times its pixel size, from the same
+// drawing: sizes and coordinates stay those of the picture at 1x (a cursor's hot spot too).
+class DrawingScale {
+public:
+    explicit DrawingScale(int factor);
+    ~DrawingScale();
+    DrawingScale(const DrawingScale&) = delete;
+    DrawingScale& operator=(const DrawingScale&) = delete;
+
+private:
+    int m_previous;
+};
+
 QImage posterPicture(int number, QSize size);
 QImage openingPicture(QSize size);
 QImage publisherLogo(QSize size);

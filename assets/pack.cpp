@@ -105,29 +105,43 @@ QString images(const QString& name) {
     return QStringLiteral("Images/") + name;
 }
 
+// "tree0.bmp" -> "tree0@2x.bmp"
+QString twin(const QString& file) {
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    return file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
+}
+
 } // namespace
 
 PackResult writePack(const QString& root) {
     Writer w(root);
     try {
-        w.image(images(QStringLiteral("opening.jpg")), openingPicture(px::kOpening), "jpeg");
-        w.image(images(QStringLiteral("logo3.jpg")), publisherLogo(px::kPublisherLogo), "jpeg");
-        w.file(images(QStringLiteral("quorlin.gif")), encodeGif(partnerLogo(px::kPartnerLogo)));
-        w.image(images(QStringLiteral("aldwicklogo2.jpg")), institutionLogo(px::kInstitutionLogo), "jpeg");
-        w.image(images(QStringLiteral("plate5.bmp")), menuPlate(px::kPlate), "bmp");
-        w.file(images(QStringLiteral("BOOK02.ICO")), encodeIcon({bookIcon(16), bookIcon(px::kSmallIcon)}));
-        for (int menu = 1; menu <= kMenuCount; ++menu)
-            w.image(images(QStringLiteral("tree%1.bmp").arg(menu - 1)), treePicture(menu, px::kTree), "bmp");
-        const Cursor hand = handCursor(px::kSmallIcon);
-        w.file(images(QStringLiteral("H_POINT.cur")), encodeCursor(hand.image, hand.hotSpot));
-        w.file(images(QStringLiteral("Canon BJC 610.gif")), encodeGif(printerIcon(px::kSmallIcon)));
-        for (const Poster& p : posters())
-            w.image(images(QString::fromUtf8(p.iconFile.data(), qsizetype(p.iconFile.size()))),
-                    posterPicture(p.number, px::kEntryIcon), "jpeg");
-        w.image(images(QStringLiteral("5 Sunflower - medium.jpg")), posterPicture(5, px::kMedium), "jpeg");
-        w.image(images(QStringLiteral("5 Sunflower - small.jpg")), posterPicture(5, px::kSmall), "jpeg");
-        w.image(images(QStringLiteral("14 Baravelle - medium.jpg")), posterPicture(14, px::kMedium), "jpeg");
-        w.image(images(QStringLiteral("14 Baravelle - small.jpg")), posterPicture(14, px::kSmall), "jpeg");
+        // Every picture twice: as the layout sizes it, and at twice the pixels, from the same drawing,
+        // beside it as NAME@2x.EXT for screens of a device pixel ratio above 1.
+        for (const int scale : {1, 2}) {
+            const DrawingScale drawn(scale);
+            auto name = [scale](const QString& file) { return images(scale == 1 ? file : twin(file)); };
+            w.image(name(QStringLiteral("opening.jpg")), openingPicture(px::kOpening), "jpeg");
+            w.image(name(QStringLiteral("logo3.jpg")), publisherLogo(px::kPublisherLogo), "jpeg");
+            w.file(name(QStringLiteral("quorlin.gif")), encodeGif(partnerLogo(px::kPartnerLogo)));
+            w.image(name(QStringLiteral("aldwicklogo2.jpg")), institutionLogo(px::kInstitutionLogo), "jpeg");
+            w.image(name(QStringLiteral("plate5.bmp")), menuPlate(px::kPlate), "bmp");
+            w.file(name(QStringLiteral("BOOK02.ICO")), encodeIcon({bookIcon(16), bookIcon(px::kSmallIcon)}));
+            for (int menu = 1; menu <= kMenuCount; ++menu)
+                w.image(name(QStringLiteral("tree%1.bmp").arg(menu - 1)), treePicture(menu, px::kTree),
+                        "bmp");
+            const Cursor hand = handCursor(px::kSmallIcon);
+            w.file(name(QStringLiteral("H_POINT.cur")), encodeCursor(hand.image, hand.hotSpot * scale));
+            w.file(name(QStringLiteral("Canon BJC 610.gif")), encodeGif(printerIcon(px::kSmallIcon)));
+            for (const Poster& p : posters())
+                w.image(name(QString::fromUtf8(p.iconFile.data(), qsizetype(p.iconFile.size()))),
+                        posterPicture(p.number, px::kEntryIcon), "jpeg");
+            w.image(name(QStringLiteral("5 Sunflower - medium.jpg")), posterPicture(5, px::kMedium), "jpeg");
+            w.image(name(QStringLiteral("5 Sunflower - small.jpg")), posterPicture(5, px::kSmall), "jpeg");
+            w.image(name(QStringLiteral("14 Baravelle - medium.jpg")), posterPicture(14, px::kMedium),
+                    "jpeg");
+            w.image(name(QStringLiteral("14 Baravelle - small.jpg")), posterPicture(14, px::kSmall), "jpeg");
+        }
 
         for (const Document& d : documents())
             w.file(QStringLiteral("Notes/") + d.fileName, d.bytes);

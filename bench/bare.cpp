@@ -20,18 +20,19 @@
 
 namespace {
 
+// Named as the runtime's, for the instruction count to the first frame (see bench/instructions.sh).
+[[gnu::noinline]] void writeFirstPaintLine() {
+    std::fprintf(stderr, "first-paint-ns %lld\n", static_cast<long long>(bench::nowNs()));
+    std::fflush(stderr);
+}
+
 struct FirstPaint : QObject {
     bool done = false;
     bool eventFilter(QObject*, QEvent* e) override {
         if (!done && e->type() == QEvent::Paint) {
             done = true;
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [] {
-                    std::fprintf(stderr, "first-paint-ns %lld\n", static_cast<long long>(bench::nowNs()));
-                    std::fflush(stderr);
-                },
-                Qt::QueuedConnection);
+                QCoreApplication::instance(), [] { writeFirstPaintLine(); }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -1,8 +1,11 @@
 #include "floor.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QString>
 
 #include <chrono>
@@ -27,13 +30,28 @@ QImage readWithQt(std::string_view viewerPath) {
     return image;
 }
 
+QImage readForScreen(std::string_view viewerPath) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && screen->devicePixelRatio() > 1) {
+        QString file = QString::fromUtf8(viewerPath.data(), qsizetype(viewerPath.size()));
+        const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+        const QString twin = file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
+        if (QFileInfo::exists(QString(twin).replace(QLatin1Char('\\'), QLatin1Char('/')))) {
+            QImage image = readWithQt(twin.toStdString());
+            image.setDevicePixelRatio(2);
+            return image;
+        }
+    }
+    return readWithQt(viewerPath);
+}
+
 std::unique_ptr<QWidget> bareWindow(QSize clientSize,
                                     const std::vector<std::pair<std::string, QPoint>>& pictures) {
     auto w = std::make_unique<QWidget>();
     w->setFixedSize(clientSize);
     for (const auto& [path, at] : pictures) {
         auto* label = new QLabel(w.get());
-        label->setPixmap(QPixmap::fromImage(readWithQt(path)));
+        label->setPixmap(QPixmap::fromImage(readForScreen(path)));
         label->move(at);
         label->adjustSize();
     }

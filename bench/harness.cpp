@@ -18,6 +18,10 @@
 
 namespace bench {
 
+bool scaledRun() {
+    return qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2");
+}
+
 void useOffscreenScreen() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && platform != "offscreen")

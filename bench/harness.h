@@ -23,6 +23,9 @@
 
 namespace bench {
 
+// Whether this run is the one at Qt's scale factor 2 (QT_SCALE_FACTOR=2 in its environment).
+bool scaledRun();
+
 // Before the application object: the offscreen platform with a 1024 x 768 screen at 96 dpi, unless
 // QT_QPA_PLATFORM names another platform.
 void useOffscreenScreen();

@@ -128,6 +128,29 @@ void hover(benchmark::State& state) {
     pair.report(state);
 }
 
+// The files the controls of a window show, each with its place; nothing where one shows none.
+std::optional<std::vector<std::pair<std::string, QPoint>>>
+picturesOf(std::string_view form, const std::vector<bench::ControlRef>& shown) {
+    const auto files = bench::picturePaths(form, shown);
+    if (files.size() != shown.size())
+        return std::nullopt;
+    std::vector<std::pair<std::string, QPoint>> out;
+    for (std::size_t k = 0; k < files.size(); ++k)
+        out.emplace_back(files[k], bench::rectOf(form, shown[k].name, shown[k].index).topLeft());
+    return out;
+}
+
+// The floor of a window opening: a bare Qt window of that size showing the same pictures, from its
+// making to its first painted frame; -1 where it paints none.
+std::int64_t bareWindowFirstFrame(QSize size, const std::vector<std::pair<std::string, QPoint>>& pictures) {
+    const std::int64_t f0 = nowNs();
+    auto floorWindow = bench::bareWindow(size, pictures);
+    floorWindow->show();
+    if (!bench::waitForFrame(floorWindow.get(), 0))
+        return -1;
+    return nowNs() - f0;
+}
+
 // Entry activation to the poster window's first paint, with the main menu unloaded. Floor: showing a
 // bare Qt window of the same size with the same three pictures, until its first paint.
 void pageOpen(benchmark::State& state) {
@@ -139,30 +162,60 @@ void pageOpen(benchmark::State& state) {
         if (fail(state, bench::openBaravelle()))
             break;
         const std::int64_t t1 = nowNs();
-        const std::vector<bench::ControlRef> shown = {{"Image1", 0}, {"Image2"}, {"Image3"}};
-        const auto files = bench::picturePaths("BaravelleSpirals", shown);
-        if (files.size() != 3) {
+        const auto pictures = picturesOf("BaravelleSpirals", {{"Image1", 0}, {"Image2"}, {"Image3"}});
+        if (!pictures) {
             state.SkipWithError("the poster page does not show its picture and two icons yet");
             break;
         }
-        std::vector<std::pair<std::string, QPoint>> pictures;
-        for (std::size_t k = 0; k < files.size(); ++k)
-            pictures.emplace_back(files[k],
-                                  bench::rectOf("BaravelleSpirals", shown[k].name, shown[k].index).topLeft());
         const QSize size = bench::widgetOf("BaravelleSpirals")->size();
         if (fail(state, bench::backToMenu()))
             break;
-        const std::int64_t f0 = nowNs();
-        {
-            auto floorWindow = bench::bareWindow(size, pictures);
-            floorWindow->show();
-            if (!bench::waitForFrame(floorWindow.get(), 0)) {
-                state.SkipWithError("the floor's window painted no frame");
-                break;
-            }
-            const std::int64_t f1 = nowNs();
-            pair.add(t1 - t0, f1 - f0);
+        const std::int64_t floorNs = bareWindowFirstFrame(size, *pictures);
+        if (floorNs < 0) {
+            state.SkipWithError("the floor's window painted no frame");
+            break;
         }
+        pair.add(t1 - t0, floorNs);
+        state.SetIterationTime(double(t1 - t0) / 1e9);
+    }
+    pair.report(state);
+}
+
+// "OK" on the title window to the main menu's first paint, with the title window unloaded: the main
+// menu's eleven pictures (the tree, five entry icons, three logos, the plate and the book icon) read
+// and shown. Floor: a bare Qt window of the main menu's size showing the same eleven pictures in
+// QLabels, until its first paint.
+void titleOk(benchmark::State& state) {
+    bench::Pair pair;
+    for (auto _ : state) {
+        if (fail(state, bench::startProgram())) // untimed: the time is the manual one below
+            break;
+        const std::int64_t t0 = nowNs();
+        if (fail(state, bench::toMainMenu()))
+            break;
+        const std::int64_t t1 = nowNs();
+        const auto pictures = picturesOf("intro0", {{"Image3"},
+                                                    {"Image1", 0},
+                                                    {"Image1", 1},
+                                                    {"Image1", 2},
+                                                    {"Image1", 3},
+                                                    {"Image1", 4},
+                                                    {"Image2", 0},
+                                                    {"Image2", 1},
+                                                    {"Image2", 2},
+                                                    {"Image4", 0},
+                                                    {"Image5"}});
+        if (!pictures) {
+            state.SkipWithError("the main menu does not show its eleven pictures yet");
+            break;
+        }
+        const QSize size = bench::widgetOf("intro0")->size();
+        const std::int64_t floorNs = bareWindowFirstFrame(size, *pictures);
+        if (floorNs < 0) {
+            state.SkipWithError("the floor's window painted no frame");
+            break;
+        }
+        pair.add(t1 - t0, floorNs);
         state.SetIterationTime(double(t1 - t0) / 1e9);
     }
     pair.report(state);
@@ -198,8 +251,18 @@ void pageStep(benchmark::State& state) {
 
 const bool registered = [] {
     using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> all[] = {
-        {"menu_switch", menuSwitch}, {"hover", hover}, {"page_open", pageOpen}, {"page_step", pageStep}};
+    // At scale 2 (bench/run.sh runs the program a second time so) the two clicks that read pictures.
+    if (bench::scaledRun()) {
+        for (const auto& [name, fn] : {std::pair<const char*, Fn>{"title_ok_scale2", titleOk},
+                                       std::pair<const char*, Fn>{"page_open_scale2", pageOpen}})
+            benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
+        return true;
+    }
+    const std::pair<const char*, Fn> all[] = {{"title_ok", titleOk},
+                                              {"menu_switch", menuSwitch},
+                                              {"hover", hover},
+                                              {"page_open", pageOpen},
+                                              {"page_step", pageStep}};
     for (const auto& [name, fn] : all)
         benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
     return true;

@@ -164,13 +164,6 @@ Env offscreen() {
     return {{"QT_QPA_PLATFORM", "offscreen"}, {"POSTERS_TRACE_FIRST_PAINT", "1"}};
 }
 
-std::optional<Env> xvfb() {
-    const char* display = std::getenv("POSTERS_BENCH_DISPLAY");
-    if (!display || !*display)
-        return std::nullopt;
-    return Env{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}, {"POSTERS_TRACE_FIRST_PAINT", "1"}};
-}
-
 constexpr int kFirstPaintTimeoutMs = 20000;
 
 // Starts `program` and waits for its first painted frame: the time from the start, or an error.
@@ -187,47 +180,76 @@ Launch firstFrame(Child& child, const char* what) {
     return {*at - child.started, {}};
 }
 
-// From process start to the title window's first painted frame; floor: a bare Qt window showing the
-// same opening picture in a QLabel, started and timed the same way. Beside them, as a reference only,
-// the bare window with the title window's texts and buttons: counters texts_ms and ratio_to_texts.
+// From process start to the title window's first painted frame, in rounds: each round starts the
+// program, its floor (a bare Qt window with the title window's texts, buttons and picture) and the
+// text-free floor (the bare window with the picture alone), in an order that turns from round to
+// round, so that none of the three always follows the same one.
 void startup(benchmark::State& state, const Env& env) {
-    bench::Pair pair;
-    double texts = 0, program = 0;
+    bench::Pair texts, bare;
+    int round = 0;
     for (auto _ : state) {
-        Launch launches[3];
-        const char* what[3] = {"the program", "the bare window", "the bare window with texts"};
-        for (int k = 0; k < 3; ++k) {
+        std::int64_t ns[3] = {0, 0, 0};
+        const char* what[3] = {"the program", "the bare window with texts", "the bare window"};
+        for (int step = 0; step < 3; ++step) {
+            const int k = (round + step) % 3;
             Child c(k == 0 ? POSTERS_PROGRAM : POSTERS_BARE,
-                    k == 2 ? std::vector<std::string>{"texts"} : std::vector<std::string>{}, env);
-            launches[k] = firstFrame(c, what[k]);
-            if (!launches[k].error.empty()) {
-                state.SkipWithError(launches[k].error.c_str());
+                    k == 1 ? std::vector<std::string>{"texts"} : std::vector<std::string>{}, env);
+            const Launch l = firstFrame(c, what[k]);
+            if (!l.error.empty()) {
+                state.SkipWithError(l.error.c_str());
                 return;
             }
+            ns[k] = l.ns;
         }
-        state.SetIterationTime(double(launches[0].ns) / 1e9);
-        pair.add(launches[0].ns, launches[1].ns);
-        program += double(launches[0].ns);
-        texts += double(launches[2].ns);
+        ++round;
+        state.SetIterationTime(double(ns[0]) / 1e9);
+        texts.add(ns[0], ns[1]);
+        bare.add(ns[0], ns[2]);
     }
-    pair.report(state);
-    if (texts > 0) {
-        state.counters["texts_ms"] = texts / double(state.iterations()) / 1e6;
-        state.counters["ratio_to_texts"] = program / texts;
-    }
+    texts.report(state);
+    bare.report(state, "bare");
 }
 
 void startupOffscreen(benchmark::State& state) {
     startup(state, offscreen());
 }
 
-void startupXvfb(benchmark::State& state) {
-    const auto env = xvfb();
+std::optional<Env> onDisplay(const char* variable, Env extra = {}) {
+    const char* display = std::getenv(variable);
+    if (!display || !*display)
+        return std::nullopt;
+    Env env{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}, {"POSTERS_TRACE_FIRST_PAINT", "1"}};
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+void startupOn(benchmark::State& state, const char* variable, Env extra = {}) {
+    const auto env = onDisplay(variable, std::move(extra));
     if (!env) {
-        state.SkipWithError("no X server: POSTERS_BENCH_DISPLAY is not set (bench/run.sh starts Xvfb)");
+        state.SkipWithError(
+            (std::string("no X server: ") + variable + " is not set (bench/run.sh starts Xvfb)").c_str());
         return;
     }
     startup(state, *env);
+}
+
+void startupXvfb(benchmark::State& state) {
+    startupOn(state, "POSTERS_BENCH_DISPLAY");
+}
+
+void startupXvfbNoWm(benchmark::State& state) {
+    startupOn(state, "POSTERS_BENCH_DISPLAY_NOWM");
+}
+
+// At Qt's scale factor 2 the program reads the @2x pictures; its floors read the same (see
+// bench::bareWindow).
+void startupXvfbScale2(benchmark::State& state) {
+    startupOn(state, "POSTERS_BENCH_DISPLAY", {{"QT_SCALE_FACTOR", "2"}});
+}
+
+int rounds() {
+    const char* n = std::getenv("POSTERS_BENCH_ROUNDS");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 40;
 }
 
 // Peak resident memory once the first frame is painted and the program has settled; floor: the bare
@@ -310,14 +332,20 @@ void memoryCycles(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    benchmark::RegisterBenchmark("startup_offscreen", startupOffscreen)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
-    benchmark::RegisterBenchmark("startup_xvfb", startupXvfb)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
+    if (bench::scaledRun())
+        return true; // the start-up at scale 2 is a measure of the first run
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> startups[] = {{"startup_offscreen", startupOffscreen},
+                                                   {"startup_xvfb", startupXvfb},
+                                                   {"startup_xvfb_nowm", startupXvfbNoWm},
+                                                   {"startup_xvfb_scale2", startupXvfbScale2}};
+    // One run of many rounds: the spread of the per-round ratios is the figure, not that of a few means.
+    for (const auto& [name, fn] : startups)
+        benchmark::RegisterBenchmark(name, fn)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(rounds())
+            ->Repetitions(1);
     benchmark::RegisterBenchmark("startup_rss", startupRss)->Iterations(2)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("memory_cycles", memoryCycles)
         ->Iterations(1)

@@ -1,23 +1,42 @@
 #include "table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
 
 namespace bench {
 
+namespace {
+// The q-quantile of the values, interpolated between the two nearest ranks.
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    const double at = q * double(v.size() - 1);
+    const std::size_t lo = std::size_t(at);
+    const std::size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - double(lo));
+}
+} // namespace
+
 void Pair::add(std::int64_t measureNs, std::int64_t floorNs) {
-    m_measure += double(measureNs);
-    m_floor += double(floorNs);
-    ++m_count;
+    if (floorNs <= 0)
+        return;
+    m_measure.push_back(double(measureNs));
+    m_floor.push_back(double(floorNs));
+    m_ratio.push_back(double(measureNs) / double(floorNs));
 }
 
-void Pair::report(benchmark::State& state) const {
-    if (m_count == 0 || m_floor <= 0)
+void Pair::report(benchmark::State& state, const std::string& prefix) const {
+    if (m_ratio.empty())
         return;
-    state.counters["measure_ms"] = m_measure / double(m_count) / 1e6;
-    state.counters["floor_ms"] = m_floor / double(m_count) / 1e6;
-    state.counters["ratio"] = m_measure / m_floor;
+    const std::string p = prefix.empty() ? "" : prefix + "_";
+    if (prefix.empty())
+        state.counters["measure_ms"] = quantile(m_measure, 0.5) / 1e6;
+    state.counters[p + "floor_ms"] = quantile(m_floor, 0.5) / 1e6;
+    state.counters[p + "ratio"] = quantile(m_ratio, 0.5);
+    state.counters[p + "ratio_p25"] = quantile(m_ratio, 0.25);
+    state.counters[p + "ratio_p75"] = quantile(m_ratio, 0.75);
+    state.counters["rounds"] = double(m_ratio.size());
 }
 
 void TableReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -63,22 +82,35 @@ struct Row {
     std::function<std::optional<std::vector<std::string>>(const std::map<std::string, double>&)> cells;
 };
 
+// The ratio with its interquartile range where the per-round ratios are known.
+std::string ratioCell(const std::map<std::string, double>& c, const std::string& p = "") {
+    std::string cell = fixed(c.at(p + "ratio"), 2);
+    if (c.contains(p + "ratio_p25") && c.contains(p + "ratio_p75"))
+        cell += " [" + fixed(c.at(p + "ratio_p25"), 2) + "\u2013" + fixed(c.at(p + "ratio_p75"), 2) + "]";
+    return cell;
+}
+
 std::optional<std::vector<std::string>> timed(const std::map<std::string, double>& c) {
     if (!c.contains("measure_ms") || !c.contains("floor_ms") || !c.contains("ratio"))
         return std::nullopt;
-    return std::vector<std::string>{ms(c.at("measure_ms")), ms(c.at("floor_ms")), fixed(c.at("ratio"), 2)};
+    return std::vector<std::string>{ms(c.at("measure_ms")), ms(c.at("floor_ms")), ratioCell(c)};
 }
 
 } // namespace
 
 void TableReporter::printTable(std::FILE* out) const {
     const std::vector<Row> rows = {
-        {"startup_offscreen", "start-up, offscreen platform", 1.3, timed},
-        {"startup_xvfb", "start-up, the real program under Xvfb", 1.3, timed},
+        {"startup_offscreen", "start-up, offscreen platform", 1.05, timed},
+        {"startup_xvfb", "start-up under Xvfb with openbox", 1.05, timed},
+        {"startup_xvfb_nowm", "start-up under Xvfb, no window manager", 1.05, timed},
+        {"startup_xvfb_scale2", "start-up under Xvfb with openbox, scale 2, @2x pictures", 1.05, timed},
+        {"title_ok", "title \"OK\" to the painted main menu", 1.05, timed},
         {"menu_switch", "menu switch", 1.5, timed},
         {"hover", "hover", 1.5, timed},
-        {"page_open", "poster page open", 1.5, timed},
+        {"page_open", "an entry to its painted poster page", 1.05, timed},
         {"page_step", "page step", 3.0, timed},
+        {"title_ok_scale2", "title \"OK\" to the main menu, scale 2, @2x pictures", 1.05, timed},
+        {"page_open_scale2", "an entry to its poster page, scale 2, @2x pictures", 1.05, timed},
         {"startup_rss", "memory: peak RSS after start-up", 1.3,
          [](const auto& c) -> std::optional<std::vector<std::string>> {
              if (!c.contains("rss_kb") || !c.contains("floor_rss_kb") || !c.contains("ratio"))
@@ -90,21 +122,23 @@ void TableReporter::printTable(std::FILE* out) const {
     std::fprintf(out, "\n| measure | measured | floor | ratio | target | |\n|---|---|---|---|---|---|\n");
     for (const Row& row : rows) {
         auto it = m_results.find(row.benchmark);
-        if (it == m_results.end()) {
-            std::fprintf(out, "| %s | not run | | | <= %.1f | |\n", row.label, row.target);
-            continue;
-        }
+        if (it == m_results.end())
+            continue; // not part of this run (filtered, or the other run of bench/run.sh)
         const Result& r = it->second;
         const auto cells = r.error.empty() ? row.cells(r.counters) : std::nullopt;
         if (!cells) {
-            std::fprintf(out, "| %s | pending: %s | | | <= %.1f | |\n", row.label,
+            std::fprintf(out, "| %s | pending: %s | | | <= %.2f | |\n", row.label,
                          r.error.empty() ? "no figures" : r.error.c_str(), row.target);
             continue;
         }
         const double ratio = r.counters.at("ratio");
-        std::fprintf(out, "| %s | %s | %s | %s | <= %.1f | %s |\n", row.label, (*cells)[0].c_str(),
+        std::fprintf(out, "| %s | %s | %s | %s | <= %.2f | %s |\n", row.label, (*cells)[0].c_str(),
                      (*cells)[1].c_str(), (*cells)[2].c_str(), row.target,
                      ratio <= row.target ? "met" : "MISSED");
+        // The start-up's second floor, the bare window without texts, of the same rounds.
+        if (r.counters.contains("bare_ratio"))
+            std::fprintf(out, "| %s, against the text-free floor (reference) | | %s | %s | | |\n", row.label,
+                         ms(r.counters.at("bare_floor_ms")).c_str(), ratioCell(r.counters, "bare_").c_str());
     }
     // Growth over the memory cycles: its floor is no growth at all.
     if (auto it = m_results.find("memory_cycles"); it != m_results.end()) {
@@ -119,25 +153,15 @@ void TableReporter::printTable(std::FILE* out) const {
                 "| memory: growth over %.0f cycles (after %.0f to warm up) | %.0f kB | 0 | | < 1 MB | %s |\n",
                 r.counters.at("cycles"), r.counters.at("warmup"), growth, growth < 1024 ? "met" : "MISSED");
         }
-    } else {
-        std::fprintf(out, "| memory: growth over the cycles | not run | 0 | | < 1 MB | |\n");
     }
-    // The reference beside the start-up floor: how much of the start-up is Qt's own first text.
-    for (const auto& [name, label] :
-         {std::pair{"startup_offscreen", "offscreen"}, std::pair{"startup_xvfb", "Xvfb"}})
-        if (auto it = m_results.find(name); it != m_results.end() && it->second.counters.contains("texts_ms"))
-            std::fprintf(
-                out,
-                "\nReference (no target), start-up %s: a bare Qt window with the title window's texts and "
-                "buttons as well takes %s; the program takes %.2f times that.",
-                label, ms(it->second.counters.at("texts_ms")).c_str(),
-                it->second.counters.at("ratio_to_texts"));
     long reps = 0;
     for (const auto& [name, r] : m_results)
         reps = std::max(reps, r.repetitions);
     std::fprintf(out,
-                 "\n\nTimes and ratios are medians over %ld repetitions (ratio = the measure's time over its "
-                 "floor's, both taken in the same iterations); the memory cycles run once.\n",
+                 "\nRatios: the median of the per-round ratios (the measure's time over its floor's, both "
+                 "taken in the same round), the interquartile range in brackets; times are the medians of "
+                 "the rounds. Start-up: one run of many rounds; the moments: medians over %ld repetitions. "
+                 "The memory cycles run once.\n",
                  reps);
 }
 

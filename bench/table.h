@@ -11,17 +11,19 @@
 
 namespace bench {
 
-// The times of a measure and of its floor, taken in the same iterations one after the other, so
-// that both see the same machine, the same files and the same moment of the run.
+// The times of a measure and of its floor, taken in the same iterations (rounds) one after the
+// other, so that both see the same machine, the same files and the same moment of the run. The ratio
+// is taken in each round: a disturbance of the machine then moves one round, not the comparison.
 class Pair {
 public:
     void add(std::int64_t measureNs, std::int64_t floorNs);
-    // Counters: measure_ms and floor_ms per iteration, and their ratio.
-    void report(benchmark::State& state) const;
+    // Counters: measure_ms and floor_ms (medians of the rounds), ratio (the median of the per-round
+    // ratios), ratio_p25 and ratio_p75 (its interquartile range) and rounds. With a prefix, the same
+    // under prefix_ (a second floor of the same rounds).
+    void report(benchmark::State& state, const std::string& prefix = {}) const;
 
 private:
-    double m_measure = 0, m_floor = 0;
-    long m_count = 0;
+    std::vector<double> m_measure, m_floor, m_ratio;
 };
 
 // The console's usual report, and at the end the table: for every row the median over the

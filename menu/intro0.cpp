@@ -33,8 +33,13 @@ constexpr ControlDef title(int index, Twips top, Twips width, std::string_view c
 }
 constexpr ControlDef icon(int index, Twips top) {
     return {.kind = Kind::Image, .name = "Image1", .index = index, .left = 10320, .top = top, .width = 1020,
-            .height = 1020, .borderStyle = 1, .enabled = false, .tabIndex = kEntriesTab + 2 * index + 1};
+            .height = 1020, .borderStyle = 1, .enabled = false, .tabIndex = kEntriesTab + 2 * index + 1,
+            .namedAfter = "Label3"};
 }
+
+// The book icons' hints, also what a screen reader calls them.
+constexpr std::string_view kIntroductoryHint = "Introductory Notes";
+constexpr std::string_view kFrameworkHint = "Numeracy Framework References";
 
 // From front to back. Each menu label comes before its plate so that its caption shows on it.
 constexpr ControlDef kControls[] = {
@@ -42,7 +47,7 @@ constexpr ControlDef kControls[] = {
      .caption = "Hide Desktop", .backColor = kBlue, .foreColor = kYellow, .alignment = 1,
      .font = {"Arial", 12, true}, .value = 0, .tabIndex = kCheckTab},
     {.kind = Kind::Image, .name = "Image6", .left = 11040, .top = 120, .width = 540, .height = 540,
-     .borderStyle = 1, .tabIndex = kBooksTab + 1},
+     .borderStyle = 1, .tabIndex = kBooksTab + 1, .accessibleName = kFrameworkHint},
     {.kind = Kind::Label, .name = "Label9", .left = 120, .top = 7440, .width = 3735, .height = 1035,
      .caption = "Twenty-five posters about squares. Two of them, Sunflower and Baravelle Spirals, come with "
                 "a printable copy, teachers' notes and questions to work through in class.",
@@ -56,7 +61,7 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Image, .name = "Image2", .index = 2, .left = 1650, .top = 5460, .width = 1860, .height = 495,
      .borderStyle = 1, .tabStop = false}, // opens nothing
     {.kind = Kind::Image, .name = "Image2", .index = 1, .left = 1650, .top = 6105, .width = 1860, .height = 930,
-     .borderStyle = 1, .tabIndex = kLogosTab + 1},
+     .borderStyle = 1, .tabIndex = kLogosTab + 1, .accessibleName = POSTERS_PARTNER_HOST},
     {.kind = Kind::Label, .name = "Label2", .index = 8, .left = 10320, .top = 7920, .width = 1515, .height = 495,
      .caption = "Exit", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
      .borderStyle = 1, .font = {"Arial", 17.25, true}, .tabIndex = kExitTab},
@@ -68,9 +73,9 @@ constexpr ControlDef kControls[] = {
      .borderStyle = 1, .font = kHostButtonFont, .visible = false},
     // Its MousePointer 99 comes with no MouseIcon of its own: the window's pointer shows over it.
     {.kind = Kind::Image, .name = "Image5", .left = 10080, .top = 120, .width = 540, .height = 540,
-     .borderStyle = 1, .tabIndex = kBooksTab},
+     .borderStyle = 1, .tabIndex = kBooksTab, .accessibleName = kIntroductoryHint},
     {.kind = Kind::Label, .name = "Label5", .left = 9810, .top = 690, .width = 2070, .height = 465,
-     .caption = "Numeracy Framework References", .foreColor = kYellow, .backStyle = 0, .alignment = 2,
+     .caption = kFrameworkHint, .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = kHintFont, .visible = false},
     icon(4, 6540),
     title(4, 6840, 3975, "Sunflower"),
@@ -86,7 +91,7 @@ constexpr ControlDef kControls[] = {
      .caption = POSTERS_PUBLISHER_HOST, .backColor = kBlack, .foreColor = kYellow, .backStyle = 1,
      .alignment = 2, .borderStyle = 1, .font = kHostButtonFont, .visible = false},
     {.kind = Kind::Image, .name = "Image2", .index = 0, .left = 360, .top = 5460, .width = 1140, .height = 1575,
-     .borderStyle = 1, .tabIndex = kLogosTab},
+     .borderStyle = 1, .tabIndex = kLogosTab, .accessibleName = POSTERS_PUBLISHER_HOST},
     {.kind = Kind::Label, .name = "Label4", .left = 120, .top = 8310, .width = 4215, .height = 315,
      .caption = "Viewer software by the Tessellon team; free for schools.", .foreColor = kYellow,
      .backStyle = 0, .alignment = 0, .font = kNoticeFont},
@@ -97,7 +102,7 @@ constexpr ControlDef kControls[] = {
      .caption = "Tessellon Demo", .backColor = kBlack, .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = {"Arial", 27.75, true}},
     {.kind = Kind::Image, .name = "Image4", .index = 0, .left = 510, .top = 1455, .width = 1605, .height = 510,
-     .tabStop = false}, // under its menu button, which does the same
+     .tabStop = false, .namedAfter = "Label2"}, // under its menu button, which does the same
     {.kind = Kind::Image, .name = "Image3", .left = 1920, .top = 1560, .width = 4335, .height = 5655},
 };
 
@@ -292,14 +297,19 @@ void Image2_MouseMove(Form& me, int index) {
 
 void Image5_MouseMove(Form& me, int) {
     hand(me);
-    me.ctl("Label5").setCaption("Introductory Notes");
+    me.ctl("Label5").setCaption(kIntroductoryHint);
     me.ctl("Label5").setVisible(true);
 }
 
 void Image6_MouseMove(Form& me, int) {
     hand(me);
-    me.ctl("Label5").setCaption("Numeracy Framework References");
+    me.ctl("Label5").setCaption(kFrameworkHint);
     me.ctl("Label5").setVisible(true);
+}
+
+// A close request from the window manager asks to leave, as "Exit" does.
+void Form_QueryUnload(Form& me, int) {
+    Label2_Click(me, kExit);
 }
 
 // ---------------------------------------------------------------- the backdrop
@@ -373,6 +383,7 @@ constexpr HandlerDef kHandlers[] = {
     {.control = "Image6", .event = Event::MouseMove, .fn = Image6_MouseMove},
     {.control = "Check1", .event = Event::Click, .fn = Check1_Click},
     {.control = "Check1", .event = Event::MouseMove, .fn = Check1_MouseMove},
+    {.control = "", .event = Event::QueryUnload, .fn = Form_QueryUnload},
 };
 
 } // namespace

@@ -21,6 +21,9 @@
 //   controls from front to back). A control array element created by loadElement() is stacked directly
 //   in front of the frontmost element of its array. zOrder(0) brings a control to the front of its
 //   container, zOrder(1) sends it to the back.
+// Window manager. A close request raises the window's QueryUnload. A window without a minimise
+//   button that is minimised anyway comes back at once, in front. When the real frame is known, the
+//   client area stays the definition's, or the outer size where code set Width or Height.
 // Mouse. Click and MouseMove go to the visible control under the pointer; a disabled control raises
 //   none (its moves and clicks reach the window instead); Lines and Shapes take no mouse events. Where
 //   no control lies, the window receives them. Handlers of an array get the element's index; handlers
@@ -118,7 +121,9 @@ std::string resolvePath(std::string_view path);
 
 enum class Kind { Label, Image, CheckBox, CommandButton, Frame, PictureBox, Line, Shape };
 
-enum class Event { Click, MouseMove, KeyDown };
+// QueryUnload: the window manager asks the window to close (its title bar's close, Alt+F4, a task
+// bar's close). A window without a handler for it stays as it is.
+enum class Event { Click, MouseMove, KeyDown, QueryUnload };
 
 // Key codes as the toolkit numbers them.
 namespace key {
@@ -171,6 +176,10 @@ struct ControlDef {
     std::string_view container; // the Frame holding this control; "" is the window
     int tabIndex = -1;          // keyboard order for focusable controls; -1: after those that have one
     bool tabStop = true;        // false keeps a control that answers a Click out of the Tab order
+    // What a screen reader calls the control where its caption does not name it: a fixed text, or
+    // the current caption of another control (of an array: the element with the same index).
+    std::string_view accessibleName;
+    std::string_view namedAfter;
 };
 
 class Form;
@@ -204,9 +213,10 @@ struct FormDef {
     bool staysBehind = false; // a backdrop: kept behind every other window of the program
     int mousePointer = 0;
     Font font{"Arial", 8, false};
-    bool useProgramIcon = false; // the program's built-in window icon
-    std::string_view focus;      // the control that has the keyboard focus when the window opens
-    bool keyPreview = false;     // the window's KeyDown sees every key before the focused control
+    bool useProgramIcon = false;     // the program's built-in window icon
+    std::string_view focus;          // the control that has the keyboard focus when the window opens
+    bool keyPreview = false;         // the window's KeyDown sees every key before the focused control
+    std::string_view accessibleName; // what a screen reader calls the window; "" is its caption
     std::span<const ControlDef> controls;
     LoadHandler load = nullptr;
     std::span<const HandlerDef> handlers;

@@ -70,12 +70,18 @@ public:
     std::string caption;
     Color backColor = 0;
     Picture icon;
+    // The program icon is drawn only when first asked for (Icon read) or once the window's first
+    // frame is on the screen, so that drawing it never delays that frame.
+    bool programIconPending = false; // Icon not drawn yet
+    bool windowIconPending = false;  // the window not given it yet
+    bool windowIconQueued = false;
     Picture mouseIcon;
     int mousePointer = 0;
     int scaleMode = 1;
     Twips left = 0, top = 0, width = 0, height = 0;
     QMargins frame; // the frame around the client area, in pixels
     bool frameKnown = false;
+    bool outerWidthSet = false, outerHeightSet = false; // set from code: the outer size stays
     std::vector<std::unique_ptr<ControlImpl>> controls;
     QPointer<FormWidget> widget;
     // Keys and focus (keys.cpp).
@@ -93,6 +99,11 @@ public:
     ControlImpl& createControl(const ControlDef& def, QWidget* parent);
     void applyGeometry();
     void applyCursor();
+    const HandlerDef* handlerFor(std::string_view control, Event event) const;
+    // Whether the window manager's title bar offers to minimise it.
+    bool minimisable() const;
+    const Picture& currentIcon(); // draws a pending program icon
+    void afterPaint();            // queues the window icon once the frame has been painted
     // Runs the handler of that event, if the window has one, as part of the code that raised it.
     void callHandler(std::string_view control, int index, Event event);
     // Runs it as an event of the toolkit: a failure is reported at this edge.
@@ -130,6 +141,8 @@ public:
     int screenPointer = 0;
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
     void setKeyboardCue(bool on, FormImpl* by);
+    std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
+    bool frameAsked = false;           // the window system was asked for it before the first window
 
     FormImpl& formFor(std::string_view name); // loads where unloaded
     void unload(FormImpl& f);
@@ -138,8 +151,15 @@ public:
     void scheduleCleanup();
 };
 
-// The toolkit set-up done once before the first window: fonts by metric-compatible families.
+// The toolkit set-up done once before the first window: fonts by metric-compatible families,
+// accessibility.
 void initToolkit();
+// The desktop session's quit (a logout) ends the program as end() does. run() asks for it; a host
+// that owns the application object may too. (An application-wide event filter: tests' own
+// harnesses go without it.)
+void endWithTheSession();
+// Screen readers see windows and drawn controls through the interfaces of accessible.cpp.
+void installAccessibility();
 
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);

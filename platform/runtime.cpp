@@ -325,7 +325,14 @@ void FormImpl::build() {
     caption = std::string(def->caption);
     backColor = def->backColor;
     mousePointer = def->mousePointer;
-    const QMargins f = defaultFrame(*def);
+    // The frame the window system draws, known before the first window is shown where it tells.
+    auto& rt = Runtime::get();
+    if (!rt.frameAsked && def->borderStyle != BorderStyle::None) {
+        rt.frameAsked = true;
+        rt.seenFrame = probeFrame(*def);
+    }
+    const QMargins f =
+        rt.seenFrame && def->borderStyle != BorderStyle::None ? *rt.seenFrame : defaultFrame(*def);
     frame = f;
     left = def->left;
     top = def->top;
@@ -351,10 +358,7 @@ void FormImpl::build() {
     widget->setWindowTitle(qs(caption));
     widget->setFont(qFont(def->font, def->font));
     widget->setEnabled(def->enabled);
-    if (def->useProgramIcon)
-        icon = programIcon();
-    if (!icon.isNone())
-        widget->setWindowIcon(iconOf(icon));
+    programIconPending = windowIconPending = def->useProgramIcon;
 
     watchInput(widget);
     // Created in definition order, each one sent behind those before it: the first is in front.
@@ -394,10 +398,47 @@ void FormImpl::updateFrame(const QMargins& actual) {
     if (frameKnown && actual == frame)
         return;
     frameKnown = true;
+    Runtime::get().seenFrame = actual;
     if (actual == frame)
         return;
+    // The definition fixes the client area, unless code set the outer size.
+    if (!outerWidthSet)
+        width = def->clientWidth + (actual.left() + actual.right()) * kTwipsPerPixel;
+    if (!outerHeightSet)
+        height = def->clientHeight + (actual.top() + actual.bottom()) * kTwipsPerPixel;
     frame = actual;
     applyGeometry();
+}
+
+const HandlerDef* FormImpl::handlerFor(std::string_view control, Event event) const {
+    for (const HandlerDef& h : def->handlers)
+        if (h.control == control && h.event == event)
+            return &h;
+    return nullptr;
+}
+
+bool FormImpl::minimisable() const {
+    return def->borderStyle != BorderStyle::None && def->controlBox && def->minButton;
+}
+
+const Picture& FormImpl::currentIcon() {
+    if (std::exchange(programIconPending, false))
+        icon = programIcon();
+    return icon;
+}
+
+void FormImpl::afterPaint() {
+    if (!windowIconPending || windowIconQueued || !widget)
+        return;
+    windowIconQueued = true;
+    QMetaObject::invokeMethod(
+        widget,
+        [w = widget] {
+            FormImpl* f = w->form;
+            if (std::exchange(f->windowIconPending, false))
+                w->setWindowIcon(iconOf(f->currentIcon()));
+        },
+        Qt::QueuedConnection);
 }
 
 void FormImpl::applyCursor() {
@@ -415,12 +456,10 @@ void FormImpl::applyCursor() {
 void FormImpl::callHandler(std::string_view control, int index, Event event) {
     if (state == State::Unloaded)
         return;
-    for (const HandlerDef& h : def->handlers)
-        if (h.control == control && h.event == event) {
-            Form self = wrap(this);
-            h.fn(self, index);
-            return;
-        }
+    if (const HandlerDef* h = handlerFor(control, event)) {
+        Form self = wrap(this);
+        h->fn(self, index);
+    }
 }
 
 void FormImpl::raiseEvent(std::string_view control, int index, Event event) {
@@ -746,10 +785,12 @@ bool Form::enabled() const {
     return m_impl->def->enabled;
 }
 Picture Form::icon() const {
-    return m_impl->icon;
+    return m_impl->currentIcon();
 }
 void Form::setIcon(const Picture& p) {
-    if (change(m_impl->icon, p) && m_impl->widget)
+    m_impl->programIconPending = false;
+    const bool waiting = std::exchange(m_impl->windowIconPending, false);
+    if ((change(m_impl->icon, p) || waiting) && m_impl->widget)
         m_impl->widget->setWindowIcon(iconOf(p));
 }
 Twips Form::left() const {
@@ -771,9 +812,11 @@ void Form::setTop(Twips v) {
     setPlace(*m_impl, &FormImpl::top, v);
 }
 void Form::setWidth(Twips v) {
+    m_impl->outerWidthSet = true;
     setPlace(*m_impl, &FormImpl::width, v);
 }
 void Form::setHeight(Twips v) {
+    m_impl->outerHeightSet = true;
     setPlace(*m_impl, &FormImpl::height, v);
 }
 Twips Form::clientWidth() const {
@@ -892,11 +935,40 @@ void reset() {
     rt.pending = nullptr;
     rt.screenPointer = 0;
     rt.keyboardCue = false;
+    rt.seenFrame.reset();
+    rt.frameAsked = false;
     restoreScreenPointer();
     forgetWorkingFolder();
 }
 
+namespace {
+
+// The desktop session ending (a logout through the session manager) asks the application to quit:
+// the program ends as end() does, whatever window is open.
+class SessionEnd : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != QCoreApplication::instance() || e->type() != QEvent::Quit)
+            return false;
+        fromToolkit([] { end(); });
+        return true;
+    }
+};
+
+} // namespace
+
+void endWithTheSession() {
+    const QString sessionEnd = QStringLiteral("posters-session-end");
+    if (auto* app = QCoreApplication::instance(); app && !app->findChild<QObject*>(sessionEnd)) {
+        auto* filter = new SessionEnd(app);
+        filter->setObjectName(sessionEnd);
+        app->installEventFilter(filter);
+    }
+}
+
 void initToolkit() {
+    installAccessibility();
     // The definitions' fonts, by metric-compatible families where the originals are not installed.
     QFont::insertSubstitutions(QStringLiteral("Arial"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
@@ -913,6 +985,7 @@ int run(int& argc, char** argv, std::string_view startForm) {
     QApplication::setApplicationName(QStringLiteral("posters"));
     QApplication::setQuitOnLastWindowClosed(false);
     initToolkit();
+    endWithTheSession();
     auto& rt = Runtime::get();
     start(startForm);
     if (rt.hasEnded)

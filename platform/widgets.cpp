@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTimer>
 
 namespace forms {
 
@@ -31,33 +32,44 @@ QFont qFont(const Font& f, const Font& fallback) {
 
 namespace {
 
+// Borders are filled one logical pixel wide rather than stroked: at a scale factor above 1 a stroked
+// line is centred on its pixel's edge and covers half a pixel of the picture inside it.
 void drawSunkenBorder(QPainter& p, const QRect& r) {
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(QColor(255, 255, 255));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    const QColor grey(128, 128, 128), white(255, 255, 255);
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), grey);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), grey);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), white);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), white);
+}
+
+// The outermost logical pixels of `r`.
+void drawOutline(QPainter& p, const QRect& r, const QColor& colour) {
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
 }
 
 // With POSTERS_TRACE_FIRST_PAINT set, the end of the program's first painted frame is written to
 // standard error as "first-paint-ns N", N being the monotonic clock (CLOCK_MONOTONIC) in nanoseconds.
 // The bench's start-up measure reads it. The line is written from a queued call, so it comes once the
 // whole frame (the window and its controls) has been painted and handed to the window system.
+// A function of its own, never inlined, so that a profiler can stop at it: the benchmarks count the
+// instructions to the first frame with valgrind --tool=callgrind --dump-before=*writeFirstPaintLine*.
+[[gnu::noinline]] void writeFirstPaintLine() {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    std::fprintf(stderr, "first-paint-ns %lld\n", static_cast<long long>(ns.count()));
+    std::fflush(stderr);
+}
+
 void traceFirstPaint() {
     static bool pending = qEnvironmentVariableIsSet("POSTERS_TRACE_FIRST_PAINT");
     if (!pending)
         return;
     pending = false;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                std::chrono::steady_clock::now().time_since_epoch());
-            std::fprintf(stderr, "first-paint-ns %lld\n", static_cast<long long>(ns.count()));
-            std::fflush(stderr);
-        },
-        Qt::QueuedConnection);
+        QCoreApplication::instance(), [] { writeFirstPaintLine(); }, Qt::QueuedConnection);
 }
 
 int textFlags(const ControlImpl& c) {
@@ -117,15 +129,35 @@ void FormWidget::paintEvent(QPaintEvent*) {
     traceFirstPaint();
     QPainter p(this);
     p.fillRect(rect(), toQColor(form->backColor));
+    form->afterPaint();
 }
 
 void FormWidget::raiseMouseEvent(Event event) {
     form->raiseEvent("", -1, event);
 }
 
-// No window of the program has a close box: a close request from the window manager does nothing.
+// The program never closes its own windows (it hides them), so every close request comes from the
+// window manager: the window's QueryUnload takes its own way out, and the window stays as it is.
 void FormWidget::closeEvent(QCloseEvent* e) {
     e->ignore();
+    form->raiseEvent("", -1, Event::QueryUnload);
+}
+
+// A window without a minimise button that the window manager minimised anyway comes back in front.
+void FormWidget::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) ||
+        form->minimisable())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (form->state != State::Shown || !(windowState() & Qt::WindowMinimized))
+            return;
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        if (!form->def->staysBehind) {
+            raise();
+            activateWindow();
+        }
+    });
 }
 
 void FormWidget::moveEvent(QMoveEvent* e) {
@@ -202,10 +234,8 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         const int b = c.borderStyle == 1 ? 1 : 0;
         if (!c.picture.isNone())
             p.drawImage(QPoint(b, b), c.picture.data()->image);
-        if (b) {
-            p.setPen(QColor(0, 0, 0));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-        }
+        if (b)
+            drawOutline(p, r, QColor(0, 0, 0));
         break;
     }
     case Kind::PictureBox: {
@@ -220,10 +250,8 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     case Kind::Frame: {
         p.fillRect(r, toQColor(c.backColor));
         // An etched outline, as a frame without a caption draws.
-        p.setPen(QColor(128, 128, 128));
-        p.drawRect(r.adjusted(0, 0, -2, -2));
-        p.setPen(QColor(255, 255, 255));
-        p.drawRect(r.adjusted(1, 1, -1, -1));
+        drawOutline(p, r.adjusted(0, 0, -1, -1), QColor(128, 128, 128));
+        drawOutline(p, r.adjusted(1, 1, 0, 0), QColor(255, 255, 255));
         break;
     }
     case Kind::Line: {

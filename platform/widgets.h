@@ -37,6 +37,7 @@ protected:
     void raiseMouseEvent(Event event) override;
     void paintEvent(QPaintEvent*) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -3,6 +3,10 @@
 
 #include "forms.h"
 
+#include <optional>
+
+#include <QMargins>
+
 class QWidget;
 
 namespace forms {
@@ -11,5 +15,10 @@ namespace forms {
 // window is first mapped, the states of a window without a taskbar entry or kept behind the others
 // (window managers read _NET_WM_STATE only at map time). Does nothing on other platforms.
 void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap);
+
+// The frame the window system will draw around a window of this definition, asked before any window
+// is shown: the X11 window manager's answer to _NET_REQUEST_FRAME_EXTENTS for a window with the same
+// hints, or another platform's own margins. Nothing where none answers (no window manager).
+std::optional<QMargins> probeFrame(const FormDef& def);
 
 } // namespace forms

@@ -175,12 +175,12 @@ void Image2_MouseMove(Form& me, int) {
 }
 
 void Image3_MouseMove(Form& me, int) {
-    me.ctl("Label1", 1).setCaption("Open Teachers' Notes");
+    me.ctl("Label1", 1).setCaption(detail::kNotesHint);
     me.ctl("Label1", 1).setVisible(true);
 }
 
 void Image4_MouseMove(Form& me, int) {
-    me.ctl("Label1", 1).setCaption("Open Questions Document");
+    me.ctl("Label1", 1).setCaption(detail::kQuestionsHint);
     me.ctl("Label1", 1).setVisible(true);
 }
 

@@ -57,15 +57,19 @@ constexpr forms::Font kHeadingFont{"Times New Roman", 26.25, false};
 constexpr forms::Font kQuestionFont{"Times New Roman", 18, true};
 constexpr forms::Font kButtonFont{"Tahoma", 15.75, true};
 constexpr forms::Twips kQuestionLeft = 480;
+// The icons' hints, also what a screen reader calls the icons.
+constexpr std::string_view kPdfHint = "Open poster pdf file for printing";
+constexpr std::string_view kNotesHint = "Open Teachers' Notes";
+constexpr std::string_view kQuestionsHint = "Open Questions Document";
 
 // clang-format off
 // In front of the question labels (first defined is in front).
 constexpr ControlDef kFrontRows[] = {
     {.kind = Kind::Label, .name = "Label1", .index = 0, .left = 10320, .top = 840, .width = 1500, .height = 1065,
-     .caption = "Open poster pdf file for printing", .foreColor = kBlue, .backStyle = 0, .alignment = 2,
+     .caption = kPdfHint, .foreColor = kBlue, .backStyle = 0, .alignment = 2,
      .font = kHintFont, .visible = false},
     {.kind = Kind::Label, .name = "Label1", .index = 1, .left = 10320, .top = 2880, .width = 1500, .height = 1185,
-     .caption = "Open Questions Document", .foreColor = kBlue, .backStyle = 0, .alignment = 2,
+     .caption = kQuestionsHint, .foreColor = kBlue, .backStyle = 0, .alignment = 2,
      .font = kHintFont, .visible = false},
     {.kind = Kind::Label, .name = "Label6", .left = 570, .top = 240, .width = 2520, .height = 600,
      .caption = "Questions 1", .foreColor = kBlue, .backStyle = 0, .font = kHeadingFont, .visible = false,
@@ -88,11 +92,11 @@ constexpr ControlDef kBackRows[] = {
      .caption = "Previous Questions", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1,
      .alignment = 2, .borderStyle = 1, .font = kButtonFont, .visible = false, .tabIndex = 2},
     {.kind = Kind::Image, .name = "Image2", .left = 10800, .top = 240, .width = 540, .height = 540,
-     .borderStyle = 1},
+     .borderStyle = 1, .accessibleName = kPdfHint},
     {.kind = Kind::Image, .name = "Image3", .left = 10800, .top = 2280, .width = 540, .height = 540,
-     .borderStyle = 1},
+     .borderStyle = 1, .accessibleName = kNotesHint},
     {.kind = Kind::Image, .name = "Image4", .left = 10800, .top = 4080, .width = 540, .height = 540,
-     .borderStyle = 1},
+     .borderStyle = 1, .accessibleName = kQuestionsHint},
     {.kind = Kind::Image, .name = "Image1", .index = 0, .left = 2280, .top = 120, .width = 7500, .height = 7500},
 };
 // clang-format on
@@ -161,6 +165,8 @@ template <const PosterPage& P> struct PosterHandlers {
         if (!(shift & (forms::kCtrlMask | forms::kAltMask)))
             keyDown(me, keyCode, P);
     }
+    // A close request from the window manager goes back to the main menu, as "Menu" does.
+    static void Form_QueryUnload(forms::Form& me, int) { bottomButton(me, 0, P); }
 
     static constexpr forms::HandlerDef kTable[] = {
         {.control = "", .event = forms::Event::MouseMove, .fn = Form_MouseMove},
@@ -173,6 +179,7 @@ template <const PosterPage& P> struct PosterHandlers {
         {.control = "Label3", .event = forms::Event::Click, .fn = Label3_Click},
         {.control = "Label3", .event = forms::Event::MouseMove, .fn = Label3_MouseMove},
         {.control = "", .event = forms::Event::KeyDown, .key = Form_KeyDown},
+        {.control = "", .event = forms::Event::QueryUnload, .fn = Form_QueryUnload},
     };
 };
 

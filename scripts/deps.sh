@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xdotool openbox x11-utils poppler-utils
+  xvfb xdotool openbox xfwm4 x11-utils poppler-utils
+  dbus at-spi2-core python3-pyatspi
   xdg-utils desktop-file-utils appstream lintian dpkg-dev
   "$@"
 )

@@ -106,6 +106,12 @@ std::vector<Expected> viewerPictures() {
     return out;
 }
 
+// The same picture at twice the pixels, for screens of a device pixel ratio above 1.
+QString twinOf(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+}
+
 const QStringList kDocuments = {"Notes/Introductory Notes.doc",    "Notes/Numeracy Framework References.doc",
                                 "Notes/5 SunflowerTN.doc",         "Notes/5 SunflowerQ.doc",
                                 "Notes/14 BaravelleSpiralsTN.doc", "Notes/14 BaravelleSpiralsQ.doc"};
@@ -376,10 +382,10 @@ protected:
 TEST_F(Pack, HoldsExactlyTheFilesTheViewerReads) {
     QStringList expected;
     for (const Expected& e : viewerPictures())
-        expected << e.path;
+        expected << e.path << twinOf(e.path);
     expected << kDocuments << kPdfs;
     expected.sort();
-    ASSERT_EQ(expected.size(), 42 + 6 + 2);
+    ASSERT_EQ(expected.size(), 2 * 42 + 6 + 2);
     EXPECT_EQ(filesUnder(root()), expected);
 }
 
@@ -400,27 +406,65 @@ TEST_F(Pack, EveryPictureHasItsFormatAndFitsItsLayoutBox) {
     }
 }
 
-TEST_F(Pack, CursorHotSpotIsAtTheFingerTip) {
-    const QByteArray cur = read(QStringLiteral("Images/H_POINT.cur"));
-    ASSERT_GE(cur.size(), 22);
-    const QImage image = decodeLikeTheViewer(cur, Kind::Cur);
-    const QPoint hot(u16(cur, 10), u16(cur, 12));
-    ASSERT_TRUE(image.rect().contains(hot)) << hot.x() << "," << hot.y();
-    EXPECT_GE(qAlpha(image.pixel(hot)), 128) << "the hot spot is on a transparent pixel";
-    // The finger tip is the topmost part of the hand: the first row with opaque pixels.
-    int top = -1, left = 0, right = 0;
-    for (int y = 0; y < image.height() && top < 0; ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) >= 128) {
-                if (top < 0)
-                    left = x;
-                top = y;
-                right = x;
-            }
-    ASSERT_GE(top, 0) << "the cursor is empty";
-    EXPECT_LE(hot.y() - top, 1);
-    EXPECT_GE(hot.x(), left - 1);
-    EXPECT_LE(hot.x(), right + 1);
+// Each twin is its picture exactly twice as wide and high, in the same format, and the same drawing:
+// halved again it is closer to its picture than to any other of that size (it has finer detail, so
+// it is never equal).
+TEST_F(Pack, EveryPictureHasATwinOfTwiceItsSizeDrawnTheSame) {
+    const std::vector<Expected> all = viewerPictures();
+    for (const Expected& e : all) {
+        const QString twin = twinOf(e.path);
+        SCOPED_TRACE(twin.toStdString());
+        const QByteArray bytes = read(twin);
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(hasMagic(bytes, e.kind));
+        const QImage big = decodeLikeTheViewer(bytes, e.kind);
+        const QImage small = picture(e.path, e.kind);
+        ASSERT_FALSE(big.isNull()) << "does not decode";
+        ASSERT_EQ(big.size(), small.size() * 2);
+        if (e.kind == Kind::Ico) {
+            const QByteArray one = read(e.path);
+            ASSERT_EQ(u16(bytes, 4), u16(one, 4)) << "not as many images as its twin";
+            for (int i = 0; i < u16(one, 4); ++i) // the directory's width and height bytes
+                EXPECT_EQ(uchar(bytes[6 + 16 * i]), 2 * uchar(one[6 + 16 * i])) << "image " << i;
+        }
+        const QImage halved = big.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double own = meanDifference(halved, small);
+        EXPECT_LT(own, 25.0);
+        for (const Expected& other : all) {
+            const QImage o = other.path == e.path ? QImage() : picture(other.path, other.kind);
+            if (o.size() == small.size())
+                EXPECT_LT(own, meanDifference(halved, o)) << "looks more like " << other.path.toStdString();
+        }
+    }
+}
+
+TEST_F(Pack, CursorHotSpotIsAtTheFingerTipAndScalesWithItsTwin) {
+    const QByteArray one = read(QStringLiteral("Images/H_POINT.cur"));
+    const QByteArray two = read(QStringLiteral("Images/H_POINT@2x.cur"));
+    ASSERT_GE(two.size(), 22);
+    EXPECT_EQ(u16(two, 10), 2 * u16(one, 10));
+    EXPECT_EQ(u16(two, 12), 2 * u16(one, 12));
+    for (const QByteArray& cur : {one, two}) {
+        ASSERT_GE(cur.size(), 22);
+        const QImage image = decodeLikeTheViewer(cur, Kind::Cur);
+        const QPoint hot(u16(cur, 10), u16(cur, 12));
+        ASSERT_TRUE(image.rect().contains(hot)) << hot.x() << "," << hot.y();
+        EXPECT_GE(qAlpha(image.pixel(hot)), 128) << "the hot spot is on a transparent pixel";
+        // The finger tip is the topmost part of the hand: the first row with opaque pixels.
+        int top = -1, left = 0, right = 0;
+        for (int y = 0; y < image.height() && top < 0; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) >= 128) {
+                    if (top < 0)
+                        left = x;
+                    top = y;
+                    right = x;
+                }
+        ASSERT_GE(top, 0) << "the cursor is empty";
+        EXPECT_LE(hot.y() - top, 2);
+        EXPECT_GE(hot.x(), left - 1);
+        EXPECT_LE(hot.x(), right + 1);
+    }
 }
 
 TEST_F(Pack, EachPosterAndEachMenuHasItsOwnPicture) {

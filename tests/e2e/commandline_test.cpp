@@ -45,7 +45,8 @@ Outcome runProgram(const QStringList& args, const QString& dir = QDir::tempPath(
 TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
     const Outcome help = runProgram({"--help"});
     EXPECT_EQ(help.status, 0) << help.err.toStdString();
-    EXPECT_TRUE(help.out.contains("Usage:") && help.out.contains("--check") && help.out.contains("[PACK]"))
+    EXPECT_TRUE(help.out.contains("Usage:") && help.out.contains("--check") && help.out.contains("[PACK]") &&
+                help.out.contains("--zoom <FACTOR|fit>"))
         << help.out.toStdString();
     const Outcome version = runProgram({"--version"});
     EXPECT_EQ(version.status, 0) << version.err.toStdString();
@@ -62,6 +63,18 @@ TEST(CommandLine, AMistakeGivesTheUsageOnStandardErrorAndStatus2) {
     }
 }
 
+// A zoom that is neither a factor nor "fit" ends the program before any window, naming the value.
+TEST(CommandLine, ABadZoomEndsWithStatus2NamingTheValue) {
+    for (const char* value : {"huge", "0", "-2", "fit2"}) {
+        const Outcome r = runProgram({"--zoom", value, POSTERS_GENERATED_PACK});
+        EXPECT_EQ(r.status, 2) << value;
+        EXPECT_TRUE(r.err.contains(QString("\"%1\"").arg(value))) << value << ": " << r.err.toStdString();
+    }
+    const Outcome missing = runProgram({"--zoom"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains("zoom")) << missing.err.toStdString();
+}
+
 QStringList lines(const QString& text) {
     return text.split('\n', Qt::SkipEmptyParts);
 }
@@ -71,7 +84,8 @@ TEST(PackCheck, TheGeneratedPackIsWholeWhereverItIsNamed) {
     for (const Outcome& r : {runProgram({"--check", pack}), runProgram({"--check"}, pack),
                              runProgram({"--check"}, QDir::tempPath(), pack)}) {
         EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_EQ(lines(r.out), QStringList{QString("50 files checked in %1: the pack is whole.").arg(pack)})
+        // The 50 files the viewer reads, and the @2x twins of its 42 pictures.
+        EXPECT_EQ(lines(r.out), QStringList{QString("92 files checked in %1: the pack is whole.").arg(pack)})
             << r.out.toStdString();
     }
 }
@@ -241,7 +255,7 @@ TEST(PackCheck, ATwinOfTwiceTheSizePasses) {
     fixture::writePicture(fileIn(pack, "Images\\opening@2x.jpg"), 564, 564, Qt::red);
     const Outcome r = runProgram({"--check", pack});
     EXPECT_EQ(r.status, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.startsWith("51 files checked")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith("92 files checked")) << r.out.toStdString(); // 50 and the 42 twins
 }
 
 } // namespace

@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     e2e::XSession& session = e2e::XSession::get();
-    if (auto error = session.start()) {
+    // POSTERS_E2E_SCREEN=WIDTHxHEIGHT for another screen than 1024 x 768.
+    const QStringList size = qEnvironmentVariable("POSTERS_E2E_SCREEN", "1024x768").split('x');
+    if (auto error = session.start(size.value(0).toInt(), size.value(1).toInt())) {
         std::fprintf(stderr, "no X session for the real-window tests: %s\n", qPrintable(*error));
         session.stop();
         return 1;

@@ -20,9 +20,9 @@ XSession& XSession::get() {
     return session;
 }
 
-std::optional<QString> XSession::start(int width, int height) {
+std::optional<QString> XSession::start(int width, int height, WindowManager wm) {
     // The server and the window manager end with the tests, also when the tests crash.
-    for (QProcess* p : {&m_server, &m_wm})
+    for (QProcess* p : {&m_server, &m_bus, &m_wm})
         p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // -displayfd 1: the server picks a free display and writes its number when it is ready.
     m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height),
@@ -38,14 +38,25 @@ std::optional<QString> XSession::start(int width, int height) {
     if (!number.contains('\n'))
         return QString("Xvfb did not report a display");
     m_display = ":" + QString::fromLatin1(number.trimmed());
-    qputenv("DISPLAY", m_display.toLatin1());
+    if (this == &get())
+        qputenv("DISPLAY", m_display.toLatin1());
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", m_display);
+    QProcessEnvironment env = environment();
+    if (wm == WindowManager::Xfwm4) {
+        m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
+            return QString("dbus-daemon cannot start (install Debian's dbus): %1").arg(m_bus.errorString());
+        env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(m_bus.readLine().trimmed()));
+    }
+    const QString name = wm == WindowManager::Openbox ? "openbox" : "xfwm4";
     m_wm.setProcessEnvironment(env);
-    m_wm.start("openbox", {"--sm-disable"});
+    m_wm.setStandardErrorFile(QProcess::nullDevice());
+    if (wm == WindowManager::Openbox)
+        m_wm.start("openbox", {"--sm-disable"});
+    else
+        m_wm.start("xfwm4", {"--compositor=off", "--sm-client-disable"});
     if (!m_wm.waitForStarted(5000))
-        return QString("openbox cannot start (install Debian's openbox): %1").arg(m_wm.errorString());
+        return QString("%1 cannot start (install Debian's %1): %2").arg(name, m_wm.errorString());
     // The window manager is up once it has set its check window on the root.
     while (!deadline.hasExpired()) {
         QProcess prop;
@@ -56,11 +67,11 @@ std::optional<QString> XSession::start(int width, int height) {
             return std::nullopt;
         QThread::msleep(50);
     }
-    return QString("openbox did not start managing the screen");
+    return QString("%1 did not start managing the screen").arg(name);
 }
 
 void XSession::stop() {
-    for (QProcess* p : {&m_wm, &m_server})
+    for (QProcess* p : {&m_wm, &m_bus, &m_server})
         if (p->state() != QProcess::NotRunning) {
             p->terminate();
             if (!p->waitForFinished(3000))
@@ -82,15 +93,31 @@ QProcessEnvironment XSession::environment() const {
     return env;
 }
 
-std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QString& pathFirst) const {
+std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QString& pathFirst,
+                                           const QProcessEnvironment& extra) const {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = environment();
     if (!pathFirst.isEmpty())
         env.insert("PATH", pathFirst + ":" + env.value("PATH"));
+    env.insert(extra);
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(workingDir);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(QStringLiteral(POSTERS_PROGRAM), {});
+    p->waitForStarted(5000);
+    return p;
+}
+
+std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStringList& arguments,
+                                           const QStringList& environment) const {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = this->environment();
+    for (const QString& entry : environment)
+        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(workingDir);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QStringLiteral(POSTERS_PROGRAM), arguments);
     p->waitForStarted(5000);
     return p;
 }
@@ -152,6 +179,47 @@ QRect XSession::geometry(quint64 window) const {
             h = v;
     }
     return {x, y, w, h};
+}
+
+std::optional<QMargins> XSession::frameOf(quint64 window) const {
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start("xprop", {"-id", QString::number(window), "_NET_FRAME_EXTENTS"});
+    p.waitForFinished(5000);
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 1": left, right, top, bottom
+    const QStringList v = QString::fromLocal8Bit(p.readAllStandardOutput()).section('=', 1).split(',');
+    if (v.size() != 4)
+        return std::nullopt;
+    return QMargins(v[0].trimmed().toInt(), v[2].trimmed().toInt(), v[1].trimmed().toInt(),
+                    v[3].trimmed().toInt());
+}
+
+bool XSession::isViewable(quint64 window) const {
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start("xwininfo", {"-id", QString::number(window)});
+    p.waitForFinished(5000);
+    return p.readAllStandardOutput().contains("Map State: IsViewable");
+}
+
+QRect XSession::frameGeometry(quint64 window) const {
+    const QRect client = geometry(window);
+    const std::optional<QMargins> frame = frameOf(window);
+    return frame ? client.marginsAdded(*frame) : client;
+}
+
+QSize XSession::screenSize() const {
+    const QStringList wh = xdotool({"getdisplaygeometry"}).split(' ');
+    return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+}
+
+QList<quint64> XSession::windowsOf(qint64 pid) const {
+    QList<quint64> out;
+    const QString ids =
+        xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", "."});
+    for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
+        out.append(id.toULongLong());
+    return out;
 }
 
 QList<quint64> XSession::stacking() const {

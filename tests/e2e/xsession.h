@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -16,21 +18,35 @@
 
 namespace e2e {
 
+enum class WindowManager { Openbox, Xfwm4 };
+
 class XSession {
 public:
-    // The session that the test program's main started (screen 1024 x 768).
+    // The session that the test program's main started (screen 1024 x 768, openbox). Only this one
+    // is the display of the tests' own application (screenshots).
     static XSession& get();
-    // Starts Xvfb and openbox; returns an error text where either cannot start.
-    std::optional<QString> start(int width = 1024, int height = 768);
+    ~XSession() { stop(); }
+    // Starts Xvfb and the window manager (xfwm4 with a D-Bus session of its own, for its settings);
+    // returns an error text where either cannot start.
+    std::optional<QString> start(int width = 1024, int height = 768,
+                                 WindowManager wm = WindowManager::Openbox);
     void stop();
     QString display() const { return m_display; }
 
     // Starts the built program in `workingDir` with the session's display. `path` is put first on
-    // PATH where given (for a recording xdg-open).
-    std::unique_ptr<QProcess> launch(const QString& workingDir, const QString& pathFirst = {}) const;
+    // PATH where given (for a recording xdg-open); `extra` is added to its environment.
+    std::unique_ptr<QProcess> launch(const QString& workingDir, const QString& pathFirst = {},
+                                     const QProcessEnvironment& extra = {}) const;
+    // The same with arguments, and NAME=VALUE entries added to its environment.
+    std::unique_ptr<QProcess> launch(const QString& workingDir, const QStringList& arguments,
+                                     const QStringList& environment) const;
     // The environment `launch` gives the program: the session's display, Qt's X11 platform, and the
     // sanitizer's leak check on for the program.
     QProcessEnvironment environment() const;
+    // The frame the window manager draws around the window (_NET_FRAME_EXTENTS), or none.
+    std::optional<QMargins> frameOf(quint64 window) const;
+    // Whether the window is mapped (not minimised, not hidden).
+    bool isViewable(quint64 window) const;
     // The first visible window of the process whose title matches `titlePattern` (a regular
     // expression), waiting up to `ms`. 0 where none appears.
     quint64 waitForWindow(qint64 pid, const QString& titlePattern, int ms = 10000) const;
@@ -38,6 +54,12 @@ public:
     bool waitForNoWindow(qint64 pid, const QString& titlePattern, int ms = 5000) const;
     // The window's client area in screen coordinates.
     QRect geometry(quint64 window) const;
+    // The same with the frame the window manager puts around it (_NET_FRAME_EXTENTS).
+    QRect frameGeometry(quint64 window) const;
+    // The size of the screen.
+    QSize screenSize() const;
+    // Every visible window of the process.
+    QList<quint64> windowsOf(qint64 pid) const;
     // The managed windows from the bottom of the stack to the top, as the window manager reports them.
     QList<quint64> stacking() const;
     // The window the window manager reports as active.
@@ -54,6 +76,7 @@ public:
 
 private:
     QProcess m_server;
+    QProcess m_bus;
     QProcess m_wm;
     QString m_display;
 };

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QTest>
 #include <QWidget>
 
@@ -15,6 +16,7 @@
 
 #include "pack.h"
 #include "platform/forms.h"
+#include "platform/internal.h"
 #include "platform/testing.h"
 #include "program.h"
 
@@ -150,11 +152,34 @@ constexpr HandlerDef kOpenerHandlers[] = {{.control = "", .event = Event::Click,
 const FormDef kOpener{
     .name = "Opener", .clientWidth = 3000, .clientHeight = 3000, .handlers = kOpenerHandlers};
 
+// ---- a window with its own way out for a close request, and no minimise button
+void Closable_QueryUnload(Form&, int) {
+    log("Closable.QueryUnload");
+}
+constexpr HandlerDef kClosableHandlers[] = {
+    {.control = "", .event = Event::QueryUnload, .fn = Closable_QueryUnload}};
+const FormDef kClosable{.name = "Closable",
+                        .caption = "Closable",
+                        .controlBox = false,
+                        .minButton = false,
+                        .handlers = kClosableHandlers};
+// ---- a window with the program's icon
+const FormDef kIconic{.name = "Iconic", .clientWidth = 3000, .clientHeight = 3000, .useProgramIcon = true};
+// ... that its Load gives itself again, as setupform does in the title window's failure handler
+void SelfIcon_Load(Form& me) {
+    me.setIcon(me.icon());
+}
+const FormDef kSelfIcon{.name = "SelfIcon",
+                        .clientWidth = 3000,
+                        .clientHeight = 3000,
+                        .useProgramIcon = true,
+                        .load = SelfIcon_Load};
+
 class RuntimeTest : public fixture::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        for (const FormDef* d : {&kOuter, &kInner, &kBroken, &kOpener})
+        for (const FormDef* d : {&kOuter, &kInner, &kBroken, &kOpener, &kClosable, &kIconic, &kSelfIcon})
             registerForm(*d);
         events.clear();
     }
@@ -486,6 +511,39 @@ TEST_F(RuntimeTest, ACloseRequestFromTheWindowManagerDoesNothing) {
     EXPECT_TRUE(fixture::isShown("Outer"));
 }
 
+TEST_F(RuntimeTest, ACloseRequestRaisesQueryUnloadAndTheWindowStays) {
+    show("Closable");
+    // As the window manager's request arrives: through the platform window.
+    forms::testing::windowOf(form("Closable"))->close();
+    fixture::settle();
+    EXPECT_EQ(events, std::vector<std::string>{"Closable.QueryUnload"});
+    EXPECT_TRUE(fixture::isShown("Closable"));
+}
+
+TEST_F(RuntimeTest, AMinimisedWindowWithoutAMinimiseButtonComesBackAndOneWithItStaysMinimised) {
+    for (const char* name : {"Closable", "Inner"}) {
+        SCOPED_TRACE(name);
+        show(name);
+        QWidget* w = forms::testing::widgetOf(form(name));
+        w->setWindowState(Qt::WindowMinimized);
+        fixture::settle();
+        const bool hasButton = std::string_view(name) == "Inner";
+        EXPECT_EQ(bool(w->windowState() & Qt::WindowMinimized), hasButton);
+        EXPECT_TRUE(w->isVisible());
+    }
+}
+
+TEST_F(RuntimeTest, TheSessionsQuitEndsTheProgramWithStatusZero) {
+    forms::endWithTheSession(); // as run() does
+    show("Outer");
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    EXPECT_TRUE(forms::ended());
+    EXPECT_EQ(forms::exitStatus(), 0);
+    EXPECT_FALSE(fixture::isShown("Outer"));
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(RuntimeTest, TheWindowCursorShowsOverItsControlsWithTheCursorsOwnHotSpot) {
     fixture::writePicture(pack->file("Images\\hand.cur"), 32, 32, Qt::white); // hot spot 8,2
     show("Outer");
@@ -511,9 +569,12 @@ TEST_F(RuntimeTest, TheScreenPointerIsTheHourglassOrTheDefault) {
 
 TEST_F(RuntimeTest, AWindowsOuterSizeIsItsWidthAndHeightInTwips) {
     Form outer = form("Outer");
-    // Until a frame is known, the default one: 3 pixels at the sides and bottom, 20 on top.
-    EXPECT_EQ(outer.width(), 6000 + 90);
-    EXPECT_EQ(outer.height(), 4500 + 345);
+    // The client area is the definition's; the frame the platform draws comes on top of it.
+    QWidget* shown = forms::testing::widgetOf(outer);
+    const QRect outside = shown->frameGeometry(), inside = shown->geometry();
+    EXPECT_EQ(inside.size(), QSize(400, 300));
+    EXPECT_EQ(outer.width(), outside.width() * 15);
+    EXPECT_EQ(outer.height(), outside.height() * 15);
     outer.setWidth(12000);
     outer.setHeight(9000);
     outer.setLeft(-150);
@@ -523,6 +584,40 @@ TEST_F(RuntimeTest, AWindowsOuterSizeIsItsWidthAndHeightInTwips) {
     EXPECT_EQ(w->frameGeometry(), QRect(-10, 20, 800, 600));
     EXPECT_LT(w->width(), 800);
 }
+
+// Frames as two window managers draw them, arriving after the window was sized from another one.
+struct FrameCase {
+    const char* name;
+    QMargins frame; // left, top, right, bottom
+};
+
+class FrameArrival : public RuntimeTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(FrameArrival, KeepsTheDefinedClientAreaOrTheOuterSizeSetFromCode) {
+    const QMargins m = GetParam().frame;
+    const int sides = m.left() + m.right(), ends = m.top() + m.bottom();
+    // Hidden windows, so that the offscreen platform's own frame does not follow.
+    Form inner = form("Inner");
+    inner.impl().updateFrame(m);
+    EXPECT_EQ(forms::testing::widgetOf(inner)->size(), QSize(312, 213));
+    EXPECT_EQ(inner.width(), 4680 + sides * 15);
+    EXPECT_EQ(inner.height(), 3195 + ends * 15);
+    EXPECT_EQ(inner.clientWidth(), 4680);
+
+    // Where code gave the outer size, the client area is what is left inside the frame.
+    Form opener = form("Opener");
+    opener.setWidth(12000);
+    opener.setHeight(9000);
+    opener.impl().updateFrame(m);
+    EXPECT_EQ(opener.width(), 12000);
+    EXPECT_EQ(opener.height(), 9000);
+    EXPECT_EQ(forms::testing::widgetOf(opener)->size(), QSize(800 - sides, 600 - ends));
+}
+
+INSTANTIATE_TEST_SUITE_P(, FrameArrival,
+                         ::testing::Values(FrameCase{"Thin", QMargins(1, 20, 1, 1)},
+                                           FrameCase{"Thick", QMargins(5, 29, 5, 5)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RuntimeTest, AWindowTheUserMovedStaysWhereItIsWhenShownAgain) {
     show("Outer");
@@ -551,6 +646,32 @@ TEST_F(RuntimeTest, ADoubleClickIsOneClick) {
     QTest::mouseDClick(forms::testing::windowOf(outer), Qt::LeftButton, Qt::NoModifier, QPoint(380, 280));
     fixture::settle();
     EXPECT_EQ(clicks(), std::vector<std::string>{"Outer.Click"});
+}
+
+// The program icon costs the first frame nothing: the window gets it once that frame is painted, with
+// the icon's own pixels, and Icon reads the same picture before and after.
+TEST_F(RuntimeTest, TheProgramIconArrivesAfterTheFirstFrameAndIsOnePicture) {
+    show("Iconic");
+    QWidget* w = forms::testing::widgetOf(form("Iconic"));
+    EXPECT_TRUE(w->windowIcon().isNull()) << "set before the event loop painted a frame";
+    QTRY_VERIFY(!w->windowIcon().isNull());
+    const Picture icon = form("Iconic").icon();
+    ASSERT_FALSE(icon.isNone());
+    EXPECT_EQ(icon, form("Iconic").icon());
+    for (const QImage& img : icon.data()->images)
+        EXPECT_EQ(w->windowIcon().pixmap(img.size()).toImage().convertToFormat(QImage::Format_ARGB32), img)
+            << img.width() << " x " << img.height();
+
+    // Given to another window before either is painted: one picture, and both windows show it.
+    Form opener = form("Opener");
+    opener.setIcon(form("Iconic").icon());
+    EXPECT_EQ(opener.icon(), icon);
+    show("Opener");
+    QTRY_VERIFY(!forms::testing::widgetOf(form("Opener"))->windowIcon().isNull());
+
+    show("SelfIcon");
+    EXPECT_EQ(form("SelfIcon").icon(), icon);
+    QTRY_VERIFY(!forms::testing::widgetOf(form("SelfIcon"))->windowIcon().isNull());
 }
 
 TEST(QbColor, YellowWhiteAndNothingPastFifteen) {

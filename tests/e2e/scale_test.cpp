@@ -1,0 +1,174 @@
+// The program on large screens, in a real X session of 1920 x 1080 (POSTERS_E2E_SCREEN): Qt's scale
+// factor with the pack's NAME@2x pictures and without them, and --zoom fit.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <optional>
+
+#include "pack.h"
+#include "xsession.h"
+
+namespace {
+
+using e2e::XSession;
+
+// A point of a client area given in twips, at a scale factor.
+QPoint at(const QRect& client, double x, double y, double scale) {
+    return client.topLeft() + QPoint(int(std::lround(x / 15 * scale)), int(std::lround(y / 15 * scale)));
+}
+
+// The pack as the build writes it, @2x pictures included, in a folder of its own.
+class GeneratedPack {
+public:
+    GeneratedPack() {
+        QProcess gen;
+        gen.setProcessChannelMode(QProcess::MergedChannels);
+        gen.start(QStringLiteral(PACKGEN_EXECUTABLE), {dir()});
+        m_ok = gen.waitForFinished(60000) && gen.exitStatus() == QProcess::NormalExit && gen.exitCode() == 0;
+        m_output = QString::fromLocal8Bit(gen.readAll());
+    }
+    QString dir() const { return m_dir.filePath("pack"); }
+    bool ok() const { return m_ok; }
+    QString output() const { return m_output; }
+    QImage decode(const QString& relative) const {
+        return QImage(QDir(dir()).filePath(relative)).convertToFormat(QImage::Format_RGB32);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+    QString m_output;
+};
+
+// Where `needle` lies in `shot` exactly, searching `radius` pixels around `near`.
+std::optional<QPoint> findExactly(const QImage& shot, const QImage& needle, QPoint near, int radius) {
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const QPoint p = near + QPoint(dx, dy);
+            if (shot.copy(QRect(p, needle.size())) == needle)
+                return p;
+        }
+    return std::nullopt;
+}
+
+class LargeScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(x.screenSize(), QSize(1920, 1080)) << "run with POSTERS_E2E_SCREEN=1920x1080";
+    }
+    void TearDown() override {
+        if (program && program->state() != QProcess::NotRunning) {
+            program->kill();
+            program->waitForFinished(3000);
+        }
+    }
+    // Starts the program and clicks "OK" on the title window (at 1320, 5880 in the frame at -30, -120);
+    // returns the main menu's window.
+    quint64 startToMainMenu(const QString& dir, const QStringList& args, const QStringList& env,
+                            double scale) {
+        program = x.launch(dir, args, env);
+        const quint64 title = x.waitForWindow(program->processId(), "^ $");
+        if (!title)
+            return 0;
+        titleClient = x.geometry(title);
+        titleShot = e2e::settledScreenshot();
+        x.click(at(titleClient, 1320 - 30 + 1335 / 2.0, 5880 - 120 + 375 / 2.0, scale));
+        return x.waitForWindow(program->processId(), "^Vendaro$");
+    }
+
+    XSession& x = XSession::get();
+    std::unique_ptr<QProcess> program;
+    QRect titleClient;
+    QImage titleShot;
+};
+
+// The first entry's icon, Image1(0) at 10320, 1260 with a 1-pixel border, shows its @2x file as it is:
+// every device pixel of the picture comes from the file, none is scaled up from the 1x picture.
+TEST_F(LargeScreen, AtScaleTwoAnIconIsItsTwinPixelForPixel) {
+    const GeneratedPack pack;
+    ASSERT_TRUE(pack.ok()) << pack.output().toStdString();
+    const quint64 menu = startToMainMenu(pack.dir(), {}, {"QT_SCALE_FACTOR=2"}, 2);
+    ASSERT_NE(menu, 0u) << "the main menu never appeared";
+    const QRect client = x.geometry(menu);
+    EXPECT_NEAR(client.width(), 2 * (800 - 2), 12) << "not at scale 2";
+    const QImage shot = e2e::settledScreenshot();
+    if (!qEnvironmentVariableIsEmpty("POSTERS_E2E_SHOTS"))
+        shot.save(qEnvironmentVariable("POSTERS_E2E_SHOTS") + "/scale2-menu.png");
+
+    const QImage twin = pack.decode("Images/1 Kellendorp - icon@2x.jpg");
+    ASSERT_EQ(twin.size(), QSize(132, 132));
+    const QPoint expected = at(client, 10320 + 15, 1260 + 15, 2);
+    const auto found = findExactly(shot, twin, expected, 4);
+    EXPECT_TRUE(found.has_value()) << "the @2x picture is not on the screen near " << expected.x() << ","
+                                   << expected.y();
+    const QImage upscaled = pack.decode("Images/1 Kellendorp - icon.jpg").scaled(132, 132);
+    EXPECT_FALSE(findExactly(shot, upscaled, expected, 4).has_value()) << "the 1x picture, scaled up";
+
+    // The title window's opening picture, 282 x 282 at 600, 1500 in the frame at -30, -120, too.
+    const QImage opening = pack.decode("Images/opening@2x.jpg");
+    EXPECT_TRUE(findExactly(titleShot, opening, at(titleClient, 600 - 30 + 15, 1500 - 120 + 15, 2), 4));
+}
+
+// A copied pack without the @2x files: at scale 2 the 1x pictures show, twice as large, and the
+// clicks reach their controls.
+TEST_F(LargeScreen, WithoutTwinsScaleTwoStillWorks) {
+    fixture::Pack pack; // the small pack: no @2x file
+    const quint64 menu = startToMainMenu(pack.dir(), {}, {"QT_SCALE_FACTOR=2"}, 2);
+    ASSERT_NE(menu, 0u) << "the main menu never appeared";
+    const QPoint inOpening = at(titleClient, 600 - 30 + 15 + 141 * 15, 1500 - 120 + 15 + 141 * 15, 2);
+    EXPECT_TRUE(
+        fixture::near(titleShot.pixelColor(inOpening), fixture::Pack::colourOf("Images\\opening.jpg")))
+        << titleShot.pixelColor(inOpening).name().toStdString();
+    const QRect client = x.geometry(menu);
+    const QImage shot = e2e::settledScreenshot();
+    // Image1(0), 66 x 66 inside its border, is 132 x 132 device pixels of its picture's colour.
+    const QColor icon = fixture::Pack::colourOf("Images\\1 Kellendorp - icon.jpg");
+    for (const QPoint& p : {at(client, 10320 + 30, 1260 + 30, 2), at(client, 10320 + 990, 1260 + 990, 2)})
+        EXPECT_TRUE(fixture::near(shot.pixelColor(p), icon)) << shot.pixelColor(p).name().toStdString();
+    // An entry title opens its poster page: Label3(3) on menu 3 is "Baravelle Spirals".
+    x.click(at(client, 435 + 1755 / 2.0, 1500 + 2 * 795 + 495 / 2.0, 2)); // "Menu 3"
+    x.click(at(client, 6360 + 3495 / 2.0, 5520 + 495 / 2.0, 2));
+    EXPECT_NE(x.waitForWindow(program->processId(), "^Baravelle Spirals$"), 0u);
+}
+
+// At scale 2 the main menu, 1600 x 1200 device pixels, is taller than the 1080 of the screen: it
+// stays centred and reaches past the top and the bottom edge, as on any screen smaller than the
+// window; --zoom fit (below) is what makes it fit.
+TEST_F(LargeScreen, AtScaleTwoAMainMenuTallerThanTheScreenStaysCentred) {
+    fixture::Pack pack;
+    const quint64 menu = startToMainMenu(pack.dir(), {}, {"QT_SCALE_FACTOR=2"}, 2);
+    ASSERT_NE(menu, 0u) << "the main menu never appeared";
+    const QRect outer = x.frameGeometry(menu);
+    EXPECT_NEAR(outer.height(), 1200, 4);
+    EXPECT_LT(outer.top(), 0);
+    EXPECT_GT(outer.bottom(), 1080);
+    EXPECT_NEAR(outer.center().x(), 1920 / 2, 3);
+    EXPECT_NEAR(outer.center().y(), 1080 / 2, 3);
+}
+
+// --zoom fit on 1920 x 1080: the main menu (12000 x 9000 twips, 800 x 600 at factor 1) takes the
+// screen's height, factor 1.8, centred; no window of the program reaches past the screen's edges.
+TEST_F(LargeScreen, ZoomFitTakesTheScreensHeightAndNoWindowReachesPastItsEdges) {
+    const GeneratedPack pack;
+    ASSERT_TRUE(pack.ok()) << pack.output().toStdString();
+    const quint64 menu = startToMainMenu(pack.dir(), {"--zoom", "fit"}, {}, 1.8);
+    ASSERT_NE(menu, 0u) << "the main menu never appeared";
+    ASSERT_TRUE(x.waitForNoWindow(program->processId(), "^ $")) << "the title window stayed";
+    const QRect outer = x.frameGeometry(menu);
+    EXPECT_NEAR(outer.height(), 1080, 2) << outer.width() << " x " << outer.height();
+    EXPECT_NEAR(outer.width(), 1440, 2);
+    EXPECT_NEAR(outer.center().x(), 1920 / 2, 2);
+    for (const quint64 w : x.windowsOf(program->processId())) {
+        const QRect r = x.frameGeometry(w);
+        EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(r))
+            << "window " << w << " at " << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
+    }
+}
+
+} // namespace

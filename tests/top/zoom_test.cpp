@@ -1,0 +1,106 @@
+// The zoom setting: its texts, the factor that fits a screen, which setting wins, and what reaches Qt.
+#include "zoom.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+TEST(Zoom, AFactorOrFitIsReadAndAnythingElseFailsNamingTheText) {
+    struct Good {
+        const char* text;
+        bool fit;
+        double factor;
+    };
+    for (const Good& g : {Good{"2", false, 2}, Good{"1.5", false, 1.5}, Good{" 1.25 ", false, 1.25},
+                          Good{"0.5", false, 0.5}, Good{"8", false, 8}, Good{"fit", true, 1}}) {
+        SCOPED_TRACE(g.text);
+        const zoom::Request r = zoom::parse(g.text);
+        EXPECT_EQ(r.fit, g.fit);
+        if (!g.fit) {
+            EXPECT_DOUBLE_EQ(r.factor, g.factor);
+        }
+    }
+    for (const char* text : {"", "0", "-1", "8.5", "two", "2x", "1,5", "nan", "inf", "Fit", "fit2"}) {
+        SCOPED_TRACE(text);
+        try {
+            zoom::parse(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + std::string(text) + "\""), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+// The largest window is 800 x 600 pixels at factor 1, frame included.
+TEST(Zoom, FitIsTheLargestFactorAtWhichTheLargestWindowFits) {
+    struct Case {
+        double width, height, factor;
+    };
+    for (const Case& c :
+         {Case{1920, 1080, 1.8}, Case{3840, 2160, 3.6}, Case{1280, 1024, 1.6}, Case{800, 600, 1},
+          Case{1366, 728, 1.21}, Case{1024, 768, 1.28}, Case{640, 480, 0.8}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const double f = zoom::fitFactor({c.width, c.height});
+        EXPECT_DOUBLE_EQ(f, c.factor);
+        EXPECT_LE(800 * f, c.width + 1e-9);
+        EXPECT_LE(600 * f, c.height + 1e-9);
+    }
+}
+
+class ZoomEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qunsetenv("POSTERS_ZOOM");
+        qunsetenv("QT_SCALE_FACTOR");
+    }
+    void TearDown() override { SetUp(); }
+    static std::optional<double> apply(std::optional<std::string> commandLine) {
+        char name[] = "posters";
+        char* argv[] = {name, nullptr};
+        return zoom::apply(commandLine, 1, argv);
+    }
+};
+
+TEST_F(ZoomEnvironment, TheCommandLineWinsOverPostersZoomAndNeitherLeavesTheDesktopsScale) {
+    qputenv("QT_SCALE_FACTOR", "1.5"); // as a desktop may set it
+    EXPECT_EQ(apply(std::nullopt), std::nullopt);
+    EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), "1.5");
+
+    qputenv("POSTERS_ZOOM", "2");
+    EXPECT_EQ(apply(std::nullopt), 2.0);
+    EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), "2");
+
+    EXPECT_EQ(apply("1.25"), 1.25);
+    EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), "1.25");
+
+    qputenv("POSTERS_ZOOM", "");
+    qputenv("QT_SCALE_FACTOR", "1.5");
+    EXPECT_EQ(apply(std::nullopt), std::nullopt);
+    EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), "1.5");
+}
+
+TEST_F(ZoomEnvironment, ABadSettingFailsAndLeavesTheScaleAsItWas) {
+    qputenv("QT_SCALE_FACTOR", "1.5");
+    qputenv("POSTERS_ZOOM", "huge");
+    EXPECT_THROW(apply(std::nullopt), std::invalid_argument);
+    EXPECT_THROW(apply(""), std::invalid_argument); // --zoom with nothing after it
+    EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), "1.5");
+}
+
+// The offscreen platform's one screen is 800 x 600: the largest window fits it at 1, whatever factor
+// was set before, since fit measures the screen in device pixels.
+TEST_F(ZoomEnvironment, FitAsksTheWindowSystemForTheScreen) {
+    EXPECT_EQ(apply("fit"), 1.0);
+    qputenv("QT_SCALE_FACTOR", "2");
+    EXPECT_EQ(apply("fit"), 1.0);
+    EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), "1");
+}
+
+} // namespace
