@@ -58,8 +58,9 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Label, .name = "Label7", .left = 120, .top = 7080, .width = 2070, .height = 225,
      .caption = POSTERS_PUBLISHER_HOST, .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = kHintFont, .visible = false, .autoSize = true},
+    // The institution's logo opens nothing and shows no hint; a screen reader still names it.
     {.kind = Kind::Image, .name = "Image2", .index = 2, .left = 1650, .top = 5460, .width = 1860, .height = 495,
-     .borderStyle = 1, .tabStop = false}, // opens nothing
+     .borderStyle = 1, .tabStop = false, .accessibleName = "Aldwick logo"}, // opens nothing: no Tab stop
     {.kind = Kind::Image, .name = "Image2", .index = 1, .left = 1650, .top = 6105, .width = 1860, .height = 930,
      .borderStyle = 1, .tabIndex = kLogosTab + 1, .accessibleName = POSTERS_PARTNER_HOST},
     {.kind = Kind::Label, .name = "Label2", .index = 8, .left = 10320, .top = 7920, .width = 1515, .height = 495,

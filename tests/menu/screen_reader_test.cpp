@@ -92,8 +92,10 @@ TEST_F(ScreenReaderTest, TheMainMenuReadsAsAFrameOfNamedButtonsTextsAndDisabledE
              "button: Baravelle Spirals", "button: Squares Getting Bigger (disabled)",
              "button: Square Parts (disabled)", "button: Introductory Notes",
              "button: Numeracy Framework References", "button: " + publisher, "button: " + partner,
-             "text: Tessellon Demo"})
+             "button: Aldwick logo", "text: Tessellon Demo"})
         EXPECT_TRUE(has(lines, line)) << line;
+    // Every button has a name to be read by.
+    EXPECT_FALSE(has(lines, "button: "));
     // The entry's icon is named by its title: the same name twice, once for each.
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "button: Baravelle Spirals"), 2);
     // Hidden controls (the hints, the host buttons) are not read, nor the figures' lines.
