@@ -62,8 +62,13 @@ void nextQuestions(Form& me, const PosterPage& page) {
 void previousQuestions(Form& me, const PosterPage& page) {
     Module1::questno = std::int16_t(Module1::questno - 1);
     me.ctl("Label3", 2).setVisible(true);
-    if (Module1::questno == 0)
+    if (Module1::questno == 0) {
+        // Pressed from the keyboard, the button hides itself: its focus goes to "Next Questions"
+        // beside it, not on along the row to "Menu", where the next Enter would leave the page.
+        if (me.ctl("Label3", 3).hasFocus())
+            me.ctl("Label3", 2).setFocus();
         me.ctl("Label3", 3).setVisible(false);
+    }
     page.questpage(me);
 }
 

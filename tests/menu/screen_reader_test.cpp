@@ -191,11 +191,13 @@ TEST_P(CloseRequest, TakesTheWindowsOwnWayOut) {
     forms::testing::windowOf(form(c.window))->close();
     fixture::settle();
     EXPECT_EQ(forms::ended(), c.ends);
-    if (c.ends)
+    if (c.ends) {
         EXPECT_EQ(forms::exitStatus(), 0);
+    }
     EXPECT_EQ(fixture::shownWindows(), c.shownAfter);
-    if (std::string_view(c.window) == "intro0")
+    if (std::string_view(c.window) == "intro0") {
         EXPECT_EQ(form("Titlefrm").ctl("Command1").caption(), "Cancel");
+    }
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 

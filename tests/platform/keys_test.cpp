@@ -43,10 +43,6 @@ constexpr ControlDef kControls[] = {
 };
 // clang-format on
 
-void logClick(Form& me, int index) {
-    (void)me;
-    events.push_back("Click " + name("", index));
-}
 template <const char* N> void click(Form& me, int index) {
     std::string e = "Click " + name(N, index);
     if (std::string_view(N) == "Check1")

@@ -157,6 +157,24 @@ TEST_F(PosterKeys, TabGoesAlongTheBottomButtonsThenTheIconsAndEnterPressesThem) 
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
+TEST_P(PosterKeys, EnterOnPreviousQuestionsDownToTheFirstPageKeepsTheFocusOnThePagingButtons) {
+    const pages::Window& win = *GetParam();
+    Form f = open(win);
+    fixture::press(f, Qt::Key_Return); // "Show Questions"
+    fixture::press(f, Qt::Key_Tab);
+    fixture::press(f, Qt::Key_Return); // "Next Questions": page 1
+    while (fixture::focusOf(f) != "Label3(3)")
+        fixture::press(f, Qt::Key_Tab);
+    fixture::press(f, Qt::Key_Return); // "Previous Questions": page 0, and the button goes
+    ASSERT_NO_FATAL_FAILURE(expectState(f, win, 0));
+    EXPECT_EQ(fixture::focusOf(f), "Label3(2)");
+    // The next Enter pages on; it does not leave the page.
+    fixture::press(f, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(expectState(f, win, 1));
+    EXPECT_EQ(fixture::shownWindows(), std::vector<std::string>{win.name});
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
 TEST_F(PosterKeys, TheFocusedIconShowsItsHint) {
     Form f = open(pages::sunflower());
     fixture::press(f, Qt::Key_Tab);

@@ -214,8 +214,9 @@ void Model::click(Win w, std::string_view control, int index) {
             questpage();
         } else if (control == "Label3" && index == 3) {
             --questno;
+            // The button hides itself on the first page and gives its focus to "Next Questions".
             if (questno == 0 && focus == Stop{"Label3", 3})
-                focus = {"Label3", 0};
+                focus = {"Label3", 2};
             questpage();
         } else if (control == "Image2") {
             const std::string pdf = sun ? "pdfs\\5 Sunflower.pdf" : "pdfs\\14 Baravelle.pdf";
