@@ -68,9 +68,20 @@ void Command2_Click(Form&, int) {
     end();
 }
 
+// Escape takes the exit confirmation's way back, "Cancel". On the opening window it does nothing: it
+// would end the program, and ending is no step back that a stray key (a remote's start and stop
+// button sends Escape) should take.
+void Form_KeyDown(Form& me, int, int& keyCode, int) {
+    if (keyCode == key::Escape && me.ctl("Command1").caption() == "Cancel") {
+        keyCode = 0;
+        Command1_Click(me, -1);
+    }
+}
+
 constexpr HandlerDef kHandlers[] = {
     {.control = "Command1", .event = Event::Click, .fn = Command1_Click},
     {.control = "Command2", .event = Event::Click, .fn = Command2_Click},
+    {.control = "", .event = Event::KeyDown, .key = Form_KeyDown},
     {.control = "", .event = Event::QueryUnload, .fn = Command2_Click},
 };
 
@@ -92,6 +103,7 @@ const FormDef titlefrmForm{
     .moveable = false,
     .useProgramIcon = true,
     .focus = "Command1",
+    .keyPreview = true,
     .accessibleName = kTitle,
     .controls = kControls,
     .load = Form_Load,

@@ -22,14 +22,19 @@ constexpr Font kHostButtonFont{"Arial", 12, true};
 // Definition rows are kept a few lines each, to be read beside the layout they transcribe.
 // clang-format off
 // An entry's title: disabled until the menu switch enables the entries that have a poster window.
+// Tab order: the menu buttons, each entry's title and icon, the two linking logos, the two book icons,
+// "Hide Desktop", "Exit".
+constexpr int kEntriesTab = 1, kLogosTab = 11, kBooksTab = 13, kCheckTab = 15, kExitTab = 16;
 constexpr ControlDef title(int index, Twips top, Twips width, std::string_view caption) {
     return {.kind = Kind::Label, .name = "Label3", .index = index, .left = 6360, .top = top, .width = width,
             .height = 495, .caption = caption, .backColor = kSystemWindowBackground, .foreColor = kYellow,
-            .backStyle = 0, .alignment = 0, .font = kTitleFont, .enabled = false};
+            .backStyle = 0, .alignment = 0, .font = kTitleFont, .enabled = false,
+            .tabIndex = kEntriesTab + 2 * index};
 }
 constexpr ControlDef icon(int index, Twips top) {
     return {.kind = Kind::Image, .name = "Image1", .index = index, .left = 10320, .top = top, .width = 1020,
-            .height = 1020, .borderStyle = 1, .enabled = false, .namedAfter = "Label3"};
+            .height = 1020, .borderStyle = 1, .enabled = false, .tabIndex = kEntriesTab + 2 * index + 1,
+            .namedAfter = "Label3"};
 }
 
 // The book icons' hints, also what a screen reader calls them.
@@ -40,9 +45,9 @@ constexpr std::string_view kFrameworkHint = "Numeracy Framework References";
 constexpr ControlDef kControls[] = {
     {.kind = Kind::CheckBox, .name = "Check1", .left = 120, .top = 240, .width = 1935, .height = 375,
      .caption = "Hide Desktop", .backColor = kBlue, .foreColor = kYellow, .alignment = 1,
-     .font = {"Arial", 12, true}, .value = 0},
+     .font = {"Arial", 12, true}, .value = 0, .tabIndex = kCheckTab},
     {.kind = Kind::Image, .name = "Image6", .left = 11040, .top = 120, .width = 540, .height = 540,
-     .borderStyle = 1, .accessibleName = kFrameworkHint},
+     .borderStyle = 1, .tabIndex = kBooksTab + 1, .accessibleName = kFrameworkHint},
     {.kind = Kind::Label, .name = "Label9", .left = 120, .top = 7440, .width = 3735, .height = 1035,
      .caption = "Twenty-five posters about squares. Two of them, Sunflower and Baravelle Spirals, come with "
                 "a printable copy, teachers' notes and questions to work through in class.",
@@ -53,13 +58,14 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Label, .name = "Label7", .left = 120, .top = 7080, .width = 2070, .height = 225,
      .caption = POSTERS_PUBLISHER_HOST, .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = kHintFont, .visible = false, .autoSize = true},
+    // The institution's logo opens nothing and shows no hint; a screen reader still names it.
     {.kind = Kind::Image, .name = "Image2", .index = 2, .left = 1650, .top = 5460, .width = 1860, .height = 495,
-     .borderStyle = 1},
+     .borderStyle = 1, .tabStop = false, .accessibleName = "Aldwick logo"}, // opens nothing: no Tab stop
     {.kind = Kind::Image, .name = "Image2", .index = 1, .left = 1650, .top = 6105, .width = 1860, .height = 930,
-     .borderStyle = 1, .accessibleName = POSTERS_PARTNER_HOST},
+     .borderStyle = 1, .tabIndex = kLogosTab + 1, .accessibleName = POSTERS_PARTNER_HOST},
     {.kind = Kind::Label, .name = "Label2", .index = 8, .left = 10320, .top = 7920, .width = 1515, .height = 495,
      .caption = "Exit", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
-     .borderStyle = 1, .font = {"Arial", 17.25, true}},
+     .borderStyle = 1, .font = {"Arial", 17.25, true}, .tabIndex = kExitTab},
     {.kind = Kind::Label, .name = "Label6", .left = 4440, .top = 8310, .width = 5775, .height = 315,
      .caption = "Posters and notes: copyright their authors. Copy for classroom use only.",
      .foreColor = kYellow, .backStyle = 0, .alignment = 0, .font = kNoticeFont},
@@ -68,7 +74,7 @@ constexpr ControlDef kControls[] = {
      .borderStyle = 1, .font = kHostButtonFont, .visible = false},
     // Its MousePointer 99 comes with no MouseIcon of its own: the window's pointer shows over it.
     {.kind = Kind::Image, .name = "Image5", .left = 10080, .top = 120, .width = 540, .height = 540,
-     .borderStyle = 1, .accessibleName = kIntroductoryHint},
+     .borderStyle = 1, .tabIndex = kBooksTab, .accessibleName = kIntroductoryHint},
     {.kind = Kind::Label, .name = "Label5", .left = 9810, .top = 690, .width = 2070, .height = 465,
      .caption = kFrameworkHint, .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = kHintFont, .visible = false},
@@ -86,18 +92,18 @@ constexpr ControlDef kControls[] = {
      .caption = POSTERS_PUBLISHER_HOST, .backColor = kBlack, .foreColor = kYellow, .backStyle = 1,
      .alignment = 2, .borderStyle = 1, .font = kHostButtonFont, .visible = false},
     {.kind = Kind::Image, .name = "Image2", .index = 0, .left = 360, .top = 5460, .width = 1140, .height = 1575,
-     .borderStyle = 1, .accessibleName = POSTERS_PUBLISHER_HOST},
+     .borderStyle = 1, .tabIndex = kLogosTab, .accessibleName = POSTERS_PUBLISHER_HOST},
     {.kind = Kind::Label, .name = "Label4", .left = 120, .top = 8310, .width = 4215, .height = 315,
      .caption = "Viewer software by the Tessellon team; free for schools.", .foreColor = kYellow,
      .backStyle = 0, .alignment = 0, .font = kNoticeFont},
     {.kind = Kind::Label, .name = "Label2", .index = 0, .left = 435, .top = 1500, .width = 1755, .height = 495,
      .caption = "Menu 1", .backColor = kBlue, .foreColor = kWhite, .backStyle = 0, .alignment = 2,
-     .font = {"Arial", 18, true}, .visible = false},
+     .font = {"Arial", 18, true}, .visible = false, .tabIndex = 0},
     {.kind = Kind::Label, .name = "Label1", .left = 2160, .top = 120, .width = 7980, .height = 825,
      .caption = "Tessellon Demo", .backColor = kBlack, .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = {"Arial", 27.75, true}},
     {.kind = Kind::Image, .name = "Image4", .index = 0, .left = 510, .top = 1455, .width = 1605, .height = 510,
-     .namedAfter = "Label2"},
+     .tabStop = false, .namedAfter = "Label2"}, // under its menu button, which does the same
     {.kind = Kind::Image, .name = "Image3", .left = 1920, .top = 1560, .width = 4335, .height = 5655},
 };
 
@@ -164,6 +170,8 @@ void Form_Load(Form& me) {
         me.ctl("Label2", i).setVisible(true);
 
     Label2_Click(me, std::int16_t(Module1::menuno - 1));
+    // The keyboard starts on the menu shown.
+    me.ctl("Label2", Module1::menuno - 1).setFocus();
 }
 
 // ---------------------------------------------------------------- the menu switch
@@ -325,7 +333,39 @@ void Check1_Click(Form& me, int) {
     me.show();
 }
 
+// ---------------------------------------------------------------- keys
+
+// Picks a menu as its button does, and takes the focus there.
+void pickMenu(Form& me, int index) {
+    Label2_Click(me, index);
+    me.ctl("Label2", index).setFocus();
+}
+
+// 1 to 5 pick that menu; Up and Down the one above or below (none above the first or below the last);
+// Escape does what "Exit" does.
+void Form_KeyDown(Form& me, int, int& keyCode, int shift) {
+    const int current = Module1::menuno - 1;
+    if (shift & (kCtrlMask | kAltMask))
+        return;
+    for (int i = 0; i < kMenuButtons; ++i)
+        if (keyCode == key::digit(i + 1) || keyCode == key::numpad(i + 1)) {
+            keyCode = 0;
+            pickMenu(me, i);
+            return;
+        }
+    if (keyCode == key::Up || keyCode == key::Down) {
+        const int to = current + (keyCode == key::Up ? -1 : 1);
+        keyCode = 0;
+        if (to >= 0 && to < kMenuButtons)
+            pickMenu(me, to);
+    } else if (keyCode == key::Escape) {
+        keyCode = 0;
+        Label2_Click(me, kExit);
+    }
+}
+
 constexpr HandlerDef kHandlers[] = {
+    {.control = "", .event = Event::KeyDown, .key = Form_KeyDown},
     {.control = "Label2", .event = Event::Click, .fn = Label2_Click},
     {.control = "Image4", .event = Event::Click, .fn = Image4_Click},
     {.control = "Label3", .event = Event::Click, .fn = Label3_Click},
@@ -362,6 +402,7 @@ const FormDef intro0Form{
     .maxButton = false,
     .minButton = false,
     .mousePointer = 99,
+    .keyPreview = true,
     .controls = kControls,
     .load = Form_Load,
     .handlers = kHandlers,

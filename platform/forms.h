@@ -30,6 +30,18 @@
 //   of a single control or of the window get -1.
 // Pointer. A window's MousePointer 99 shows its MouseIcon (the arrow while it has none) over the window
 //   and every control in it; controls have no pointer of their own.
+// Keys. A key pressed goes to the window whose definition sets keyPreview first, then to the control
+//   that has the focus (or, where none has it, to the window): each KeyDown handler gets the key's
+//   code (forms::key) and the shift state (kShiftMask, kCtrlMask, kAltMask) and may set the code to 0,
+//   which ends the key there. A key that nobody ended is Enter or Space on the focused control: it
+//   raises that control's Click, as a click does. Tab and Shift+Tab move the focus and reach no
+//   handler; a key held down raises KeyDown once.
+// Focus. Every visible, enabled control that answers a Click takes the focus by Tab (check boxes,
+//   command buttons and picture boxes do anyway), unless its definition clears tabStop. The order is
+//   that of the definitions' tabIndex (elements of an array in index order), then reading order.
+//   Once a key has been pressed, and until the next mouse press, the focused control shows a mark,
+//   and taking the focus raises its MouseMove (so that it shows the hint the pointer would show);
+//   losing it raises the window's MouseMove, as the pointer leaving it for the bare window does.
 // Failures. Every failure is a forms::Failure whose text names what failed. An uncaught failure is
 //   reported once, at the edge of the event that started it: a message box with its text, the text on
 //   standard error, every window closed and the program ended with exit status 1.
@@ -111,7 +123,30 @@ enum class Kind { Label, Image, CheckBox, CommandButton, Frame, PictureBox, Line
 
 // QueryUnload: the window manager asks the window to close (its title bar's close, Alt+F4, a task
 // bar's close). A window without a handler for it stays as it is.
-enum class Event { Click, MouseMove, QueryUnload };
+enum class Event { Click, MouseMove, KeyDown, QueryUnload };
+
+// Key codes as the toolkit numbers them.
+namespace key {
+constexpr int Backspace = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27,
+              Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39,
+              Down = 40, Insert = 45, Delete = 46;
+// The row above the letters, the numeric keypad, the letters, and F1 to F12.
+constexpr int digit(int d) {
+    return 48 + d;
+}
+constexpr int numpad(int d) {
+    return 96 + d;
+}
+constexpr int letter(char c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' + 65 : c;
+}
+constexpr int F(int n) {
+    return 111 + n;
+}
+constexpr int Decimal = 110; // the keypad's point
+constexpr int Period = 190;  // the "." key
+} // namespace key
+constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
 
 struct Font {
     std::string_view name; // "" inherits the window's font
@@ -140,6 +175,7 @@ struct ControlDef {
     int value = 0;              // check box: 0 unchecked, 1 checked
     std::string_view container; // the Frame holding this control; "" is the window
     int tabIndex = -1;          // keyboard order for focusable controls; -1: after those that have one
+    bool tabStop = true;        // false keeps a control that answers a Click out of the Tab order
     // What a screen reader calls the control where its caption does not name it: a fixed text, or
     // the current caption of another control (of an array: the element with the same index).
     std::string_view accessibleName;
@@ -149,11 +185,14 @@ struct ControlDef {
 class Form;
 using Handler = void (*)(Form& me, int index);
 using LoadHandler = void (*)(Form& me);
+// KeyDown: the key's code, which the handler may set to 0 to end the key there, and the shift state.
+using KeyHandler = void (*)(Form& me, int index, int& keyCode, int shift);
 
 struct HandlerDef {
     std::string_view control; // "" for the window itself
     Event event = Event::Click;
     Handler fn = nullptr;
+    KeyHandler key = nullptr; // for Event::KeyDown
 };
 
 enum class BorderStyle { None = 0, FixedSingle = 1 };
@@ -176,6 +215,7 @@ struct FormDef {
     Font font{"Arial", 8, false};
     bool useProgramIcon = false;     // the program's built-in window icon
     std::string_view focus;          // the control that has the keyboard focus when the window opens
+    bool keyPreview = false;         // the window's KeyDown sees every key before the focused control
     std::string_view accessibleName; // what a screen reader calls the window; "" is its caption
     std::span<const ControlDef> controls;
     LoadHandler load = nullptr;
@@ -224,6 +264,10 @@ public:
     int value() const;
     void setValue(int v);      // check box: a new value raises Click
     void zOrder(int position); // 0 front, 1 back
+    // Gives it the keyboard focus; in a window not shown yet, the focus it opens with. A control that
+    // takes no focus, or is hidden or disabled, fails.
+    void setFocus();
+    bool hasFocus() const;
     int alignment() const;
     int borderStyle() const;
     Font font() const;

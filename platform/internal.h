@@ -84,6 +84,11 @@ public:
     bool outerWidthSet = false, outerHeightSet = false; // set from code: the outer size stays
     std::vector<std::unique_ptr<ControlImpl>> controls;
     QPointer<FormWidget> widget;
+    // Keys and focus (keys.cpp).
+    QObject* keyRouter = nullptr;  // owned by the window's widget
+    QPointer<QWidget> focusMark;   // made when first needed
+    ControlImpl* hinted = nullptr; // the control whose MouseMove the focus raised last
+    bool focusSyncQueued = false;
 
     ControlImpl* find(std::string_view name, int index) const;
     bool hasArray(std::string_view name) const;
@@ -105,6 +110,16 @@ public:
     void raiseEvent(std::string_view control, int index, Event event);
     void updateFrame(const QMargins& actual);
 
+    // Keys and focus (keys.cpp).
+    bool answersClick(std::string_view control) const;
+    void watchInput(QWidget* w); // routes the widget's keys, focus changes and mouse presses
+    void applyTabOrder();        // focus policies and the Tab order from the definition
+    void keyDown(ControlImpl* focused, int keyCode, int shift);
+    ControlImpl* controlOf(const QObject* w) const;
+    ControlImpl* focusedControl() const;
+    void queueFocusSync();
+    void syncFocus(); // the mark and the focus hint follow the focus
+
     static Control wrap(ControlImpl* c) { return Control(c); }
     static Form wrap(FormImpl* f) { return Form(f); }
 };
@@ -124,6 +139,8 @@ public:
     bool looping = false;
     std::exception_ptr pending;
     int screenPointer = 0;
+    bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
+    void setKeyboardCue(bool on, FormImpl* by);
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
 

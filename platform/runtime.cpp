@@ -320,6 +320,7 @@ ControlImpl& FormImpl::createControl(const ControlDef& d, QWidget* parent) {
         c.widget = new ControlWidget(&c, parent);
         break;
     }
+    watchInput(c.widget);
     controls.push_back(std::move(owned));
     return c;
 }
@@ -363,8 +364,8 @@ void FormImpl::build() {
     widget->setEnabled(def->enabled);
     programIconPending = windowIconPending = def->useProgramIcon;
 
+    watchInput(widget);
     // Created in definition order, each one sent behind those before it: the first is in front.
-    std::vector<ControlImpl*> focusable;
     for (const ControlDef& d : def->controls) {
         ControlImpl& c = createControl(d, containerWidget(d.container));
         c.widget->lower();
@@ -372,21 +373,8 @@ void FormImpl::build() {
         c.applyGeometry();
         c.fitToContent();
         c.widget->setVisible(c.visible);
-        if (d.kind == Kind::CheckBox || d.kind == Kind::CommandButton) {
-            focusable.push_back(&c);
-        } else if (d.kind == Kind::PictureBox) {
-            c.widget->setFocusPolicy(Qt::TabFocus);
-            focusable.push_back(&c);
-        } else {
-            c.widget->setFocusPolicy(Qt::NoFocus);
-        }
     }
-    std::stable_sort(focusable.begin(), focusable.end(), [](const ControlImpl* a, const ControlImpl* b) {
-        auto key = [](const ControlImpl* c) { return c->def.tabIndex < 0 ? 1 << 20 : c->def.tabIndex; };
-        return key(a) < key(b);
-    });
-    for (std::size_t i = 1; i < focusable.size(); ++i)
-        QWidget::setTabOrder(focusable[i - 1]->widget, focusable[i]->widget);
+    applyTabOrder();
     applyGeometry();
     applyCursor();
 }
@@ -710,6 +698,7 @@ void Form::show() {
         f.applyGeometry();
     const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
     prepareNativeWindow(*w, *f.def, firstMap);
+    f.applyTabOrder(); // reading order from where Load put the controls
     if (f.def->maximized)
         w->showMaximized();
     else
@@ -759,7 +748,6 @@ void Form::loadElement(std::string_view name, int index) {
     c.def = d;
     c.widget = widget;
     c.visible = false;
-    c.widget->setFocusPolicy(first.widget->focusPolicy());
     c.applyLook();
     c.applyGeometry();
     c.widget->setVisible(false);
@@ -781,6 +769,7 @@ void Form::loadElement(std::string_view name, int index) {
         c.widget->stackUnder(above);
     else
         c.widget->raise();
+    f.applyTabOrder();
 }
 
 std::string Form::caption() const {
@@ -950,6 +939,7 @@ void reset() {
     rt.status = 0;
     rt.pending = nullptr;
     rt.screenPointer = 0;
+    rt.keyboardCue = false;
     rt.seenFrame.reset();
     rt.frameAsked = false;
     restoreScreenPointer();

@@ -29,6 +29,11 @@ QPoint centreOf(const Control& c) {
     return w->mapTo(w->window(), w->rect().center());
 }
 
+QWidget* focusMarkOf(const Form& f) {
+    QWidget* mark = f.impl().focusMark;
+    return mark && mark->isVisible() ? mark : nullptr;
+}
+
 namespace {
 QtMessageHandler previousHandler = nullptr;
 void dropOffscreenWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {

@@ -18,6 +18,8 @@ using forms::initToolkit;
 // Drops the offscreen platform's warning about every raise() (it says nothing about the program);
 // every other message goes where it went before.
 void quietOffscreenWarnings();
+// The focus mark of the window where it is shown, else nullptr.
+QWidget* focusMarkOf(const Form& f);
 // Destroys windows that were unloaded, as the event loop does once an event returns.
 void flushUnloaded();
 

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 
 namespace forms {
@@ -303,6 +305,60 @@ void ButtonWidget::mouseMoveEvent(QMouseEvent* e) {
     QPushButton::mouseMoveEvent(e);
     e->accept();
     control->form->raiseEvent(control->def.name, control->def.index, Event::MouseMove);
+}
+
+namespace {
+// As the style draws the button, without its focus look: the runtime draws its own mark.
+void drawWithoutFocus(QWidget* w, QStyleOptionButton option, QStyle::ControlElement element) {
+    option.state &= ~QStyle::State_HasFocus;
+    QStylePainter(w).drawControl(element, option);
+}
+} // namespace
+
+void ButtonWidget::paintEvent(QPaintEvent*) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    drawWithoutFocus(this, option, QStyle::CE_PushButton);
+}
+
+void CheckWidget::paintEvent(QPaintEvent*) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    drawWithoutFocus(this, option, QStyle::CE_CheckBox);
+}
+
+// ---------------------------------------------------------------- the focus mark
+
+FocusMark::FocusMark(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void FocusMark::place(QWidget* around) {
+    if (!around) {
+        hide();
+        return;
+    }
+    if (parentWidget() != around->parentWidget())
+        setParent(around->parentWidget());
+    const int m = 2 * kRing;
+    setGeometry(around->geometry().adjusted(-m, -m, m, m));
+    raise();
+    show();
+    update();
+}
+
+void FocusMark::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    const QRegion outer = QRegion(r).subtracted(QRegion(r.adjusted(kRing, kRing, -kRing, -kRing)));
+    const QRect inner = r.adjusted(kRing, kRing, -kRing, -kRing);
+    const QRegion ring = QRegion(inner).subtracted(QRegion(inner.adjusted(kRing, kRing, -kRing, -kRing)));
+    for (const QRect& part : outer)
+        p.fillRect(part, Qt::black);
+    for (const QRect& part : ring)
+        p.fillRect(part, Qt::white);
 }
 
 } // namespace forms

@@ -66,6 +66,7 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent*) override; // without the style's focus look: the runtime draws its own
     // The whole box is sensitive, as a check box control is; Qt's own area is only the indicator
     // and the caption's text.
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
@@ -79,6 +80,21 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent*) override; // without the style's focus look: the runtime draws its own
+};
+
+// The focus mark: a ring just outside the focused control, black outside and white inside, so that
+// one of its two colours stands out from whatever lies around it (at least 4.5:1 against any colour).
+// It takes no input and lies in front of the control's siblings.
+class FocusMark : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRing = 2; // pixels of each colour
+    explicit FocusMark(QWidget* parent);
+    void place(QWidget* around); // nullptr hides it
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // Pixels from twips, and the rectangle a control covers.

@@ -62,8 +62,13 @@ void nextQuestions(Form& me, const PosterPage& page) {
 void previousQuestions(Form& me, const PosterPage& page) {
     Module1::questno = std::int16_t(Module1::questno - 1);
     me.ctl("Label3", 2).setVisible(true);
-    if (Module1::questno == 0)
+    if (Module1::questno == 0) {
+        // Pressed from the keyboard, the button hides itself: its focus goes to "Next Questions"
+        // beside it, not on along the row to "Menu", where the next Enter would leave the page.
+        if (me.ctl("Label3", 3).hasFocus())
+            me.ctl("Label3", 2).setFocus();
         me.ctl("Label3", 3).setVisible(false);
+    }
     page.questpage(me);
 }
 
@@ -110,6 +115,59 @@ void bottomButton(Form& me, int index, const PosterPage& page) {
     default:
         break;
     }
+}
+
+// One track, the picture view and then the question pages: forward is "Show Questions" from the
+// picture view, else "Next Questions" while it shows; back is "Previous Questions" while it shows,
+// else "Hide Questions" from the first page. Home and End run the same buttons to either end.
+void keyDown(Form& me, int& keyCode, const PosterPage& page) {
+    const auto questions = [&] { return me.ctl("Label3", 1).caption() != kShowQuestions; };
+    const auto shown = [&](int button) { return me.ctl("Label3", button).visible(); };
+    const auto forward = [&] {
+        if (!questions())
+            bottomButton(me, 1, page);
+        else if (shown(2))
+            bottomButton(me, 2, page);
+        else
+            return false;
+        return true;
+    };
+    const auto back = [&] {
+        if (shown(3))
+            bottomButton(me, 3, page);
+        else if (questions())
+            bottomButton(me, 1, page);
+        else
+            return false;
+        return true;
+    };
+    switch (keyCode) {
+    case key::PageDown:
+    case key::Right:
+    case key::Down:
+        forward();
+        break;
+    case key::PageUp:
+    case key::Left:
+    case key::Up:
+        back();
+        break;
+    case key::Home:
+    case key::F(5): // a remote's "start": the start of the track
+        if (questions())
+            bottomButton(me, 1, page);
+        break;
+    case key::End:
+        while (forward()) {
+        }
+        break;
+    case key::Escape:
+        bottomButton(me, 0, page);
+        break;
+    default:
+        return;
+    }
+    keyCode = 0;
 }
 
 void Form_MouseMove(Form& me, int) {

@@ -77,19 +77,20 @@ constexpr ControlDef kFrontRows[] = {
 };
 
 // Behind the question labels: the bottom buttons, then the icons and the poster picture at the back.
+// The Tab order takes the bottom buttons first, from left to right, then the icons in reading order.
 constexpr ControlDef kBackRows[] = {
     {.kind = Kind::Label, .name = "Label3", .index = 0, .left = 10560, .top = 7920, .width = 1245, .height = 495,
      .caption = "Exit", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
-     .borderStyle = 1, .font = kButtonFont},
+     .borderStyle = 1, .font = kButtonFont, .tabIndex = 3},
     {.kind = Kind::Label, .name = "Label3", .index = 1, .left = 120, .top = 7920, .width = 3165, .height = 495,
      .caption = "Show Questions", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
-     .borderStyle = 1, .font = kButtonFont},
+     .borderStyle = 1, .font = kButtonFont, .tabIndex = 0},
     {.kind = Kind::Label, .name = "Label3", .index = 2, .left = 3600, .top = 7920, .width = 3165, .height = 495,
      .caption = "Next Questions", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1, .alignment = 2,
-     .borderStyle = 1, .font = kButtonFont, .visible = false},
+     .borderStyle = 1, .font = kButtonFont, .visible = false, .tabIndex = 1},
     {.kind = Kind::Label, .name = "Label3", .index = 3, .left = 7080, .top = 7920, .width = 3165, .height = 495,
      .caption = "Previous Questions", .backColor = kBlack, .foreColor = kYellow, .backStyle = 1,
-     .alignment = 2, .borderStyle = 1, .font = kButtonFont, .visible = false},
+     .alignment = 2, .borderStyle = 1, .font = kButtonFont, .visible = false, .tabIndex = 2},
     {.kind = Kind::Image, .name = "Image2", .left = 10800, .top = 240, .width = 540, .height = 540,
      .borderStyle = 1, .accessibleName = kPdfHint},
     {.kind = Kind::Image, .name = "Image3", .left = 10800, .top = 2280, .width = 540, .height = 540,
@@ -142,6 +143,8 @@ posterControls(const std::array<forms::ControlDef, N>& ownRows, const QuestionBo
 void load(forms::Form& me, const PosterPage& page);
 // The Click of `Label3(index)`.
 void bottomButton(forms::Form& me, int index, const PosterPage& page);
+// The page's keys: each one does what one of the bottom buttons does.
+void keyDown(forms::Form& me, int& keyCode, const PosterPage& page);
 // The hints and the bottom buttons need none of the window's own values.
 void Form_MouseMove(forms::Form& me, int);
 void Image2_MouseMove(forms::Form& me, int);
@@ -158,6 +161,10 @@ template <const PosterPage& P> struct PosterHandlers {
     static void Image3_Click(forms::Form& me, int) { forms::shellOpen(me, P.teachersNotes); }
     static void Image4_Click(forms::Form& me, int) { forms::shellOpen(me, P.questionsDocument); }
     static void Label3_Click(forms::Form& me, int index) { bottomButton(me, index, P); }
+    static void Form_KeyDown(forms::Form& me, int, int& keyCode, int shift) {
+        if (!(shift & (forms::kCtrlMask | forms::kAltMask)))
+            keyDown(me, keyCode, P);
+    }
     // A close request from the window manager goes back to the main menu, as "Menu" does.
     static void Form_QueryUnload(forms::Form& me, int) { bottomButton(me, 0, P); }
 
@@ -171,6 +178,7 @@ template <const PosterPage& P> struct PosterHandlers {
         {.control = "Image4", .event = forms::Event::Click, .fn = Image4_Click},
         {.control = "Label3", .event = forms::Event::Click, .fn = Label3_Click},
         {.control = "Label3", .event = forms::Event::MouseMove, .fn = Label3_MouseMove},
+        {.control = "", .event = forms::Event::KeyDown, .key = Form_KeyDown},
         {.control = "", .event = forms::Event::QueryUnload, .fn = Form_QueryUnload},
     };
 };
@@ -188,6 +196,7 @@ template <const PosterPage& P> constexpr forms::FormDef posterForm() {
         .minButton = false,
         .moveable = false,
         .font = {"Tahoma", 11.25, false},
+        .keyPreview = true,
         .controls = P.controls,
         .load = PosterHandlers<P>::Form_Load,
         .handlers = PosterHandlers<P>::kTable,

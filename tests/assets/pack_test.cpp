@@ -432,8 +432,9 @@ TEST_F(Pack, EveryPictureHasATwinOfTwiceItsSizeDrawnTheSame) {
         EXPECT_LT(own, 25.0);
         for (const Expected& other : all) {
             const QImage o = other.path == e.path ? QImage() : picture(other.path, other.kind);
-            if (o.size() == small.size())
+            if (o.size() == small.size()) {
                 EXPECT_LT(own, meanDifference(halved, o)) << "looks more like " << other.path.toStdString();
+            }
         }
     }
 }

@@ -12,6 +12,16 @@
 
 #include "pack.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer's check at the exit of this harness (gtest and the programs it starts and waits for)
+// has crashed now and then in its own tracer thread on a loaded machine, after every test passed, as
+// it did for the real-window harness. The harness's leaks are not the program's: the programs it
+// starts keep their own check.
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
+#endif
+
 namespace {
 
 struct Outcome {

@@ -3,6 +3,8 @@
 // The reading is done by atspi.py, with Debian's pyatspi for /usr/bin/python3.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -162,15 +164,19 @@ TEST_F(RealScreenReader, ReadsEachWindowsNamesAndRolesAndItsDefaultActionOpensTh
     std::printf("%s\n", qPrintable(menu.join('\n')));
     ASSERT_FALSE(menu.isEmpty());
     EXPECT_EQ(menu.first().toStdString(), "frame \"Vendaro\"");
-    expectLines(menu,
-                {"check box \"Hide Desktop\" [Toggle, SetFocus]", "push button \"Menu 1\" [Press]",
-                 "push button \"Menu 5\" [Press]", "push button \"Exit\" [Press]",
-                 "push button \"Baravelle Spirals\" [Press]", "push button \"Ostrano\" disabled [Press]",
-                 "push button \"Introductory Notes\" [Press]",
-                 "push button \"Numeracy Framework References\" [Press]", "label \"Tessellon Demo\""});
+    // Every control the keyboard reaches also offers SetFocus; a menu's plate, under its button, and a
+    // disabled entry do not.
+    expectLines(
+        menu,
+        {"check box \"Hide Desktop\" [Toggle, SetFocus]", "push button \"Menu 1\" [Press, SetFocus]",
+         "push button \"Menu 1\" [Press]", "push button \"Menu 5\" [Press, SetFocus]",
+         "push button \"Exit\" [Press, SetFocus]", "push button \"Baravelle Spirals\" [Press, SetFocus]",
+         "push button \"Ostrano\" disabled [Press]", "push button \"Introductory Notes\" [Press, SetFocus]",
+         "push button \"Numeracy Framework References\" [Press, SetFocus]", "label \"Tessellon Demo\""});
     // Only what is shown: no hint, and none of the other menus' entries.
     EXPECT_FALSE(menu.contains("label \"Introductory Notes\""));
-    EXPECT_FALSE(menu.contains("push button \"Sunflower\" [Press]"));
+    EXPECT_FALSE(std::any_of(menu.begin(), menu.end(),
+                             [](const QString& l) { return l.startsWith("push button \"Sunflower\""); }));
 
     press("Vendaro", "Baravelle Spirals");
     ASSERT_NE(x.waitForWindow(pid, "^Baravelle Spirals$"), 0u) << "the reader's Press opened no poster page";
@@ -179,9 +185,11 @@ TEST_F(RealScreenReader, ReadsEachWindowsNamesAndRolesAndItsDefaultActionOpensTh
     const QStringList page = tree();
     ASSERT_FALSE(page.isEmpty());
     EXPECT_EQ(page.first().toStdString(), "frame \"Baravelle Spirals\"");
-    expectLines(page, {"push button \"Menu\" [Press]", "push button \"Hide Questions\" [Press]",
-                       "push button \"Next Questions\" [Press]",
-                       "push button \"Open poster pdf file for printing\" [Press]", "label \"Questions 1\""});
+    expectLines(page,
+                {"push button \"Menu\" [Press, SetFocus]", "push button \"Hide Questions\" [Press, SetFocus]",
+                 "push button \"Next Questions\" [Press, SetFocus]",
+                 "push button \"Open poster pdf file for printing\" [Press, SetFocus]",
+                 "label \"Questions 1\""});
 }
 
 } // namespace

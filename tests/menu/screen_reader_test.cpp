@@ -92,8 +92,10 @@ TEST_F(ScreenReaderTest, TheMainMenuReadsAsAFrameOfNamedButtonsTextsAndDisabledE
              "button: Baravelle Spirals", "button: Squares Getting Bigger (disabled)",
              "button: Square Parts (disabled)", "button: Introductory Notes",
              "button: Numeracy Framework References", "button: " + publisher, "button: " + partner,
-             "text: Tessellon Demo"})
+             "button: Aldwick logo", "text: Tessellon Demo"})
         EXPECT_TRUE(has(lines, line)) << line;
+    // Every button has a name to be read by.
+    EXPECT_FALSE(has(lines, "button: "));
     // The entry's icon is named by its title: the same name twice, once for each.
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "button: Baravelle Spirals"), 2);
     // Hidden controls (the hints, the host buttons) are not read, nor the figures' lines.
@@ -189,11 +191,13 @@ TEST_P(CloseRequest, TakesTheWindowsOwnWayOut) {
     forms::testing::windowOf(form(c.window))->close();
     fixture::settle();
     EXPECT_EQ(forms::ended(), c.ends);
-    if (c.ends)
+    if (c.ends) {
         EXPECT_EQ(forms::exitStatus(), 0);
+    }
     EXPECT_EQ(fixture::shownWindows(), c.shownAfter);
-    if (std::string_view(c.window) == "intro0")
+    if (std::string_view(c.window) == "intro0") {
         EXPECT_EQ(form("Titlefrm").ctl("Command1").caption(), "Cancel");
+    }
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 

@@ -402,7 +402,7 @@ class HostileFile : public Driven, public ::testing::WithParamInterface<Hostile>
 TEST_P(HostileFile, IsRefusedWithAMessageNamingTheFileAndWhatIsWrong) {
     const Hostile& h = GetParam();
     reliability::Watchdog watchdog(h.name, 60);
-    // What the issue saw these cost: gigabytes. Refused before decoding, they cost next to nothing.
+    // Decoded, these cost gigabytes. Refused before decoding, they cost next to nothing.
     const reliability::MemoryCap cap(512);
     for (const std::string& file : h.files) {
         QByteArray original = readFile(pack->file(file));
@@ -423,7 +423,7 @@ TEST_P(HostileFile, IsRefusedWithAMessageNamingTheFileAndWhatIsWrong) {
     expectEndedNaming({h.files.front(), h.says});
 }
 
-INSTANTIATE_TEST_SUITE_P(IssueCases, HostileFile, ::testing::ValuesIn(kHostile),
+INSTANTIATE_TEST_SUITE_P(CopiedPack, HostileFile, ::testing::ValuesIn(kHostile),
                          [](const ::testing::TestParamInfo<Hostile>& info) {
                              return std::string(info.param.name);
                          });

@@ -1,5 +1,7 @@
 #include "model.h"
 
+#include <algorithm>
+
 namespace reliability {
 
 namespace {
@@ -7,6 +9,10 @@ namespace {
 // open the same document twice.
 constexpr int kPdfRequestsPerClick = 1;
 } // namespace
+
+std::string Stop::name() const {
+    return std::string(control) + (index >= 0 ? "(" + std::to_string(index) + ")" : "");
+}
 
 std::string_view windowName(Win w) {
     switch (w) {
@@ -68,6 +74,24 @@ void Model::loadMenu() {
     if (deskhidden == 1)
         checkClick(true);
     menuSwitch(menuno - 1);
+    startFocus(Win::Menu);
+}
+
+// Each window opens with its own first focus; its hints start afresh.
+void Model::startFocus(Win w) {
+    hintedSet = false;
+    switch (w) {
+    case Win::Title:
+        focus = {"Command1"};
+        break;
+    case Win::Menu:
+        focus = {"Label2", menuno - 1}; // the menu shown
+        break;
+    case Win::Sunflower:
+    case Win::Baravelle:
+        focus = {"Label3", 1}; // "Show Questions"
+        break;
+    }
 }
 
 void Model::checkClick(bool nowChecked) {
@@ -83,8 +107,13 @@ void Model::menuSwitch(int index) {
             titleLoaded = true;
         command1 = "Cancel";
         front = Win::Title;
+        startFocus(Win::Title);
         return;
     }
+    // The entries are disabled before the new menu enables its own: a focused entry hands the focus
+    // on along the Tab order, past the disabled ones, to the first logo.
+    if (front == Win::Menu && (focus.control == "Label3" || focus.control == "Image1"))
+        focus = {"Image2", 0};
     menuno = index + 1;
 }
 
@@ -95,6 +124,7 @@ void Model::openPoster(Win w) {
         command1 = "OK";
     }
     front = w;
+    startFocus(w);
     questno = 0;
     questions = false;
     folding = nested = false;
@@ -173,12 +203,20 @@ void Model::click(Win w, std::string_view control, int index) {
             } else {
                 questions = false;
                 questno = 0;
+                // A hidden focused button hands the focus on along the Tab order.
+                if (focus == Stop{"Label3", 2} || focus == Stop{"Label3", 3})
+                    focus = {"Label3", 0};
             }
         } else if (control == "Label3" && index == 2) {
             ++questno;
+            if (questno == lastPage() && focus == Stop{"Label3", 2})
+                focus = {"Label3", 3};
             questpage();
         } else if (control == "Label3" && index == 3) {
             --questno;
+            // The button hides itself on the first page and gives its focus to "Next Questions".
+            if (questno == 0 && focus == Stop{"Label3", 3})
+                focus = {"Label3", 2};
             questpage();
         } else if (control == "Image2") {
             const std::string pdf = sun ? "pdfs\\5 Sunflower.pdf" : "pdfs\\14 Baravelle.pdf";
@@ -240,6 +278,157 @@ void Model::move(Win w, std::string_view control, int index) {
             bookHintPoster = true;
         }
     }
+}
+
+} // namespace reliability
+
+namespace reliability {
+
+void Model::mousePress(Win w, std::string_view control) {
+    if (ended)
+        return;
+    keyboard = false;
+    hintedSet = false;
+    // The check box and the command buttons take the focus from the mouse too; drawn controls do not.
+    if (w != front)
+        return;
+    for (std::string_view c : {"Check1", "Command1", "Command2"})
+        if (control == c)
+            focus = {c};
+}
+
+std::vector<Stop> Model::stops() const {
+    switch (front) {
+    case Win::Title:
+        return {{"Command1"}, {"Command2"}, {"Picture1"}};
+    case Win::Menu: {
+        std::vector<Stop> s;
+        for (int i = 0; i < 5; ++i)
+            s.push_back({"Label2", i});
+        for (int i = 0; i < 5; ++i)
+            if (entryEnabled(i)) {
+                s.push_back({"Label3", i});
+                s.push_back({"Image1", i});
+            }
+        for (const Stop& t : {Stop{"Image2", 0}, Stop{"Image2", 1}, Stop{"Image5"}, Stop{"Image6"},
+                              Stop{"Check1"}, Stop{"Label2", 8}})
+            s.push_back(t);
+        return s;
+    }
+    case Win::Sunflower:
+    case Win::Baravelle: {
+        std::vector<Stop> s{{"Label3", 1}};
+        if (questions && questno < lastPage())
+            s.push_back({"Label3", 2});
+        if (questions && questno > 0)
+            s.push_back({"Label3", 3});
+        for (const Stop& t : {Stop{"Label3", 0}, Stop{"Image2"}, Stop{"Image3"}, Stop{"Image4"}})
+            s.push_back(t);
+        return s;
+    }
+    }
+    return {};
+}
+
+void Model::tab(int step) {
+    const std::vector<Stop> s = stops();
+    const auto at = std::find(s.begin(), s.end(), focus);
+    const int n = int(s.size());
+    const int i = at == s.end() ? -1 : int(at - s.begin());
+    focus = s[std::size_t(((i + step) % n + n) % n)];
+}
+
+void Model::key(Win w, Key k, int digit) {
+    if (ended || w != front)
+        return;
+    if (!keyboard) {
+        keyboard = true;
+        hintedSet = false;
+    }
+    // Shift+Tab is two keys: Shift, whose press settles on its own, then Tab.
+    if (k == Key::BackTab)
+        settle();
+    if (k == Key::Tab)
+        tab(1);
+    else if (k == Key::BackTab)
+        tab(-1);
+    else
+        keyOfWindow(k, digit);
+}
+
+void Model::keyOfWindow(Key k, int digit) {
+    const Win w = front;
+    const bool activate = k == Key::Return || k == Key::Space;
+    switch (w) {
+    case Win::Title:
+        if (k == Key::Escape && command1 == "Cancel")
+            click(w, "Command1", -1);
+        else if (activate)
+            click(w, focus.control, focus.index);
+        break;
+    case Win::Menu: {
+        auto pick = [&](int i) {
+            click(w, "Label2", i);
+            focus = {"Label2", i};
+        };
+        if ((k == Key::Digit || k == Key::Numpad) && digit >= 1 && digit <= 5)
+            pick(digit - 1);
+        else if (k == Key::Up && menuno > 1)
+            pick(menuno - 2);
+        else if (k == Key::Down && menuno < 5)
+            pick(menuno);
+        else if (k == Key::Escape)
+            click(w, "Label2", 8);
+        else if (activate)
+            click(w, focus.control, focus.index);
+        break;
+    }
+    case Win::Sunflower:
+    case Win::Baravelle: {
+        // One track: the picture view, then the question pages.
+        auto forward = [&] {
+            if (!questions)
+                click(w, "Label3", 1);
+            else if (questno < lastPage())
+                click(w, "Label3", 2);
+            else
+                return false;
+            return true;
+        };
+        auto back = [&] {
+            if (questions && questno > 0)
+                click(w, "Label3", 3);
+            else if (questions)
+                click(w, "Label3", 1);
+        };
+        if (k == Key::PageDown || k == Key::Right || k == Key::Down)
+            forward();
+        else if (k == Key::PageUp || k == Key::Left || k == Key::Up)
+            back();
+        else if ((k == Key::Home || k == Key::F5) && questions)
+            click(w, "Label3", 1);
+        else if (k == Key::End)
+            while (forward()) {
+            }
+        else if (k == Key::Escape)
+            click(w, "Label3", 0);
+        else if (activate)
+            click(w, focus.control, focus.index);
+        break;
+    }
+    }
+}
+
+void Model::settle() {
+    if (ended || !keyboard || (hintedSet && hinted == focus))
+        return;
+    // As the pointer would: off the control the focus left, onto the one it reached.
+    const bool left = hintedSet;
+    hinted = focus;
+    hintedSet = true;
+    if (left)
+        move(front, "", -1);
+    move(front, focus.control, focus.index);
 }
 
 } // namespace reliability

@@ -1,8 +1,9 @@
 // A reference model of the viewer's navigation, written from how the program is described to behave
 // and not from the windows' code: which window is in front, the shared values, the main menu's
 // menu, check box and hover state, a poster page's view, page, hints and figures, the backdrop, and
-// the documents handed to the desktop shell. It takes the events the program receives, as (window,
-// control, index, click or move), and says what the program must look like after each.
+// the documents handed to the desktop shell, and the keyboard: the focus, its mark and its hints. It
+// takes the events the program receives, as (window, control, index, click or move) or a key, and
+// says what the program must look like after each.
 #pragma once
 
 #include <array>
@@ -22,6 +23,35 @@ struct Entry {
 };
 // The catalogue: five menus of five entries.
 extern const std::array<std::array<Entry, 5>, 5> kCatalogue;
+
+// A control that takes part in the Tab order.
+struct Stop {
+    std::string_view control;
+    int index = -1;
+    bool operator==(const Stop&) const = default;
+    std::string name() const;
+};
+
+enum class Key {
+    Tab,
+    BackTab,
+    Return,
+    Space,
+    Escape,
+    Digit,
+    Numpad,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    F5,
+    Period,
+    Other
+};
 
 struct Model {
     // The program.
@@ -52,6 +82,13 @@ struct Model {
     };
     std::vector<Open> opened;
 
+    // The keyboard: a key was pressed since the last mouse press (the focus shows its mark and hint),
+    // the control with the focus in the window in front, and the one whose hint the focus last raised.
+    bool keyboard = false;
+    Stop focus{"Command1"};
+    bool hintedSet = false;
+    Stop hinted;
+
     // The publisher's and the partner's web addresses: the HTTP scheme and the host name the
     // hints show (read from the program, as they are build settings).
     std::string publisherUrl, partnerUrl;
@@ -65,8 +102,19 @@ struct Model {
     // An event received by the control `control` (index, or -1) of the window `w`; "" is the window.
     void click(Win w, std::string_view control, int index);
     void move(Win w, std::string_view control, int index);
+    // A mouse button pressed over `control` of the window `w` (before its click, if any).
+    void mousePress(Win w, std::string_view control);
+    // A key pressed and released on the window `w` (with `digit` for Digit and Numpad).
+    void key(Win w, Key k, int digit = 0);
+    // What follows every event once it has returned: the focused control's hint, in keyboard use.
+    void settle();
+    // The controls of the window in front that can take the focus now, in Tab order.
+    std::vector<Stop> stops() const;
 
 private:
+    void startFocus(Win w);
+    void keyOfWindow(Key k, int digit);
+    void tab(int step);
     void loadMenu();
     void menuSwitch(int index);
     void openPoster(Win w);

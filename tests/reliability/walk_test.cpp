@@ -1,6 +1,7 @@
 // A long seeded random walk of real input through the real program, compared after every event
-// with the reference model (model.h). Each event is a move, or a move and a click, at a random point
-// of a visible, enabled control of the window in front, of its bare surface, or of the backdrop.
+// with the reference model (model.h). Each event is a key pressed on the window in front, or a move,
+// or a move and a click, at a random point of a visible, enabled control of the window in front, of
+// its bare surface, or of the backdrop.
 // The window system's own hit testing decides which control receives it; the model then says what
 // that must do. When the title window's "Exit" ends the program, the end must be clean, and the
 // program starts again.
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QWidget>
@@ -33,6 +35,7 @@
 #include "program.h"
 
 using namespace forms;
+using reliability::Key;
 using reliability::Model;
 using reliability::Win;
 
@@ -46,6 +49,43 @@ long envNumber(const char* name, long fallback) {
     const long n = v.toLong(&ok);
     return ok ? n : fallback;
 }
+
+// The keys the walk presses, and how often, relative to each other.
+struct KeyPick {
+    Qt::Key qt;
+    Qt::KeyboardModifiers modifiers;
+    Key key;
+    int digit;
+    int weight;
+};
+// clang-format off
+const KeyPick kKeys[] = {
+    {Qt::Key_Tab, Qt::NoModifier, Key::Tab, 0, 12},
+    {Qt::Key_Tab, Qt::ShiftModifier, Key::BackTab, 0, 4},
+    {Qt::Key_Return, Qt::NoModifier, Key::Return, 0, 6},
+    {Qt::Key_Space, Qt::NoModifier, Key::Space, 0, 3},
+    {Qt::Key_Escape, Qt::NoModifier, Key::Escape, 0, 2},
+    {Qt::Key_0, Qt::NoModifier, Key::Digit, 0, 1},
+    {Qt::Key_1, Qt::NoModifier, Key::Digit, 1, 1},
+    {Qt::Key_2, Qt::NoModifier, Key::Digit, 2, 1},
+    {Qt::Key_3, Qt::NoModifier, Key::Digit, 3, 1},
+    {Qt::Key_4, Qt::NoModifier, Key::Digit, 4, 1},
+    {Qt::Key_5, Qt::NoModifier, Key::Digit, 5, 1},
+    {Qt::Key_6, Qt::NoModifier, Key::Digit, 6, 1},
+    {Qt::Key_3, Qt::KeypadModifier, Key::Numpad, 3, 1},
+    {Qt::Key_Up, Qt::NoModifier, Key::Up, 0, 2},
+    {Qt::Key_Down, Qt::NoModifier, Key::Down, 0, 2},
+    {Qt::Key_Left, Qt::NoModifier, Key::Left, 0, 1},
+    {Qt::Key_Right, Qt::NoModifier, Key::Right, 0, 1},
+    {Qt::Key_PageDown, Qt::NoModifier, Key::PageDown, 0, 5},
+    {Qt::Key_PageUp, Qt::NoModifier, Key::PageUp, 0, 3},
+    {Qt::Key_Home, Qt::NoModifier, Key::Home, 0, 1},
+    {Qt::Key_End, Qt::NoModifier, Key::End, 0, 1},
+    {Qt::Key_F5, Qt::NoModifier, Key::F5, 0, 1},
+    {Qt::Key_Period, Qt::NoModifier, Key::Period, 0, 1},
+    {Qt::Key_X, Qt::NoModifier, Key::Other, 0, 1},
+};
+// clang-format on
 
 struct Receiver {
     std::string control; // "" for the window itself
@@ -141,8 +181,17 @@ protected:
         }
         const Win w = model.front;
         Form f = form(windowName(w));
-        const QPoint at = pickPoint(f);
         QWindow* window = forms::testing::windowOf(f);
+        if (random.bounded(4) == 0) {
+            const KeyPick& k = pickKey();
+            recordKey(n, std::string(windowName(w)), k);
+            QTest::keyClick(window, k.qt, k.modifiers);
+            fixture::settle();
+            model.key(w, k.key, k.digit);
+            model.settle();
+            return;
+        }
+        const QPoint at = pickPoint(f);
         const bool isClick = random.bounded(2) == 0;
 
         const Receiver moved = receiverAt(f, at);
@@ -157,7 +206,31 @@ protected:
         record(n, std::string(windowName(w)), at, clicked, true);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
         fixture::settle();
+        model.mousePress(w, clicked.control);
         model.click(w, clicked.control, clicked.index);
+        model.settle();
+    }
+
+    const KeyPick& pickKey() {
+        int total = 0;
+        for (const KeyPick& k : kKeys)
+            total += k.weight;
+        int pick = random.bounded(total);
+        for (const KeyPick& k : kKeys) {
+            if (pick < k.weight)
+                return k;
+            pick -= k.weight;
+        }
+        return kKeys[0];
+    }
+
+    void recordKey(long n, const std::string& where, const KeyPick& k) {
+        recent.push_back("#" + std::to_string(n) + " key   " + where + " " +
+                         QKeySequence(int(k.qt) | int(k.modifiers)).toString().toStdString() + " (focus " +
+                         model.focus.name() + (model.keyboard ? ", marked)" : ")"));
+        if (recent.size() > 12)
+            recent.pop_front();
+        ++keys;
     }
 
     void record(long n, const std::string& where, QPoint at, const Receiver& r, bool click) {
@@ -213,6 +286,7 @@ protected:
             ASSERT_EQ(form("Titlefrm").ctl("Command1").caption(), model.command1);
         }
         ASSERT_NO_FATAL_FAILURE(compareOpened());
+        ASSERT_NO_FATAL_FAILURE(compareFocus());
         switch (model.front) {
         case Win::Title:
             break;
@@ -223,6 +297,18 @@ protected:
         case Win::Baravelle:
             ASSERT_NO_FATAL_FAILURE(comparePoster());
             break;
+        }
+    }
+
+    void compareFocus() {
+        Form f = form(windowName(model.front));
+        ASSERT_EQ(fixture::focusOf(f), model.focus.name()) << "the focus";
+        QWidget* mark = forms::testing::focusMarkOf(f);
+        ASSERT_EQ(mark != nullptr, model.keyboard) << "the focus mark";
+        if (mark) {
+            const QWidget* focused = forms::testing::widgetOf(f)->focusWidget();
+            ASSERT_EQ(mark->geometry(), focused->geometry().adjusted(-4, -4, 4, 4))
+                << "the mark round the focus";
         }
     }
 
@@ -351,6 +437,7 @@ protected:
     QRandomGenerator random;
     std::deque<std::string> recent;
     std::size_t checkedCalls = 0;
+    long keys = 0;
 };
 
 TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
@@ -396,8 +483,9 @@ TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
             return;
         }
     }
-    std::printf("walk: %ld events, %ld with a click, %ld clean ends and restarts, %zu shell requests\n",
-                events, clicks, restarts, requests + shellCalls.size());
+    std::printf(
+        "walk: %ld events, %ld with a click, %ld keys, %ld clean ends and restarts, %zu shell requests\n",
+        events, clicks, keys, restarts, requests + shellCalls.size());
     std::printf("walk: in front");
     for (const auto& [w, n] : seen.events)
         std::printf(" %s %ld", w.c_str(), n);

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cmath>
+
 #include "app/module1.h"
 #include "platform/testing.h"
 
@@ -38,6 +40,44 @@ void moveTo(const forms::Form& f, QPoint at) {
 void moveTo(const forms::Control& c) {
     const forms::Form f = owning(c);
     moveTo(f, centreOf(c));
+}
+
+void press(const forms::Form& f, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(windowOf(f), key, modifiers);
+    settle();
+}
+
+std::string focusOf(const forms::Form& f) {
+    QWidget* focused = widgetOf(f)->focusWidget();
+    for (const auto& c : f.impl().controls)
+        if (c->widget == focused) {
+            std::string name(c->def.name);
+            if (c->def.index >= 0)
+                name += "(" + std::to_string(c->def.index) + ")";
+            return name;
+        }
+    return "";
+}
+
+std::vector<std::string> tabOrder(const forms::Form& f) {
+    std::vector<std::string> order{focusOf(f)};
+    for (int i = 0; i < 100; ++i) {
+        press(f, Qt::Key_Tab);
+        if (focusOf(f) == order.front())
+            return order;
+        order.push_back(focusOf(f));
+    }
+    ADD_FAILURE() << "Tab never came back to " << order.front();
+    return order;
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 void settle() {

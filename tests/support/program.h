@@ -40,6 +40,14 @@ void click(const forms::Control& c);
 void click(const forms::Form& f, QPoint at);
 void moveTo(const forms::Control& c);
 void moveTo(const forms::Form& f, QPoint at);
+// A key pressed and released on the window, through the window system.
+void press(const forms::Form& f, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The control that has the window's keyboard focus, as "Name" or "Name(index)"; "" for none.
+std::string focusOf(const forms::Form& f);
+// The Tab order of the window, read by pressing Tab from its focused control until it comes round.
+std::vector<std::string> tabOrder(const forms::Form& f);
+// The contrast ratio of two colours, from their relative luminance (1 to 21).
+double contrast(const QColor& a, const QColor& b);
 // Lets unloaded windows go, as the event loop does after each event.
 void settle();
 // Whether the window is loaded and on screen.
