@@ -13,19 +13,52 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool isPack(const QByteArray& folder) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.constData()), closedir);
+#include "packlist.h"
+
+namespace {
+
+using Dir = std::unique_ptr<DIR, int (*)(DIR*)>;
+
+// The folder's Images folder, in whatever letter case it is spelt; "" where it has none.
+QByteArray imagesFolder(const QByteArray& folder) {
+    const Dir dir(opendir(folder.constData()), closedir);
     if (!dir)
-        return false;
+        return {};
     while (const dirent* entry = readdir(dir.get())) {
         if (strcasecmp(entry->d_name, "Images") != 0)
             continue;
         struct stat info {};
         const QByteArray path = folder + '/' + entry->d_name;
         if (stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
-            return true;
+            return path;
     }
+    return {};
+}
+
+// Whether the Images folder holds, in any letter case, one of the pictures the viewer reads.
+bool holdsAPackPicture(const QByteArray& images) {
+    const Dir dir(opendir(images.constData()), closedir);
+    if (!dir)
+        return false;
+    while (const dirent* entry = readdir(dir.get()))
+        for (const packlist::File& f : packlist::files()) {
+            const std::string_view name = f.path.substr(f.path.rfind('\\') + 1);
+            if (f.path.starts_with("Images\\") && name.size() == std::strlen(entry->d_name) &&
+                strncasecmp(entry->d_name, name.data(), name.size()) == 0)
+                return true;
+        }
     return false;
+}
+
+} // namespace
+
+bool isPack(const QByteArray& folder) {
+    return !imagesFolder(folder).isEmpty();
+}
+
+bool isPackHere() {
+    const QByteArray images = imagesFolder(".");
+    return !images.isEmpty() && holdsAPackPicture(images);
 }
 
 namespace {
@@ -47,6 +80,8 @@ QString whyNot(const QByteArray& folder) {
                    : QStringLiteral("cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISDIR(info.st_mode))
         return QStringLiteral("not a folder");
+    if (isPack(folder))
+        return QStringLiteral("its Images folder holds none of the pack's pictures");
     return QStringLiteral("no Images folder in it");
 }
 
@@ -71,7 +106,7 @@ PackFound findPack(const PackSearch& where) {
     QStringList searched;
     searched << QStringLiteral("  the command line: no folder named");
     searched << QStringLiteral("  POSTERS_PACK: not set");
-    if (isPack("."))
+    if (isPackHere())
         return {QByteArray("."), {}};
     searched << QStringLiteral("  the working directory %1: %2")
                     .arg(where.workingDir.isEmpty() ? QStringLiteral("(its name cannot be read)")

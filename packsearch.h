@@ -27,9 +27,14 @@ struct PackFound {
 
 // Whether the folder holds an Images folder (in any letter case): what makes a folder a pack.
 bool isPack(const QByteArray& folder);
+// Whether the working directory is a pack that the viewer was started inside: its Images folder
+// holds at least one of the pack's pictures. A folder the user names needs only its Images folder;
+// the working directory is only a guess, and a home folder's own Images (the pictures folder of
+// some desktops' languages) is no pack.
+bool isPackHere();
 
 // The first of: the folder named on the command line; POSTERS_PACK; the working directory when it
-// is a pack; the installed packs in their order. A folder named on the command line or in
+// is a pack (isPackHere); the installed packs in their order. A folder named on the command line or in
 // POSTERS_PACK is taken as the user's choice: where it is no pack, the search ends there.
 PackFound findPack(const PackSearch& where);
 

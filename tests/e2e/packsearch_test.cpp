@@ -84,8 +84,9 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 // The folders the cases name: packs A, B and C with opening pictures of their own colours; a pack whose
-// pictures' folder is spelt "iMAGES"; an empty folder; a folder that does not exist; the installed pack
-// and the build's pack.
+// pictures' folder is spelt "iMAGES"; a home folder whose Images folder holds photos of its own (the
+// pictures folder of some desktops' languages); an empty folder; a folder that does not exist; the installed
+// pack and the build's pack.
 class PackSearch : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite() {
@@ -96,6 +97,7 @@ protected:
                      {"C", root + "/C"},
                      {"mixedCase", root + "/m"},
                      {"empty", root + "/empty"},
+                     {"home", root + "/home"},
                      {"missing", root + "/missing"},
                      {"installed", root + "/prefix/share/posters"},
                      {"build", QStringLiteral(POSTERS_GENERATED_PACK)},
@@ -105,6 +107,7 @@ protected:
         writePack(s_folders["C"], QColor(30, 30, 200));
         writePack(s_folders["mixedCase"], QColor(200, 200, 30), "iMAGES");
         QDir().mkpath(s_folders["empty"]);
+        fixture::writePicture(s_folders["home"] + "/Images/holiday.jpg", 64, 48, Qt::yellow);
         s_install = runToEnd("cmake", {"--install", POSTERS_BUILD_DIR, "--prefix", root + "/prefix"});
         QDir().mkpath(root + "/alone/bin");
         QFile::copy(POSTERS_PROGRAM, root + "/alone/bin/posters");
@@ -197,6 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"WorkingDirectoryBeforeInstalledPack", Installed, "", "", "C", "C", {}},
                       Case{
                           "WorkingDirectoryInAnyLetterCase", Installed, "", "", "mixedCase", "mixedCase", {}},
+                      Case{"AHomeFoldersOwnImagesIsNoPack", Installed, "", "", "home", "installed", {}},
+                      Case{"AHomeFoldersOwnImagesAndNoPackAnywhere",
+                           Alone,
+                           "",
+                           "",
+                           "home",
+                           "",
+                           {"No poster pack found", "@home", "none of the pack's pictures"}},
                       Case{"NoPackAnywhere",
                            Alone,
                            "",
