@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -56,10 +57,11 @@ Request parse(std::string_view text) {
     const std::string_view t = trimmed(text);
     if (t == "fit")
         return {.fit = true};
-    const std::string s(t);
-    char* end = nullptr;
-    const double f = s.empty() ? 0 : std::strtod(s.c_str(), &end);
-    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(f) || f <= 0 || f > kMaxFactor)
+    // A point for the decimals whatever the locale: the setting is the same in every language.
+    double f = 0;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), f, std::chars_format::fixed);
+    if (t.empty() || error != std::errc() || end != t.data() + t.size() || !std::isfinite(f) || f <= 0 ||
+        f > kMaxFactor)
         bad(text);
     return {.factor = f};
 }

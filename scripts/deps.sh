@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool openbox xfwm4 x11-utils poppler-utils
   dbus at-spi2-core python3-pyatspi
   xdg-utils desktop-file-utils appstream lintian dpkg-dev
+  locales
   "$@"
 )
 

@@ -2,9 +2,13 @@
 #include "zoom.h"
 
 #include <QByteArray>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +40,32 @@ TEST(Zoom, AFactorOrFitIsReadAndAnythingElseFailsNamingTheText) {
                 << e.what();
         }
     }
+}
+
+// The program runs in the desktop's locale (the application object sets it), and in many a comma
+// stands for the decimal point. The setting is read alike in every one.
+TEST(Zoom, AFactorIsReadWithAPointWhateverTheLocale) {
+    QTemporaryDir locales;
+    const char* const name = "de_DE.UTF-8";
+    if (!std::setlocale(LC_NUMERIC, name)) {
+        // Made from the locales package's sources where the machine has none compiled.
+        ASSERT_EQ(QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", locales.filePath(name)}), 0);
+        setenv("LOCPATH", qPrintable(locales.path()), 1);
+        ASSERT_NE(std::setlocale(LC_NUMERIC, name), nullptr) << "no " << name << " locale";
+    }
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+    double factor = 0;
+    bool commaAccepted = true;
+    try {
+        factor = zoom::parse("1.5").factor;
+        zoom::parse("1,5");
+    } catch (const std::invalid_argument&) {
+        commaAccepted = false;
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    EXPECT_DOUBLE_EQ(factor, 1.5);
+    EXPECT_FALSE(commaAccepted);
 }
 
 // The largest window is 800 x 600 pixels at factor 1, frame included.
