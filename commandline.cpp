@@ -7,10 +7,12 @@
 
 Parsed parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
+    // "-platform" is one unknown option, not eight letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "A classroom pack of 25 posters about squares.\n\n"
-        "The pack is the folder named here; else POSTERS_PACK; else the working directory, where it "
-        "holds an Images folder; else the pack installed with the program."));
+        "The pack is the folder named here; else POSTERS_PACK; else the working directory, where its "
+        "Images folder holds the pack's pictures; else the pack installed with the program."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption check(QStringLiteral("check"),

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include <unistd.h>
 
@@ -27,9 +29,18 @@ void nameTheProgram() {
     QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
 }
 
+// Whether Qt is told where to show windows: a display, or a platform of its own choosing.
+bool displayNamed() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 int check(int& argc, char** argv) {
-    // Pictures are decoded as the windows decode them, with no display.
+    // Pictures are decoded as the windows decode them, with no display, and each file read as it is
+    // named: at a desktop's scale factor the loader would read the larger twin in its place.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "1");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
     QGuiApplication app(argc, argv);
     nameTheProgram();
     const PackCheck result = checkPack();
@@ -80,15 +91,6 @@ int main(int argc, char** argv) {
         pack = found.folder;
         message = found.message;
     }
-    // The presentation size goes to Qt before the application object exists.
-    if (!options.check) {
-        try {
-            zoom::apply(options.zoom, argc, argv);
-        } catch (const std::invalid_argument& e) {
-            std::fprintf(stderr, "posters: %s\n", e.what());
-            return 2;
-        }
-    }
     // Every relative path the windows read, and every document they open, resolves inside the pack.
     if (pack && *pack != "." && chdir(pack->constData()) != 0) {
         message = QStringLiteral("Cannot make the pack %1 the working directory (%2).")
@@ -105,6 +107,26 @@ int main(int argc, char** argv) {
     }
     if (options.check)
         return check(argc, argv);
+    // The presentation size goes to Qt before the application object exists; the programs that
+    // open documents keep the desktop's own scale.
+    const std::optional<std::string> desktopScale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+            ? std::optional<std::string>(qgetenv("QT_SCALE_FACTOR").toStdString())
+            : std::nullopt;
+    try {
+        if (!displayNamed()) {
+            if (const auto text = zoom::setting(options.zoom))
+                zoom::parse(*text); // a bad setting is a mistake whether or not there is a display
+            std::fprintf(stderr, "posters: there is no display to show the windows on (DISPLAY and "
+                                 "WAYLAND_DISPLAY are not set).\n");
+            return 1;
+        }
+        if (zoom::apply(options.zoom, argc, argv))
+            forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "posters: %s\n", e.what());
+        return 2;
+    }
     registerAllWindows();
     return forms::run(argc, argv, "Titlefrm");
 }

@@ -50,6 +50,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -380,6 +381,10 @@ public:
     // The URL handed to the desktop for a target (exposed for tests).
     static std::string urlFor(std::string_view target);
 };
+
+// A variable the program set for itself alone (Qt's scale factor, for the zoom) that the programs the
+// shell opens get as it was before: `value`, or unset where it had none.
+void keepFromOpenedPrograms(std::string name, std::optional<std::string> value);
 
 // Where an uncaught failure goes. The default shows a message box and writes to standard error.
 using FailureReporter = std::function<void(const std::string& message)>;

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -27,6 +29,27 @@ extern char** environ;
 namespace forms {
 
 namespace {
+
+// The variables an opened program gets as they were before the program set them.
+std::map<std::string, std::optional<std::string>, std::less<>>& keptFromOpenedPrograms() {
+    static std::map<std::string, std::optional<std::string>, std::less<>> kept;
+    return kept;
+}
+
+// The program's environment with the kept variables as they were.
+std::vector<std::string> openedProgramsEnvironment() {
+    const auto& kept = keptFromOpenedPrograms();
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        if (!kept.contains(entry.substr(0, entry.find('='))))
+            env.emplace_back(entry);
+    }
+    for (const auto& [name, value] : kept)
+        if (value)
+            env.push_back(name + '=' + *value);
+    return env;
+}
 
 // A web address starts with a scheme of two letters or more and a colon ("http:"); "C:" is a drive.
 bool isWebAddress(const QString& target) {
@@ -99,6 +122,10 @@ QString quoted(const QString& target) {
 
 } // namespace
 
+void keepFromOpenedPrograms(std::string name, std::optional<std::string> value) {
+    keptFromOpenedPrograms()[std::move(name)] = std::move(value);
+}
+
 std::string DesktopShell::urlFor(std::string_view target) {
     const QString t = QString::fromUtf8(target.data(), qsizetype(target.size()));
     if (isWebAddress(t))
@@ -138,8 +165,13 @@ bool DesktopShell::open(std::uintptr_t, std::string_view target) {
     const QByteArray program = QFile::encodeName(opener);
     const std::string argument = urlFor(target);
     char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(argument.c_str()), nullptr};
+    std::vector<std::string> env = openedProgramsEnvironment();
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (const int error = ::posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ)) {
+    if (const int error = ::posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, envp.data())) {
         notice(QStringLiteral("Cannot open %1: %2 cannot start (%3).")
                    .arg(quoted(t), opener, QString::fromLocal8Bit(std::strerror(error))));
         return false;

@@ -29,14 +29,18 @@ struct Outcome {
     QString out, err;
 };
 
-// Runs the program with no display at all: no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM.
+// Runs the program with no display at all: no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM; and
+// the NAME=VALUE entries of `extra` in its environment.
 Outcome runProgram(const QStringList& args, const QString& dir = QDir::tempPath(),
-                   const QString& packVariable = {}) {
+                   const QString& packVariable = {}, const QStringList& extra = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "POSTERS_PACK"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "POSTERS_PACK", "QT_SCALE_FACTOR"})
         env.remove(name);
     if (!packVariable.isEmpty())
         env.insert("POSTERS_PACK", packVariable);
+    for (const QString& entry : extra)
+        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir);
@@ -83,6 +87,29 @@ TEST(CommandLine, ABadZoomEndsWithStatus2NamingTheValue) {
     const Outcome missing = runProgram({"--zoom"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(missing.err.contains("zoom")) << missing.err.toStdString();
+}
+
+// An option of one dash and a word is named whole in the mistake ("-platform", not eight letters).
+TEST(CommandLine, AnUnknownWordOptionIsNamedWhole) {
+    const Outcome r = runProgram({"-platform", "offscreen", POSTERS_GENERATED_PACK});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("'platform'")) << r.err.toStdString();
+}
+
+// With a pack but nowhere to show a window, the viewer says so and ends, before Qt would abort:
+// with no zoom, a factor, or "fit" (which would ask a screen for its size), and from the environment.
+TEST(CommandLine, WithoutADisplayTheViewerSaysSoAndEndsWithStatus1) {
+    for (const auto& [args, env] :
+         {std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{}},
+          std::pair{QStringList{"--zoom", "2", POSTERS_GENERATED_PACK}, QStringList{}},
+          std::pair{QStringList{"--zoom", "fit", POSTERS_GENERATED_PACK}, QStringList{}},
+          std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{"POSTERS_ZOOM=fit"}}}) {
+        const QString what = (env + args).join(' ');
+        const Outcome r = runProgram(args, QDir::tempPath(), {}, env);
+        EXPECT_EQ(r.status, 1) << what.toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("no display") && r.err.contains("DISPLAY"))
+            << what.toStdString() << ": " << r.err.toStdString();
+    }
 }
 
 QStringList lines(const QString& text) {
@@ -235,22 +262,30 @@ const Damage kDamages[] = {
 
 class DamagedPack : public ::testing::TestWithParam<Damage> {};
 
+// Whatever scale factor the desktop sets: at 2 the windows' loader reads the larger twins, and the
+// check must still read each file as it is named.
 TEST_P(DamagedPack, FailsWithOneLinePerProblemNamingTheFile) {
     QTemporaryDir dir;
     const QString pack = dir.filePath("pack");
     ASSERT_EQ(QProcess::execute("cp", {"-r", POSTERS_GENERATED_PACK, pack}), 0);
     GetParam().spoil(pack);
-    const Outcome r = runProgram({"--check", pack});
-    EXPECT_EQ(r.status, 1) << r.out.toStdString() << r.err.toStdString();
-    const QStringList out = lines(r.out);
-    const std::size_t problems = GetParam().named.size();
-    ASSERT_EQ(std::size_t(out.size()), problems + 1) << r.out.toStdString();
-    for (std::size_t i = 0; i < problems; ++i)
-        EXPECT_TRUE(out[qsizetype(i)].contains(QString("\"%1\"").arg(GetParam().named[i])))
-            << out[qsizetype(i)].toStdString();
-    EXPECT_TRUE(out[0].contains(GetParam().says)) << out[0].toStdString();
-    EXPECT_TRUE(out.last().endsWith(QString(": %1 problem%2.").arg(problems).arg(problems == 1 ? "" : "s")))
-        << out.last().toStdString();
+    for (const char* scale : {"", "2"}) {
+        SCOPED_TRACE(std::string("QT_SCALE_FACTOR=") + scale);
+        const Outcome r =
+            runProgram({"--check", pack}, QDir::tempPath(), {},
+                       *scale ? QStringList{QString("QT_SCALE_FACTOR=") + scale} : QStringList{});
+        EXPECT_EQ(r.status, 1) << r.out.toStdString() << r.err.toStdString();
+        const QStringList out = lines(r.out);
+        const std::size_t problems = GetParam().named.size();
+        ASSERT_EQ(std::size_t(out.size()), problems + 1) << r.out.toStdString();
+        for (std::size_t i = 0; i < problems; ++i)
+            EXPECT_TRUE(out[qsizetype(i)].contains(QString("\"%1\"").arg(GetParam().named[i])))
+                << out[qsizetype(i)].toStdString();
+        EXPECT_TRUE(out[0].contains(GetParam().says)) << out[0].toStdString();
+        EXPECT_TRUE(
+            out.last().endsWith(QString(": %1 problem%2.").arg(problems).arg(problems == 1 ? "" : "s")))
+            << out.last().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, DamagedPack, ::testing::ValuesIn(kDamages),

@@ -143,4 +143,48 @@ TEST(SlowOpener, TheWindowsAnswerWhileItRuns) {
     program.waitForFinished(5000);
 }
 
+// The zoom is the viewer's own: the program it opens a document with keeps the desktop's scale
+// factor, or none where the desktop sets none (a Qt-drawn word processor would open zoomed too).
+TEST(ZoomedProgram, OpensDocumentsWithTheDesktopsOwnScaleFactor) {
+    fixture::Pack pack;
+    pack.write("Notes\\Introductory Notes.doc", "{\\rtf1 A document.}");
+    XSession& x = XSession::get();
+    for (const char* desktop : {"", "1.0"}) {
+        SCOPED_TRACE(std::string("the desktop's QT_SCALE_FACTOR: ") + (*desktop ? desktop : "unset"));
+        QTemporaryDir bin;
+        const QString seen = bin.filePath("seen");
+        QFile opener(bin.filePath("xdg-open"));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(
+            QString("#!/bin/sh\necho \"${QT_SCALE_FACTOR-unset}\" > '%1.part' && mv '%1.part' '%1'\n")
+                .arg(seen)
+                .toLocal8Bit());
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        QProcessEnvironment env = x.environment();
+        env.insert("PATH", bin.path() + ":" + env.value("PATH"));
+        env.remove("POSTERS_ZOOM");
+        if (*desktop)
+            env.insert("QT_SCALE_FACTOR", desktop);
+        else
+            env.remove("QT_SCALE_FACTOR");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(pack.dir());
+        program.start(POSTERS_PROGRAM, {"--zoom", "1"});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        const quint64 menu = e2e::passTitleWindow(x, program.processId());
+        ASSERT_NE(menu, 0u);
+        x.click(e2e::centreOf(x.geometry(menu), 10080, 120, 540, 540)); // the book, "Introductory Notes"
+        const QDeadlineTimer deadline(10000);
+        while (!QFile::exists(seen) && !deadline.hasExpired())
+            QThread::msleep(50);
+        QFile result(seen);
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly)) << "the opener never ran";
+        EXPECT_EQ(QString::fromLocal8Bit(result.readAll()).trimmed(), *desktop ? desktop : "unset");
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
+
 } // namespace
