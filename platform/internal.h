@@ -101,6 +101,7 @@ public:
     ControlImpl* hinted = nullptr; // the control whose MouseMove the focus raised last
     bool focusSyncQueued = false;
     bool building = false;
+    bool tabOrderDirty = false; // applied at the end of the outermost event, or before focus moves
 
     ControlImpl* find(std::string_view name, int index) const;
     bool hasArray(std::string_view name) const;
@@ -126,9 +127,11 @@ public:
 
     // Keys and focus (keys.cpp).
     bool answersClick(std::string_view control) const;
-    void watchInput(QWidget* w); // routes the widget's keys, focus changes and mouse presses
-    void applyTabOrder();        // focus policies and the Tab order from the definition
-    void tabOrderChanged();      // a control that takes the focus got its widget
+    void watchInput(QWidget* w);             // routes the widget's keys, focus changes and mouse presses
+    void applyTabOrder();                    // focus policies and the Tab order from the definition
+    void tabOrderChanged();                  // applies it now outside any event, else once the event ends
+    void settleTabOrder();                   // applies a pending Tab order
+    void beforeFocusMoves(const QWidget* w); // w hidden or disabled: the order Qt follows is current
     Qt::FocusPolicy focusPolicyOf(const ControlImpl& c) const;
     void keyDown(ControlImpl* focused, int keyCode, int shift);
     ControlImpl* controlOf(const QObject* w) const;

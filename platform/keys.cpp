@@ -178,11 +178,26 @@ Qt::FocusPolicy FormImpl::focusPolicyOf(const ControlImpl& c) const {
 }
 
 void FormImpl::tabOrderChanged() {
-    if (!building)
+    tabOrderDirty = true;
+    if (!building && Runtime::get().depth == 0)
+        applyTabOrder();
+}
+
+void FormImpl::settleTabOrder() {
+    if (tabOrderDirty)
+        applyTabOrder();
+}
+
+void FormImpl::beforeFocusMoves(const QWidget* w) {
+    // Qt hands the focus of a widget hidden or disabled on along the Tab order.
+    if (!tabOrderDirty || !widget)
+        return;
+    if (const QWidget* focused = widget->focusWidget(); focused && (focused == w || w->isAncestorOf(focused)))
         applyTabOrder();
 }
 
 void FormImpl::applyTabOrder() {
+    tabOrderDirty = false;
     if (!widget)
         return;
     std::vector<ControlImpl*> stops;

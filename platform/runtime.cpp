@@ -224,6 +224,9 @@ void fromToolkit(const std::function<void()>& fn) {
             rt.pending = thrown;
         return;
     }
+    // What the event changed of the Tab order, once for the whole event.
+    for (auto& [name, f] : rt.forms)
+        f->settleTabOrder();
     // A failure of this event's own code comes before one that a nested event kept.
     if (!thrown)
         thrown = rt.pending;
@@ -690,12 +693,17 @@ void Control::setVisible(bool on) {
             c.ensureWidget();
         return;
     }
+    if (!on)
+        c.form->beforeFocusMoves(c.widget);
     c.widget->setVisible(on);
 }
 
 void Control::setEnabled(bool on) {
-    if (change(m_impl->enabled, on))
-        m_impl->applyLook();
+    if (!change(m_impl->enabled, on))
+        return;
+    if (!on && m_impl->widget)
+        m_impl->form->beforeFocusMoves(m_impl->widget);
+    m_impl->applyLook();
 }
 
 void Control::setLeft(Twips v) {
