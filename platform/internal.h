@@ -62,7 +62,8 @@ public:
     bool sizePending = false; // an AutoSize label without a widget: its size is laid out when read
 
     QString text() const { return QString::fromStdString(caption); }
-    QWidget* ensureWidget(); // makes the widget where there is none, with everything applied
+    // Makes the widget where there is none, with everything applied; none once the window is gone.
+    QWidget* ensureWidget();
     void applyGeometry();
     void applyLook();
     void fitToContent(); // AutoSize labels, Images and AutoSize picture boxes

@@ -492,6 +492,8 @@ QWidget* ControlImpl::ensureWidget() {
     if (widget)
         return widget;
     QWidget* parent = form->containerWidget(def.container);
+    if (!parent)
+        return nullptr; // the window's own widget is gone: it was unloaded
     // A control's font is its definition's for its whole life. Qt draws check boxes and buttons in
     // their widget's font; the runtime's own drawing sets it on the painter.
     switch (def.kind) {
