@@ -13,6 +13,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -55,12 +56,20 @@ public:
     Twips x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Font font;
     Picture picture;
+    // Made when the control is first shown or something needs it (ensureWidget): a control that stays
+    // hidden has none, and every property above is its state meanwhile.
     QPointer<QWidget> widget;
+    bool sizePending = false; // an AutoSize label without a widget: its size is laid out when read
 
     QString text() const { return QString::fromStdString(caption); }
+    // Makes the widget where there is none, with everything applied; none once the window is gone.
+    QWidget* ensureWidget();
     void applyGeometry();
     void applyLook();
     void fitToContent(); // AutoSize labels, Images and AutoSize picture boxes
+    void settleSize();   // an AutoSize label's pending size laid out
+    void fitNow();       // AutoSize at once
+    QRect pixelRect();   // where the widget is, or would be, in its container
 };
 
 class FormImpl {
@@ -83,20 +92,27 @@ public:
     bool frameKnown = false;
     bool outerWidthSet = false, outerHeightSet = false; // set from code: the outer size stays
     std::vector<std::unique_ptr<ControlImpl>> controls;
+    // Every control from back to front, widget or none: the stacking among the siblings of each
+    // container, which a widget made late takes its place in.
+    std::vector<ControlImpl*> stacking;
     QPointer<FormWidget> widget;
     // Keys and focus (keys.cpp).
     QObject* keyRouter = nullptr;  // owned by the window's widget
     QPointer<QWidget> focusMark;   // made when first needed
     ControlImpl* hinted = nullptr; // the control whose MouseMove the focus raised last
     bool focusSyncQueued = false;
+    bool building = false;
+    bool tabOrderDirty = false; // applied at the end of the outermost event, or before focus moves
 
     ControlImpl* find(std::string_view name, int index) const;
     bool hasArray(std::string_view name) const;
     ControlImpl& lookup(std::string_view name, std::optional<int> index) const;
-    QWidget* containerWidget(std::string_view container) const;
+    QWidget* containerWidget(std::string_view container); // makes a Frame's widget where needed
+    QPoint originOf(std::string_view container);          // a container's place in the window
 
     void build();
-    ControlImpl& createControl(const ControlDef& def, QWidget* parent);
+    ControlImpl& createControl(const ControlDef& def);
+    void stackInPlace(ControlImpl& c); // a new widget among its siblings, as `stacking` has it
     void applyGeometry();
     void applyCursor();
     const HandlerDef* handlerFor(std::string_view control, Event event) const;
@@ -112,8 +128,12 @@ public:
 
     // Keys and focus (keys.cpp).
     bool answersClick(std::string_view control) const;
-    void watchInput(QWidget* w); // routes the widget's keys, focus changes and mouse presses
-    void applyTabOrder();        // focus policies and the Tab order from the definition
+    void watchInput(QWidget* w);             // routes the widget's keys, focus changes and mouse presses
+    void applyTabOrder();                    // focus policies and the Tab order from the definition
+    void tabOrderChanged();                  // applies it now outside any event, else once the event ends
+    void settleTabOrder();                   // applies a pending Tab order
+    void beforeFocusMoves(const QWidget* w); // w hidden or disabled: the order Qt follows is current
+    Qt::FocusPolicy focusPolicyOf(const ControlImpl& c) const;
     void keyDown(ControlImpl* focused, int keyCode, int shift);
     ControlImpl* controlOf(const QObject* w) const;
     ControlImpl* focusedControl() const;

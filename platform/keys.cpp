@@ -169,20 +169,52 @@ ControlImpl* FormImpl::focusedControl() const {
     return c && c->widget->isVisible() ? c : nullptr;
 }
 
+Qt::FocusPolicy FormImpl::focusPolicyOf(const ControlImpl& c) const {
+    const Kind k = c.def.kind;
+    const bool stop = c.def.tabStop && k != Kind::Line && k != Kind::Shape && k != Kind::Frame &&
+                      (isWindowed(k) || k == Kind::PictureBox || answersClick(c.def.name));
+    // Drawn controls take the focus by the keyboard only, so that the mouse moves no focus.
+    return !stop ? Qt::NoFocus : isWindowed(k) ? Qt::StrongFocus : Qt::TabFocus;
+}
+
+void FormImpl::tabOrderChanged() {
+    tabOrderDirty = true;
+    if (!building && Runtime::get().depth == 0)
+        applyTabOrder();
+}
+
+void FormImpl::settleTabOrder() {
+    if (tabOrderDirty)
+        applyTabOrder();
+}
+
+void FormImpl::beforeFocusMoves(const QWidget* w) {
+    // Qt hands the focus of a widget hidden or disabled on along the Tab order.
+    if (!tabOrderDirty || !widget)
+        return;
+    if (const QWidget* focused = widget->focusWidget(); focused && (focused == w || w->isAncestorOf(focused)))
+        applyTabOrder();
+}
+
 void FormImpl::applyTabOrder() {
+    tabOrderDirty = false;
+    if (!widget)
+        return;
     std::vector<ControlImpl*> stops;
     for (const auto& c : controls) {
-        const Kind k = c->def.kind;
-        const bool stop = c->def.tabStop && k != Kind::Line && k != Kind::Shape && k != Kind::Frame &&
-                          (isWindowed(k) || k == Kind::PictureBox || answersClick(c->def.name));
-        // Drawn controls take the focus by the keyboard only, so that the mouse moves no focus.
-        c->widget->setFocusPolicy(!stop ? Qt::NoFocus : isWindowed(k) ? Qt::StrongFocus : Qt::TabFocus);
-        if (stop)
+        // A control without a widget is hidden: it has its place in the order, and its policy once
+        // its widget is made.
+        const Qt::FocusPolicy policy = focusPolicyOf(*c);
+        if (c->widget)
+            c->widget->setFocusPolicy(policy);
+        if (policy != Qt::NoFocus)
             stops.push_back(c.get());
     }
     // Reading order: lines from top to bottom, a control joining the line whose first control its
     // middle lies beside; within a line from left to right.
-    auto rectOf = [&](const ControlImpl* c) {
+    auto rectOf = [&](ControlImpl* c) {
+        if (!c->widget)
+            return c->pixelRect().translated(originOf(c->def.container));
         return QRect(c->widget->mapTo(widget, QPoint(0, 0)), c->widget->size());
     };
     std::vector<ControlImpl*> ordered, unordered;
@@ -193,22 +225,31 @@ void FormImpl::applyTabOrder() {
             return a->def.tabIndex < b->def.tabIndex;
         return a->def.name == b->def.name && a->def.index < b->def.index;
     });
-    std::stable_sort(unordered.begin(), unordered.end(), [&](const ControlImpl* a, const ControlImpl* b) {
-        return rectOf(a).top() < rectOf(b).top();
-    });
+    std::stable_sort(unordered.begin(), unordered.end(),
+                     [&](ControlImpl* a, ControlImpl* b) { return rectOf(a).top() < rectOf(b).top(); });
     for (std::size_t first = 0; first < unordered.size();) {
         const QRect lead = rectOf(unordered[first]);
         std::size_t end = first + 1;
         while (end < unordered.size() && rectOf(unordered[end]).center().y() <= lead.bottom())
             ++end;
-        std::stable_sort(
-            unordered.begin() + std::ptrdiff_t(first), unordered.begin() + std::ptrdiff_t(end),
-            [&](const ControlImpl* a, const ControlImpl* b) { return rectOf(a).left() < rectOf(b).left(); });
+        std::stable_sort(unordered.begin() + std::ptrdiff_t(first), unordered.begin() + std::ptrdiff_t(end),
+                         [&](ControlImpl* a, ControlImpl* b) { return rectOf(a).left() < rectOf(b).left(); });
         first = end;
     }
     ordered.insert(ordered.end(), unordered.begin(), unordered.end());
-    for (std::size_t i = 1; i < ordered.size(); ++i)
-        QWidget::setTabOrder(ordered[i - 1]->widget, ordered[i]->widget);
+    // The window heads the chain, so that the first stop is the one its first focus and Tab reach
+    // whatever order the widgets were made in. It takes the focus for the while: Qt leaves a pair
+    // as it is where only widgets that take no focus lie between them, and the window would be one.
+    // Hidden controls without a widget are left out; their widget, once made, orders them again.
+    QWidget* previous = widget;
+    const Qt::FocusPolicy own = widget->focusPolicy();
+    widget->setFocusPolicy(Qt::TabFocus);
+    for (ControlImpl* c : ordered)
+        if (c->widget) {
+            QWidget::setTabOrder(previous, c->widget);
+            previous = c->widget;
+        }
+    widget->setFocusPolicy(own);
 }
 
 void FormImpl::keyDown(ControlImpl* focused, int keyCode, int shift) {

@@ -224,6 +224,9 @@ void fromToolkit(const std::function<void()>& fn) {
             rt.pending = thrown;
         return;
     }
+    // What the event changed of the Tab order, once for the whole event.
+    for (auto& [name, f] : rt.forms)
+        f->settleTabOrder();
     // A failure of this event's own code comes before one that a nested event kept.
     if (!thrown)
         thrown = rt.pending;
@@ -271,16 +274,26 @@ ControlImpl& FormImpl::lookup(std::string_view name, std::optional<int> index) c
                   std::to_string(*index));
 }
 
-QWidget* FormImpl::containerWidget(std::string_view container) const {
+QWidget* FormImpl::containerWidget(std::string_view container) {
     if (container.empty())
         return widget;
     ControlImpl* frame = find(container, -1);
     assert(frame && frame->def.kind == Kind::Frame &&
            "a container must be a Frame defined before its controls");
-    return frame->widget;
+    return frame->ensureWidget();
 }
 
-ControlImpl& FormImpl::createControl(const ControlDef& d, QWidget* parent) {
+QPoint FormImpl::originOf(std::string_view container) {
+    if (container.empty())
+        return {};
+    ControlImpl* frame = find(container, -1);
+    assert(frame && frame->def.kind == Kind::Frame);
+    if (frame->widget)
+        return frame->widget->mapTo(widget, QPoint(0, 0));
+    return originOf(frame->def.container) + frame->pixelRect().topLeft();
+}
+
+ControlImpl& FormImpl::createControl(const ControlDef& d) {
     auto owned = std::make_unique<ControlImpl>();
     ControlImpl& c = *owned;
     c.form = this;
@@ -305,24 +318,23 @@ ControlImpl& FormImpl::createControl(const ControlDef& d, QWidget* parent) {
     c.x2 = d.x2;
     c.y2 = d.y2;
     c.font = d.font;
-    // A control's font is its definition's for its whole life. Qt draws check boxes and buttons in
-    // their widget's font; the runtime's own drawing sets it on the painter.
-    switch (d.kind) {
-    case Kind::CheckBox:
-        c.widget = new CheckWidget(&c, parent);
-        c.widget->setFont(qFont(c.font, def->font));
-        break;
-    case Kind::CommandButton:
-        c.widget = new ButtonWidget(&c, parent);
-        c.widget->setFont(qFont(c.font, def->font));
-        break;
-    default:
-        c.widget = new ControlWidget(&c, parent);
-        break;
-    }
-    watchInput(c.widget);
     controls.push_back(std::move(owned));
     return c;
+}
+
+void FormImpl::stackInPlace(ControlImpl& c) {
+    QWidget* parent = c.widget->parentWidget();
+    auto at = std::find(stacking.begin(), stacking.end(), &c);
+    assert(at != stacking.end());
+    for (auto it = std::next(at); it != stacking.end(); ++it)
+        if (QWidget* w = (*it)->widget; w && w->parentWidget() == parent) {
+            c.widget->stackUnder(w);
+            return;
+        }
+    c.widget->raise();
+    // The focus mark stays in front of the controls around it.
+    if (focusMark && focusMark->parentWidget() == parent && focusMark->isVisible())
+        focusMark->raise();
 }
 
 void FormImpl::build() {
@@ -365,16 +377,20 @@ void FormImpl::build() {
     programIconPending = windowIconPending = def->useProgramIcon;
 
     watchInput(widget);
-    // Created in definition order, each one sent behind those before it: the first is in front.
-    for (const ControlDef& d : def->controls) {
-        ControlImpl& c = createControl(d, containerWidget(d.container));
-        c.widget->lower();
-        c.applyLook();
-        c.applyGeometry();
-        c.fitToContent();
-        c.widget->setVisible(c.visible);
+    // Stacked in definition order, each one behind those before it: the first is in front. Only the
+    // controls shown get their widget now.
+    building = true;
+    controls.reserve(def->controls.size());
+    stacking.reserve(def->controls.size());
+    for (const ControlDef& d : def->controls)
+        stacking.insert(stacking.begin(), &createControl(d));
+    for (const auto& c : controls) {
+        if (c->visible)
+            c->ensureWidget();
+        c->fitToContent();
     }
-    applyTabOrder();
+    building = false;
+    tabOrderChanged();
     applyGeometry();
     applyCursor();
 }
@@ -472,15 +488,52 @@ void FormImpl::raiseEvent(std::string_view control, int index, Event event) {
 
 // ---------------------------------------------------------------- controls
 
-void ControlImpl::applyGeometry() {
-    if (!widget)
-        return;
+QWidget* ControlImpl::ensureWidget() {
+    if (widget)
+        return widget;
+    QWidget* parent = form->containerWidget(def.container);
+    if (!parent)
+        return nullptr; // the window's own widget is gone: it was unloaded
+    // A control's font is its definition's for its whole life. Qt draws check boxes and buttons in
+    // their widget's font; the runtime's own drawing sets it on the painter.
+    switch (def.kind) {
+    case Kind::CheckBox:
+        widget = new CheckWidget(this, parent);
+        widget->setFont(qFont(font, form->def->font));
+        break;
+    case Kind::CommandButton:
+        widget = new ButtonWidget(this, parent);
+        widget->setFont(qFont(font, form->def->font));
+        break;
+    default:
+        widget = new ControlWidget(this, parent);
+        break;
+    }
+    form->watchInput(widget);
+    form->stackInPlace(*this);
+    const Qt::FocusPolicy policy = form->focusPolicyOf(*this);
+    widget->setFocusPolicy(policy);
+    settleSize();
+    applyLook();
+    applyGeometry();
+    widget->setVisible(visible);
+    if (policy != Qt::NoFocus)
+        form->tabOrderChanged();
+    return widget;
+}
+
+QRect ControlImpl::pixelRect() {
+    settleSize();
     if (def.kind == Kind::Line) {
         const int l = std::min(px(x1), px(x2)), t = std::min(px(y1), px(y2));
-        widget->setGeometry(l, t, std::abs(px(x2) - px(x1)) + 1, std::abs(px(y2) - px(y1)) + 1);
-        return;
+        return {l, t, std::abs(px(x2) - px(x1)) + 1, std::abs(px(y2) - px(y1)) + 1};
     }
-    widget->setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
+    return {px(left), px(top), std::max(0, px(width)), std::max(0, px(height))};
+}
+
+void ControlImpl::applyGeometry() {
+    if (widget)
+        widget->setGeometry(pixelRect());
 }
 
 void ControlImpl::applyLook() {
@@ -508,7 +561,22 @@ void ControlImpl::applyLook() {
     widget->update();
 }
 
+void ControlImpl::settleSize() {
+    if (sizePending)
+        fitNow();
+}
+
 void ControlImpl::fitToContent() {
+    // Laying the text out is the costly part: a hidden label's size waits until it is read.
+    if (def.kind == Kind::Label && autoSize && !widget) {
+        sizePending = true;
+        return;
+    }
+    fitNow();
+}
+
+void ControlImpl::fitNow() {
+    sizePending = false;
     const int border = borderStyle == 1 ? 2 : 0;
     if (def.kind == Kind::Label && autoSize) {
         const QFontMetrics fm(qFont(font, form->def->font));
@@ -558,9 +626,11 @@ Twips Control::top() const {
     return m_impl->top;
 }
 Twips Control::width() const {
+    m_impl->settleSize();
     return m_impl->width;
 }
 Twips Control::height() const {
+    m_impl->settleSize();
     return m_impl->height;
 }
 Twips Control::x1() const {
@@ -617,13 +687,25 @@ void Control::setBackStyle(int style) {
 }
 
 void Control::setVisible(bool on) {
-    if (change(m_impl->visible, on) && m_impl->widget)
-        m_impl->widget->setVisible(on);
+    ControlImpl& c = *m_impl;
+    if (!change(c.visible, on))
+        return;
+    if (!c.widget) {
+        if (on)
+            c.ensureWidget();
+        return;
+    }
+    if (!on)
+        c.form->beforeFocusMoves(c.widget);
+    c.widget->setVisible(on);
 }
 
 void Control::setEnabled(bool on) {
-    if (change(m_impl->enabled, on))
-        m_impl->applyLook();
+    if (!change(m_impl->enabled, on))
+        return;
+    if (!on && m_impl->widget)
+        m_impl->form->beforeFocusMoves(m_impl->widget);
+    m_impl->applyLook();
 }
 
 void Control::setLeft(Twips v) {
@@ -635,10 +717,12 @@ void Control::setTop(Twips v) {
 }
 
 void Control::setWidth(Twips v) {
+    m_impl->settleSize(); // the other dimension as AutoSize made it
     setPlace(*m_impl, &ControlImpl::width, v);
 }
 
 void Control::setHeight(Twips v) {
+    m_impl->settleSize();
     setPlace(*m_impl, &ControlImpl::height, v);
 }
 
@@ -670,6 +754,9 @@ void Control::setValue(int v) {
 }
 
 void Control::zOrder(int position) {
+    auto& stacking = m_impl->form->stacking;
+    stacking.erase(std::find(stacking.begin(), stacking.end(), m_impl));
+    stacking.insert(position == 0 ? stacking.end() : stacking.begin(), m_impl);
     if (!m_impl->widget)
         return;
     if (position == 0)
@@ -709,8 +796,8 @@ void Form::show() {
         w->raise();
         w->activateWindow();
         if (!f.def->focus.empty())
-            if (ControlImpl* c = f.find(f.def->focus, -1); c && c->widget)
-                c->widget->setFocus(Qt::ActiveWindowFocusReason);
+            if (ControlImpl* c = f.find(f.def->focus, -1))
+                c->ensureWidget()->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 
@@ -740,36 +827,18 @@ void Form::loadElement(std::string_view name, int index) {
         throw Failure("The control array element \"" + describe(name, index) + "\" is already loaded");
     ControlDef d = first.def;
     d.index = index;
-    QWidget* parent = first.widget->parentWidget();
-    ControlImpl& c = f.createControl(d, parent);
-    // Every current value of element 0, but its own definition row and widget.
-    const QPointer<QWidget> widget = c.widget;
-    c = first;
+    // Every current value of element 0, but its own definition row, and no widget until it is shown.
+    auto owned = std::make_unique<ControlImpl>(first);
+    ControlImpl& c = *owned;
     c.def = d;
-    c.widget = widget;
+    c.widget = nullptr;
     c.visible = false;
-    c.applyLook();
-    c.applyGeometry();
-    c.widget->setVisible(false);
     // Stacked directly in front of the frontmost element of its array.
-    std::vector<const QObject*> elements;
-    for (const auto& other : f.controls)
-        if (other.get() != &c && other->def.name == name)
-            elements.push_back(other->widget.data());
-    const QObjectList& siblings = parent->children();
-    qsizetype frontmost = -1;
-    for (qsizetype i = siblings.size() - 1; i >= 0 && frontmost < 0; --i)
-        if (std::find(elements.begin(), elements.end(), siblings[i]) != elements.end())
-            frontmost = i;
-    QWidget* above = nullptr;
-    for (qsizetype i = frontmost + 1; i < siblings.size() && !above; ++i)
-        if (auto* w = qobject_cast<QWidget*>(siblings[i]); w && w != c.widget && !w->isWindow())
-            above = w;
-    if (above)
-        c.widget->stackUnder(above);
-    else
-        c.widget->raise();
-    f.applyTabOrder();
+    auto frontmost = std::find_if(f.stacking.rbegin(), f.stacking.rend(),
+                                  [&](const ControlImpl* other) { return other->def.name == name; });
+    assert(frontmost != f.stacking.rend());
+    f.stacking.insert(frontmost.base(), &c);
+    f.controls.push_back(std::move(owned));
 }
 
 std::string Form::caption() const {

@@ -15,7 +15,7 @@ QWidget* widgetOf(const Form& f) {
     return f.impl().widget;
 }
 QWidget* widgetOf(const Control& c) {
-    return c.impl().widget;
+    return c.impl().ensureWidget();
 }
 QWindow* windowOf(const Form& f) {
     QWidget* w = f.impl().widget;
@@ -25,7 +25,7 @@ QWindow* windowOf(const Form& f) {
     return w->windowHandle();
 }
 QPoint centreOf(const Control& c) {
-    QWidget* w = c.impl().widget;
+    QWidget* w = c.impl().ensureWidget();
     return w->mapTo(w->window(), w->rect().center());
 }
 

@@ -274,4 +274,71 @@ TEST_F(Keys, SetFocusFailsOnAControlThatCannotTakeIt) {
     EXPECT_TRUE(f.ctl("A").hasFocus());
 }
 
+// A window whose handlers make controls appear while the focus moves: Top's Click creates Row(1)
+// beside Row(0) and gives it the focus; Row(0)'s Click shows Mid, just below it, and hides itself.
+// clang-format off
+constexpr ControlDef kLaterControls[] = {
+    {.kind = Kind::Label, .name = "Top", .left = 150, .top = 150, .width = 1200, .height = 300},
+    {.kind = Kind::Label, .name = "Row", .index = 0, .left = 150, .top = 900, .width = 1200, .height = 300},
+    {.kind = Kind::Label, .name = "Mid", .left = 150, .top = 1500, .width = 1200, .height = 300,
+     .visible = false},
+    {.kind = Kind::Label, .name = "Bottom", .left = 150, .top = 2100, .width = 1200, .height = 300},
+};
+// clang-format on
+void laterTop(Form& me, int) {
+    me.loadElement("Row", 1);
+    Control added = me.ctl("Row", 1);
+    added.setLeft(1800);
+    added.setVisible(true);
+    added.setFocus();
+}
+void laterRow(Form& me, int index) {
+    if (index != 0)
+        return;
+    me.ctl("Mid").setVisible(true);
+    me.ctl("Row", 0).setVisible(false);
+}
+constexpr HandlerDef kLaterHandlers[] = {
+    {.control = "Top", .event = Event::Click, .fn = laterTop},
+    {.control = "Row", .event = Event::Click, .fn = laterRow},
+    {.control = "Mid", .event = Event::Click, .fn = click<kGone>},
+    {.control = "Bottom", .event = Event::Click, .fn = click<kGone>},
+};
+const FormDef kLaterForm{.name = "Later",
+                         .caption = "Later",
+                         .clientWidth = 4800,
+                         .clientHeight = 3300,
+                         .backColor = 0x00FFFFFF,
+                         .controls = kLaterControls,
+                         .handlers = kLaterHandlers};
+
+class KeysLater : public fixture::ProgramTest {
+protected:
+    Form open() {
+        registerForm(kLaterForm);
+        start("Later");
+        fixture::settle();
+        return form("Later");
+    }
+};
+
+TEST_F(KeysLater, AControlMadeInAnEventTakesTheFocusAndItsPlaceInTheTabOrderAtOnce) {
+    Form f = open();
+    ASSERT_EQ(fixture::focusOf(f), "Top");
+    fixture::press(f, Qt::Key_Return); // Top's Click: Row(1) made, shown and focused
+    EXPECT_TRUE(failures.empty()) << (failures.empty() ? "" : failures[0]);
+    EXPECT_EQ(fixture::focusOf(f), "Row(1)");
+    EXPECT_EQ(fixture::tabOrder(f), (std::vector<std::string>{"Row(1)", "Bottom", "Top", "Row(0)"}));
+}
+
+TEST_F(KeysLater, AFocusedControlHiddenInTheEventThatShowedAnotherHandsTheFocusOnInTheNewOrder) {
+    Form f = open();
+    fixture::press(f, Qt::Key_Tab);
+    ASSERT_EQ(fixture::focusOf(f), "Row(0)");
+    fixture::press(f, Qt::Key_Return); // Row(0)'s Click: Mid shown below it, Row(0) hidden
+    EXPECT_TRUE(failures.empty()) << (failures.empty() ? "" : failures[0]);
+    EXPECT_EQ(fixture::focusOf(f), "Mid");
+    EXPECT_EQ(fixture::tabOrder(f), (std::vector<std::string>{"Mid", "Bottom", "Top"}));
+}
+
 } // namespace

@@ -389,6 +389,118 @@ TEST_F(RuntimeTest, StackingFollowsDefinitionOrderAndZOrder) {
     EXPECT_EQ(clicks(), std::vector<std::string>{"Label1.Click(0)"});
 }
 
+// Three overlapping squares, the middle one hidden, and a hidden AutoSize label beside a shown twin:
+// what is hidden keeps what code sets on it until it is shown, and then stands and looks as if it
+// had been there from the start. Front covers (0..59, 0..59), Hidden (30..89, 30..89), Back
+// (60..119, 60..119), in pixels.
+constexpr ControlDef kLateControls[] = {
+    {.kind = Kind::Label, .name = "Front", .width = 900, .height = 900, .backColor = 0x000000FF},
+    {.kind = Kind::Label,
+     .name = "Hidden",
+     .left = 450,
+     .top = 450,
+     .width = 900,
+     .height = 900,
+     .backColor = 0x0000FF00,
+     .visible = false},
+    {.kind = Kind::Label,
+     .name = "Back",
+     .left = 900,
+     .top = 900,
+     .width = 900,
+     .height = 900,
+     .backColor = 0x00FF0000},
+    {.kind = Kind::Label,
+     .name = "Hint",
+     .left = 2400,
+     .caption = "A hint to size",
+     .visible = false,
+     .autoSize = true},
+    {.kind = Kind::Label,
+     .name = "Twin",
+     .left = 2400,
+     .top = 900,
+     .caption = "A hint to size",
+     .autoSize = true},
+};
+const FormDef kLate{.name = "Late",
+                    .clientWidth = 6000,
+                    .clientHeight = 3000,
+                    .backColor = 0x00FFFFFF,
+                    .controls = kLateControls};
+
+// The controls that have a widget, by name.
+std::vector<std::string> withWidgets(const Form& f) {
+    std::vector<std::string> out;
+    for (const auto& c : f.impl().controls)
+        if (c->widget)
+            out.push_back(at(c->def.name, c->def.index));
+    return out;
+}
+
+TEST_F(RuntimeTest, AHiddenControlShownLaterStacksAndLooksAsItsDefinitionAndCodeMadeIt) {
+    registerForm(kLate);
+    struct Case {
+        const char* what;
+        std::function<void(Control)> whileHidden;
+        QPoint at;
+        const char* inFront;
+    };
+    const Case cases[] = {
+        {"definition order, over Front", [](Control) {}, {40, 40}, "Front"},
+        {"definition order, over Back", [](Control) {}, {70, 70}, "Hidden"},
+        {"brought to the front while hidden", [](Control c) { c.zOrder(0); }, {40, 40}, "Hidden"},
+        {"sent to the back while hidden", [](Control c) { c.zOrder(1); }, {70, 70}, "Back"},
+        {"moved while hidden", [](Control c) { c.setLeft(1500); }, {110, 40}, "Hidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show("Late");
+        Form f = form("Late");
+        // Only what is shown has a widget.
+        EXPECT_EQ(withWidgets(f), (std::vector<std::string>{"Front", "Back", "Twin"}));
+        Control hidden = f.ctl("Hidden");
+        c.whileHidden(hidden);
+        hidden.setBackColor(rgb(0, 128, 0));
+        hidden.setVisible(true);
+        QWidget* w = forms::testing::widgetOf(f);
+        const QWidget* front = w->childAt(c.at);
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front, widget(f.ctl(c.inFront)));
+        EXPECT_EQ(widget(hidden)->geometry(), QRect(int(hidden.left() / 15), int(hidden.top() / 15), 60, 60));
+        // Painted in the colour set while it had no widget, where nothing lies in front of it.
+        const QImage shot = fixture::grab(f);
+        const QPoint own = widget(hidden)->geometry().topLeft() + QPoint(45, 5);
+        ASSERT_EQ(w->childAt(own), widget(hidden));
+        EXPECT_EQ(shot.pixelColor(own), QColor(0, 128, 0));
+        f.unload();
+        fixture::settle();
+    }
+}
+
+TEST_F(RuntimeTest, AHiddenAutoSizeLabelHasItsSizeWhenReadAndKeepsItWhenShown) {
+    registerForm(kLate);
+    show("Late");
+    Form f = form("Late");
+    Control hint = f.ctl("Hint"), twin = f.ctl("Twin");
+    EXPECT_GT(twin.width(), 0);
+    EXPECT_EQ(hint.width(), twin.width());
+    EXPECT_EQ(hint.height(), twin.height());
+    // A new caption, still hidden: the size follows it.
+    hint.setCaption("A much longer hint, to size again");
+    twin.setCaption("A much longer hint, to size again");
+    EXPECT_GT(hint.width(), 2 * 15 * 20);
+    EXPECT_EQ(hint.width(), twin.width());
+    // A width set from code wins; the height stays what AutoSize made it.
+    hint.setCaption("Short");
+    twin.setCaption("Short");
+    hint.setWidth(3000);
+    EXPECT_EQ(hint.width(), 3000);
+    EXPECT_EQ(hint.height(), twin.height());
+    hint.setVisible(true);
+    EXPECT_EQ(widget(hint)->size(), QSize(200, int(twin.height() / 15)));
+}
+
 TEST_F(RuntimeTest, ACreatedElementStacksInFrontOfItsArray) {
     show("Outer");
     Form outer = form("Outer");
@@ -410,8 +522,13 @@ constexpr ControlDef kLayeredControls[] = {
 };
 const FormDef kLayered{.name = "Layered", .controls = kLayeredControls};
 
-// The window's controls from back to front, as "Name" or "Name(i)".
+// The window's controls from back to front, as "Name" or "Name(i)". A hidden control has no widget
+// until something needs it: each is asked for, from the last made to the first, so that each one
+// made later takes its place among those already there.
 std::vector<std::string> backToFront(const Form& f) {
+    const auto& controls = f.impl().controls;
+    for (auto c = controls.rbegin(); c != controls.rend(); ++c)
+        forms::testing::widgetOf(FormImpl::wrap(c->get()));
     std::vector<std::string> order;
     for (QObject* child : forms::testing::widgetOf(f)->children())
         for (const auto& c : f.impl().controls)
