@@ -156,6 +156,9 @@ void FormImpl::watchInput(QWidget* w) {
 }
 
 ControlImpl* FormImpl::controlOf(const QObject* w) const {
+    // A hidden control may have no widget yet: no widget is none of them.
+    if (!w)
+        return nullptr;
     for (const auto& c : controls)
         if (c->widget == w)
             return c.get();

@@ -17,6 +17,9 @@ QWidget* widgetOf(const Form& f) {
 QWidget* widgetOf(const Control& c) {
     return c.impl().ensureWidget();
 }
+QWidget* madeWidgetOf(const Control& c) {
+    return c.impl().widget;
+}
 QWindow* windowOf(const Form& f) {
     QWidget* w = f.impl().widget;
     if (!w)

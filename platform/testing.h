@@ -10,7 +10,11 @@
 namespace forms::testing {
 
 QWidget* widgetOf(const Form& f);
+// A control's widget, made where the control has none yet (a hidden control gets its widget only
+// when first shown).
 QWidget* widgetOf(const Control& c);
+// The widget the program has made for the control, or nullptr: what it shows, nothing made for the asking.
+QWidget* madeWidgetOf(const Control& c);
 QWindow* windowOf(const Form& f);
 // The centre of a control, in its window's coordinates.
 QPoint centreOf(const Control& c);

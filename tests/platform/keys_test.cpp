@@ -342,3 +342,46 @@ TEST_F(KeysLater, AFocusedControlHiddenInTheEventThatShowedAnotherHandsTheFocusO
 }
 
 } // namespace
+
+namespace {
+
+// A window whose one Tab stop disables itself when pressed, beside a control not shown yet (and so
+// without a widget of its own): the focus then rests nowhere, and keys still reach the window.
+// clang-format off
+constexpr ControlDef kLoneControls[] = {
+    {.kind = Kind::CommandButton, .name = "Only", .left = 150, .top = 150, .width = 900, .height = 375,
+     .caption = "Only"},
+    {.kind = Kind::Label, .name = "Hid", .left = 150, .top = 900, .width = 1500, .height = 300,
+     .visible = false},
+};
+// clang-format on
+void disableItself(Form& me, int) {
+    me.ctl("Only").setEnabled(false);
+}
+constexpr HandlerDef kLoneHandlers[] = {{.control = "Only", .event = Event::Click, .fn = disableItself}};
+const FormDef kLoneForm{.name = "Lone",
+                        .caption = "Lone",
+                        .clientWidth = 4800,
+                        .clientHeight = 3000,
+                        .backColor = 0x00FFFFFF,
+                        .controls = kLoneControls,
+                        .handlers = kLoneHandlers};
+
+class KeysNowhere : public fixture::ProgramTest {};
+
+TEST_F(KeysNowhere, WithTheFocusNowhereKeysReachTheWindowAndNoHiddenControlIsTakenForTheFocused) {
+    registerForm(kLoneForm);
+    start("Lone");
+    fixture::settle();
+    Form f = form("Lone");
+    ASSERT_EQ(fixture::focusOf(f), "Only");
+    fixture::press(f, Qt::Key_Return); // Only's Click disables Only: the focus goes nowhere
+    EXPECT_EQ(fixture::focusOf(f), "");
+    fixture::press(f, Qt::Key_A); // the keyboard cue on, with nothing focused
+    fixture::press(f, Qt::Key_Tab);
+    EXPECT_TRUE(failures.empty()) << (failures.empty() ? "" : failures[0]);
+    EXPECT_EQ(fixture::focusOf(f), "");
+    EXPECT_EQ(forms::testing::focusMarkOf(f), nullptr);
+}
+
+} // namespace

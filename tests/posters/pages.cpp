@@ -43,7 +43,8 @@ std::string windowName(const ::testing::TestParamInfo<const Window*>& info) {
 }
 
 bool seen(const Control& c) {
-    return forms::testing::widgetOf(c)->isVisible();
+    const QWidget* w = forms::testing::madeWidgetOf(c);
+    return w && w->isVisible();
 }
 
 QPoint at(Twips x, Twips y) {

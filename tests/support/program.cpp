@@ -49,6 +49,8 @@ void press(const forms::Form& f, Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 std::string focusOf(const forms::Form& f) {
     QWidget* focused = widgetOf(f)->focusWidget();
+    if (!focused)
+        return "";
     for (const auto& c : f.impl().controls)
         if (c->widget == focused) {
             std::string name(c->def.name);
