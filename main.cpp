@@ -29,12 +29,6 @@ void nameTheProgram() {
     QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
 }
 
-// Whether Qt is told where to show windows: a display, or a platform of its own choosing.
-bool displayNamed() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 int check(int& argc, char** argv) {
     // Pictures are decoded as the windows decode them, with no display, and each file read as it is
     // named: at a desktop's scale factor the loader would read the larger twin in its place.
@@ -114,7 +108,7 @@ int main(int argc, char** argv) {
             ? std::optional<std::string>(qgetenv("QT_SCALE_FACTOR").toStdString())
             : std::nullopt;
     try {
-        if (!displayNamed()) {
+        if (!forms::displayNamed()) {
             if (const auto text = zoom::setting(options.zoom))
                 zoom::parse(*text); // a bad setting is a mistake whether or not there is a display
             std::fprintf(stderr, "posters: there is no display to show the windows on (DISPLAY and "

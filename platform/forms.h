@@ -394,6 +394,10 @@ void setFailureReporter(FailureReporter reporter);
 // returns the exit status when the program ends.
 int run(int& argc, char** argv, std::string_view startForm);
 
+// Whether Qt is told where to show windows: a display (DISPLAY, WAYLAND_DISPLAY) or a platform of
+// its own (QT_QPA_PLATFORM). Without one the application object cannot be made.
+bool displayNamed();
+
 // Where the program cannot start (no pack, say): the message on standard error and in a box (or to
 // the failure reporter), no window; returns the exit status, 1.
 int failBeforeStart(int& argc, char** argv, const std::string& message);

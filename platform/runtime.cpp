@@ -1072,6 +1072,11 @@ int run(int& argc, char** argv, std::string_view startForm) {
     return status;
 }
 
+bool displayNamed() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 int failBeforeStart(int& argc, char** argv, const std::string& message) {
     std::cerr << "posters: " << message << std::endl;
     auto& rt = Runtime::get();
@@ -1080,8 +1085,7 @@ int failBeforeStart(int& argc, char** argv, const std::string& message) {
         return 1;
     }
     // Without a display there is no box to show: standard error has it.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!displayNamed())
         return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
