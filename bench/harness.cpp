@@ -181,6 +181,18 @@ std::optional<std::string> press(std::string_view form, std::string_view control
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<std::string> pointAt(std::string_view form, std::string_view control, int index) {
+    if (!canTake(form, control, index))
+        return problem("the window " + std::string(form) + " has no visible, enabled " +
+                       describe(control, index) + " yet");
+    moveTo(windowOf(form), centreOf(form, control, index));
+    settle();
+    return std::nullopt;
+}
+
+namespace {
 // Clicks a control that leaves `from` for `to`: done once `to` is painted and `from` is destroyed.
 std::optional<std::string> passOn(std::string_view from, std::string_view control, int index,
                                   std::string_view to) {

@@ -96,6 +96,11 @@ std::optional<std::string> shownWindow(std::string_view form, PlainWindow& out);
 // A point of the window's client area where no control lies.
 std::optional<QPoint> bareSpot(std::string_view form);
 
+// The pointer brought to rest over a control, as a hand brings it before a click: the moves and
+// whatever they set (the hand cursor) are done, so that a timed click that follows is the click alone.
+// An error text where the control cannot take input.
+std::optional<std::string> pointAt(std::string_view form, std::string_view control, int index);
+
 // The journey. Each step sends real input and waits until it is painted; each returns an error text
 // where the windows do not (yet) do what the step needs.
 std::optional<std::string> startProgram();            // Titlefrm shown and painted

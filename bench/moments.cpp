@@ -1,7 +1,9 @@
 // The moments inside the running program, on the offscreen platform: a menu switch, the pointer
 // over the menu, a poster page opening, and a step through its questions. Each iteration does the
 // real thing through the real windows, with input sent through the window system and waiting until
-// the window has painted, and then its floor, plain Qt doing the least the same moment needs.
+// the window has painted, and then its floor, plain Qt doing the least the same moment needs. A click
+// is timed from a pointer already at rest over its control, as a hand brings it there first: what
+// the pointer's arrival sets (the hand cursor) is the hover's moment, measured on its own.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -50,6 +52,8 @@ void menuSwitch(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const int menu = i++ % 5;
+        if (fail(state, bench::pointAt("intro0", "Label2", menu)))
+            break;
         const std::int64_t t0 = nowNs();
         if (fail(state, bench::switchMenu(menu)))
             break;
@@ -206,6 +210,8 @@ void pageOpen(benchmark::State& state) {
     bench::Pair plain, picturesOnly;
     int round = 0;
     for (auto _ : state) {
+        if (fail(state, bench::pointAt("intro0", "Label3", 3)))
+            break;
         const std::int64_t t0 = nowNs();
         if (fail(state, bench::openBaravelle()))
             break;
@@ -228,7 +234,8 @@ void titleOk(benchmark::State& state) {
     bench::Pair plain, picturesOnly;
     int round = 0;
     for (auto _ : state) {
-        if (fail(state, bench::startProgram())) // untimed: the time is the manual one below
+        if (fail(state, bench::startProgram()) || // untimed: the time is the manual one below
+            fail(state, bench::pointAt("Titlefrm", "Command1", -1)))
             break;
         const std::int64_t t0 = nowNs();
         if (fail(state, bench::toMainMenu()))
@@ -265,6 +272,8 @@ void pageStep(benchmark::State& state) {
         if (!bench::nextShown()) // the last page: back to the first, untimed
             if (fail(state, bench::hideQuestions()) || fail(state, bench::showQuestions()))
                 break;
+        if (fail(state, bench::pointAt("BaravelleSpirals", "Label3", 2)))
+            break;
         const std::int64_t t0 = nowNs();
         if (fail(state, bench::nextQuestions()))
             break;
