@@ -341,19 +341,15 @@ void FormImpl::build() {
     caption = std::string(def->caption);
     backColor = def->backColor;
     mousePointer = def->mousePointer;
-    // The frame the window system draws, known before the first window is shown where it tells.
+    // The frame the window system draws, known before the first window is shown where it tells. The
+    // question goes out now and its answer is read once the controls are made.
     auto& rt = Runtime::get();
     if (!rt.frameAsked && def->borderStyle != BorderStyle::None) {
         rt.frameAsked = true;
-        rt.seenFrame = probeFrame(*def);
+        rt.frameQuestion = std::make_unique<FrameQuestion>(*def);
     }
-    const QMargins f =
-        rt.seenFrame && def->borderStyle != BorderStyle::None ? *rt.seenFrame : defaultFrame(*def);
-    frame = f;
     left = def->left;
     top = def->top;
-    width = def->clientWidth + (f.left() + f.right()) * kTwipsPerPixel;
-    height = def->clientHeight + (f.top() + f.bottom()) * kTwipsPerPixel;
 
     widget = new FormWidget(this);
     Qt::WindowFlags flags = Qt::Window;
@@ -390,6 +386,15 @@ void FormImpl::build() {
         c->fitToContent();
     }
     building = false;
+    if (rt.frameQuestion) {
+        rt.seenFrame = rt.frameQuestion->answer();
+        rt.frameQuestion.reset();
+    }
+    const QMargins f =
+        rt.seenFrame && def->borderStyle != BorderStyle::None ? *rt.seenFrame : defaultFrame(*def);
+    frame = f;
+    width = def->clientWidth + (f.left() + f.right()) * kTwipsPerPixel;
+    height = def->clientHeight + (f.top() + f.bottom()) * kTwipsPerPixel;
     tabOrderChanged();
     applyGeometry();
     applyCursor();
@@ -1010,6 +1015,7 @@ void reset() {
     rt.screenPointer = 0;
     rt.keyboardCue = false;
     rt.seenFrame.reset();
+    rt.frameQuestion.reset();
     rt.frameAsked = false;
     restoreScreenPointer();
     forgetWorkingFolder();

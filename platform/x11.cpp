@@ -34,15 +34,22 @@ xcb_connection_t* connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
+// Atoms interned in one round trip: every request goes out before the first reply is read.
+template <std::size_t N>
+std::array<xcb_atom_t, N> atoms(xcb_connection_t* c, const std::array<const char*, N>& names) {
+    std::array<xcb_intern_atom_cookie_t, N> cookies;
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, N> out;
+    for (std::size_t i = 0; i < N; ++i) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, cookies[i], nullptr);
+        out[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+    }
+    return out;
 }
 
-void writeMotifHints(xcb_connection_t* c, xcb_window_t id, const FormDef& def) {
+void writeMotifHints(xcb_connection_t* c, xcb_window_t id, const FormDef& def, xcb_atom_t motif) {
     // Motif hints: flags, functions, decorations, input mode, status.
     constexpr std::uint32_t kFunctions = 1, kDecorations = 2;
     constexpr std::uint32_t kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
@@ -60,7 +67,6 @@ void writeMotifHints(xcb_connection_t* c, xcb_window_t id, const FormDef& def) {
     if (def.controlBox)
         functions |= kFuncClose | (def.minButton ? kFuncMinimize : 0) | (def.maxButton ? kFuncMaximize : 0);
     const std::array<std::uint32_t, 5> hints{kFunctions | kDecorations, functions, decorations, 0, 0};
-    const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, hints.size(), hints.data());
 }
 
@@ -85,71 +91,110 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
     if (!c)
         return;
     const auto id = xcb_window_t(window.winId());
-    writeMotifHints(c, id, def);
+    const auto [motif, state, skipTaskbar, skipPager, below] =
+        atoms<5>(c, {"_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+                     "_NET_WM_STATE_BELOW"});
+    writeMotifHints(c, id, def, motif);
 
     if (beforeMap && (!def.showInTaskbar || def.staysBehind)) {
-        const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-        std::array<xcb_atom_t, 3> states{atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                         atom(c, "_NET_WM_STATE_SKIP_PAGER"), atom(c, "_NET_WM_STATE_BELOW")};
+        const std::array<xcb_atom_t, 3> states{skipTaskbar, skipPager, below};
         xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, def.staysBehind ? 3 : 2,
                             states.data());
     }
     xcb_flush(c);
 }
 
-namespace {
+#else
+void prepareNativeWindow(QWidget&, const FormDef&, bool) {}
+#endif
 
-std::optional<QMargins> askWindowManager(xcb_connection_t* c, const FormDef& def) {
+struct FrameQuestion::State {
+    QDeadlineTimer deadline{200}; // a window manager that never answers costs this wait, once
+    bool answered = false;
+    std::optional<QMargins> frame;
+#ifdef POSTERS_HAVE_XCB
+    xcb_connection_t* c = nullptr; // none: another platform, asked in answer()
+    xcb_window_t probe = XCB_WINDOW_NONE;
+    xcb_atom_t extents = XCB_ATOM_NONE;
+
+    void dropProbe() {
+        if (probe == XCB_WINDOW_NONE)
+            return;
+        // Only on the connection it was made on, while it is open.
+        if (connection() == c) {
+            xcb_destroy_window(c, probe);
+            xcb_flush(c);
+        }
+        probe = XCB_WINDOW_NONE;
+    }
+#endif
+};
+
+FrameQuestion::FrameQuestion([[maybe_unused]] const FormDef& def) : m(std::make_unique<State>()) {
+#ifdef POSTERS_HAVE_XCB
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    m->c = c;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const auto supported = property(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    if (!supported || std::find(supported->begin(), supported->end(), request) == supported->end())
-        return std::nullopt;
+    const auto [request, supportedName, extents, motif] =
+        atoms<4>(c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS"});
+    const auto supported = property(c, root, supportedName, XCB_ATOM_ATOM);
+    if (!supported || std::find(supported->begin(), supported->end(), request) == supported->end()) {
+        m->answered = true; // no window manager that tells
+        return;
+    }
     // A window of the same kind, never mapped.
-    const xcb_window_t probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+    m->extents = extents;
+    m->probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, m->probe, root, 0, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
-    writeMotifHints(c, probe, def);
+    writeMotifHints(c, m->probe, def, motif);
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
-    e.window = probe;
+    e.window = m->probe;
     e.type = request;
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&e));
     xcb_flush(c);
-    // The window manager answers within a round trip; one that never does costs this wait, once.
-    std::optional<QMargins> frame;
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    const QDeadlineTimer deadline(200);
-    do {
-        if (const auto v = property(c, probe, extents, XCB_ATOM_CARDINAL); v && v->size() == 4)
-            frame =
-                QMargins(int((*v)[0]), int((*v)[2]), int((*v)[1]), int((*v)[3])); // left, right, top, bottom
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (!frame && !deadline.hasExpired());
-    xcb_destroy_window(c, probe);
-    xcb_flush(c);
-    return frame;
+#endif
 }
 
-} // namespace
+FrameQuestion::~FrameQuestion() {
+#ifdef POSTERS_HAVE_XCB
+    m->dropProbe();
+#endif
+}
 
-std::optional<QMargins> probeFrame(const FormDef& def) {
-    if (xcb_connection_t* c = connection())
-        return askWindowManager(c, def);
-#else
-void prepareNativeWindow(QWidget&, const FormDef&, bool) {}
-
-std::optional<QMargins> probeFrame(const FormDef&) {
+std::optional<QMargins> FrameQuestion::answer() {
+    if (m->answered)
+        return m->frame;
+    m->answered = true;
+#ifdef POSTERS_HAVE_XCB
+    if (m->c) {
+        if (connection() != m->c)
+            return std::nullopt; // the connection it was asked on is gone
+        // The window manager sets the property on the probe within a round trip or so of the asking.
+        do {
+            if (const auto v = property(m->c, m->probe, m->extents, XCB_ATOM_CARDINAL); v && v->size() == 4)
+                m->frame = QMargins(int((*v)[0]), int((*v)[2]), int((*v)[1]),
+                                    int((*v)[3])); // left, right, top, bottom
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        } while (!m->frame && !m->deadline.hasExpired());
+        m->dropProbe();
+        return m->frame;
+    }
 #endif
     if (!qGuiApp)
         return std::nullopt;
     QWindow probe;
     probe.create();
-    const QMargins m = probe.frameMargins();
-    return m.isNull() ? std::nullopt : std::optional(m);
+    const QMargins margins = probe.frameMargins();
+    if (!margins.isNull())
+        m->frame = margins;
+    return m->frame;
 }
 
 } // namespace forms

@@ -3,6 +3,7 @@
 
 #include "forms.h"
 
+#include <memory>
 #include <optional>
 
 #include <QMargins>
@@ -18,7 +19,22 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap);
 
 // The frame the window system will draw around a window of this definition, asked before any window
 // is shown: the X11 window manager's answer to _NET_REQUEST_FRAME_EXTENTS for a window with the same
-// hints, or another platform's own margins. Nothing where none answers (no window manager).
-std::optional<QMargins> probeFrame(const FormDef& def);
+// hints, or another platform's own margins. The question goes out when the object is made and the
+// answer is read when first asked for, so that the window manager's round trip runs beside the work
+// done in between. Nothing where none answers (no window manager).
+class FrameQuestion {
+public:
+    explicit FrameQuestion(const FormDef& def);
+    ~FrameQuestion();
+    FrameQuestion(const FrameQuestion&) = delete;
+    FrameQuestion& operator=(const FrameQuestion&) = delete;
+
+    // Waits for the answer where it is not in yet (at most 200 ms from the asking).
+    std::optional<QMargins> answer();
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 
 } // namespace forms
