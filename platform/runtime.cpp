@@ -790,13 +790,18 @@ void Form::show() {
         f.applyGeometry();
     const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
     prepareNativeWindow(*w, *f.def, firstMap);
+    const WId native = w->internalWinId();
     f.applyTabOrder(); // reading order from where Load put the controls
     if (f.def->maximized)
         w->showMaximized();
     else
         w->show();
-    // Qt writes its own hints while it maps the window; ours go on top of them.
-    prepareNativeWindow(*w, *f.def, false);
+    // Where Qt made the native window afresh as it mapped it (a change of flags that it cannot make
+    // on a window that exists), our hints went with the old one: they go on the new one. Written
+    // again on the same window, they would only make the window manager decorate it a second time
+    // while it maps it.
+    if (w->internalWinId() != native)
+        prepareNativeWindow(*w, *f.def, false);
     if (!f.def->staysBehind) {
         w->raise();
         w->activateWindow();
