@@ -2,10 +2,8 @@
 #pragma once
 
 #include "forms.h"
-#include "x11.h"
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -165,7 +163,6 @@ public:
     void setKeyboardCue(bool on, FormImpl* by);
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
-    std::unique_ptr<FrameQuestion> frameQuestion; // that question, while its answer is not read
 
     FormImpl& formFor(std::string_view name); // loads where unloaded
     void unload(FormImpl& f);

@@ -344,9 +344,10 @@ void FormImpl::build() {
     // The frame the window system draws, known before the first window is shown where it tells. The
     // question goes out now and its answer is read once the controls are made.
     auto& rt = Runtime::get();
+    std::unique_ptr<FrameQuestion> frameQuestion;
     if (!rt.frameAsked && def->borderStyle != BorderStyle::None) {
         rt.frameAsked = true;
-        rt.frameQuestion = std::make_unique<FrameQuestion>(*def);
+        frameQuestion = std::make_unique<FrameQuestion>(*def);
     }
     left = def->left;
     top = def->top;
@@ -386,10 +387,8 @@ void FormImpl::build() {
         c->fitToContent();
     }
     building = false;
-    if (rt.frameQuestion) {
-        rt.seenFrame = rt.frameQuestion->answer();
-        rt.frameQuestion.reset();
-    }
+    if (frameQuestion)
+        rt.seenFrame = frameQuestion->answer();
     const QMargins f =
         rt.seenFrame && def->borderStyle != BorderStyle::None ? *rt.seenFrame : defaultFrame(*def);
     frame = f;
@@ -790,7 +789,7 @@ void Form::show() {
         f.applyGeometry();
     const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
     prepareNativeWindow(*w, *f.def, firstMap);
-    const WId native = w->internalWinId();
+    const WId native = nativeWindowOf(*w);
     f.applyTabOrder(); // reading order from where Load put the controls
     if (f.def->maximized)
         w->showMaximized();
@@ -800,7 +799,7 @@ void Form::show() {
     // on a window that exists), our hints went with the old one: they go on the new one. Written
     // again on the same window, they would only make the window manager decorate it a second time
     // while it maps it.
-    if (w->internalWinId() != native)
+    if (nativeWindowOf(*w) != native)
         prepareNativeWindow(*w, *f.def, false);
     if (!f.def->staysBehind) {
         w->raise();
@@ -1020,7 +1019,6 @@ void reset() {
     rt.screenPointer = 0;
     rt.keyboardCue = false;
     rt.seenFrame.reset();
-    rt.frameQuestion.reset();
     rt.frameAsked = false;
     restoreScreenPointer();
     forgetWorkingFolder();

@@ -90,10 +90,11 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
     xcb_connection_t* c = connection();
     if (!c)
         return;
-    const auto id = xcb_window_t(window.winId());
+    window.winId(); // the native window made where there is none yet
+    const auto id = xcb_window_t(nativeWindowOf(window));
     const auto [motif, state, skipTaskbar, skipPager, below] =
-        atoms<5>(c, {"_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-                     "_NET_WM_STATE_BELOW"});
+        atoms<5>(c, {"_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                     "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_BELOW"});
     writeMotifHints(c, id, def, motif);
 
     if (beforeMap && (!def.showInTaskbar || def.staysBehind)) {
@@ -107,6 +108,11 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
 #else
 void prepareNativeWindow(QWidget&, const FormDef&, bool) {}
 #endif
+
+WId nativeWindowOf(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle && handle->handle() ? handle->winId() : 0;
+}
 
 struct FrameQuestion::State {
     QDeadlineTimer deadline{200}; // a window manager that never answers costs this wait, once
@@ -137,8 +143,8 @@ FrameQuestion::FrameQuestion([[maybe_unused]] const FormDef& def) : m(std::make_
         return;
     m->c = c;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto [request, supportedName, extents, motif] =
-        atoms<4>(c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS"});
+    const auto [request, supportedName, extents, motif] = atoms<4>(
+        c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS"});
     const auto supported = property(c, root, supportedName, XCB_ATOM_ATOM);
     if (!supported || std::find(supported->begin(), supported->end(), request) == supported->end()) {
         m->answered = true; // no window manager that tells
@@ -147,8 +153,8 @@ FrameQuestion::FrameQuestion([[maybe_unused]] const FormDef& def) : m(std::make_
     // A window of the same kind, never mapped.
     m->extents = extents;
     m->probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, m->probe, root, 0, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, m->probe, root, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
     writeMotifHints(c, m->probe, def, motif);
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;
@@ -180,8 +186,9 @@ std::optional<QMargins> FrameQuestion::answer() {
             if (const auto v = property(m->c, m->probe, m->extents, XCB_ATOM_CARDINAL); v && v->size() == 4)
                 m->frame = QMargins(int((*v)[0]), int((*v)[2]), int((*v)[1]),
                                     int((*v)[3])); // left, right, top, bottom
-            else
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            else // often at first, then gently on a window manager that is slow to answer
+                std::this_thread::sleep_for(
+                    std::chrono::microseconds(m->deadline.remainingTime() > 190 ? 200 : 1000));
         } while (!m->frame && !m->deadline.hasExpired());
         m->dropProbe();
         return m->frame;

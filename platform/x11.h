@@ -7,10 +7,15 @@
 #include <optional>
 
 #include <QMargins>
+#include <qwindowdefs.h>
 
 class QWidget;
 
 namespace forms {
+
+// The native window a top-level widget is shown in now, or 0 where it has none yet. Qt may make it
+// afresh as it maps the widget, and the widget's own copy of the id does not follow.
+WId nativeWindowOf(const QWidget& window);
 
 // Writes the window's own _MOTIF_WM_HINTS (title-bar buttons, movability, resizing) and, before the
 // window is first mapped, the states of a window without a taskbar entry or kept behind the others
