@@ -15,12 +15,12 @@
 
 #include <unistd.h>
 
-#include "allwindows.h"
-#include "commandline.h"
-#include "packcheck.h"
-#include "packsearch.h"
+#include "start/allwindows.h"
+#include "start/commandline.h"
+#include "start/packcheck.h"
+#include "start/packsearch.h"
 #include "platform/forms.h"
-#include "zoom.h"
+#include "start/zoom.h"
 
 namespace {
 

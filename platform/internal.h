@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QMargins>
@@ -183,5 +184,28 @@ void installAccessibility();
 
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);
+
+// The screen's pointer back to the default, whatever was set over it.
+void restoreScreenPointer();
+// A window icon holding every size of the picture.
+QIcon iconOf(const Picture& p);
+
+inline QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// Compares and assigns: true where the value changed, so that the caller schedules a repaint.
+template <class T> bool change(T& field, const T& value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+// A place or size of a window or a control, in twips: its geometry follows only where it changed.
+template <class Impl> void setPlace(Impl& impl, Twips Impl::*field, Twips value) {
+    if (change(impl.*field, value))
+        impl.applyGeometry();
+}
 
 } // namespace forms

@@ -1,5 +1,5 @@
 // The zoom setting: its texts, the factor that fits a screen, which setting wins, and what reaches Qt.
-#include "zoom.h"
+#include "start/zoom.h"
 
 #include <QByteArray>
 #include <QProcess>

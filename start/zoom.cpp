@@ -1,4 +1,4 @@
-#include "zoom.h"
+#include "start/zoom.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
