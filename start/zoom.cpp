@@ -41,7 +41,8 @@ Request parse(std::string_view text) {
 
 double fitFactor(QSizeF available, QSizeF window) {
     const double f = std::min(available.width() / window.width(), available.height() / window.height());
-    // A hair below the exact quotient first, so that 1080 / 600 stays 1.80 and not 1.79.
+    // A hair below the exact quotient first, so that 678 / 600 stays 1.13 and not 1.12
+    // (678 / 600 * 100 is 112.99999999999999 in doubles).
     return std::floor(f * 100 + 1e-9) / 100;
 }
 

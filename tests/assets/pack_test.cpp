@@ -1,6 +1,11 @@
 // Runs the generator as the build does and checks the pack against what the viewer reads: every
 // path, the format its extension names, the size its layout box allows, and the documents' content.
+#include "baravelle.h"
+#include "pdfposter.h"
+#include "posterart.h"
 #include "rtf.h"
+
+#include "posters/questions.h"
 
 #include "menu/intro0.h"
 
@@ -646,7 +651,7 @@ TEST_F(Pack, DocumentsAreRtfWithTheirContent) {
                 << path.toStdString() << ": a run of blanks in \"" << paragraph.toStdString() << "\"";
 
     // The questions documents carry the pages' questions as the poster pages word them, each as a
-    // paragraph of its own, under the pages' headings.
+    // paragraph of its own (after its number where it has one), under the pages' headings.
     struct Questions {
         QString path;
         int pages;
@@ -674,8 +679,13 @@ TEST_F(Pack, DocumentsAreRtfWithTheirContent) {
     for (const Questions& q : questions) {
         SCOPED_TRACE(q.path.toStdString());
         const QStringList& paragraphs = docs[q.path].paragraphs;
-        for (const QString& text : q.texts)
-            EXPECT_TRUE(paragraphs.contains(text)) << "missing: " << text.toStdString();
+        for (const QString& text : q.texts) {
+            const QRegularExpression numbered(QStringLiteral("^(\\d+[a-z]?\t)?") +
+                                              QRegularExpression::escape(text) + QLatin1Char('$'));
+            EXPECT_TRUE(std::any_of(paragraphs.begin(), paragraphs.end(),
+                                    [&](const QString& p) { return numbered.match(p).hasMatch(); }))
+                << "missing: " << text.toStdString();
+        }
         for (int page = 1; page <= q.pages + 1; ++page)
             EXPECT_EQ(paragraphs.contains(QStringLiteral("Questions %1").arg(page)), page <= q.pages) << page;
     }
@@ -716,41 +726,195 @@ std::vector<RtfParagraph> topLevelGroups(const QByteArray& rtf) {
 
 } // namespace
 
+// A worksheet's pages of questions, each from its heading to the next: the top-level groups of the
+// document, and where each page starts among them.
+struct Worksheet {
+    std::vector<RtfParagraph> groups;
+    std::vector<std::size_t> starts; // of each page's heading, then the end
+};
+
+Worksheet worksheet(const QByteArray& rtf) {
+    static const QRegularExpression heading(QStringLiteral("^Questions \\d+$"));
+    Worksheet w{topLevelGroups(rtf), {}};
+    for (std::size_t i = 0; i < w.groups.size(); ++i)
+        if (heading.match(w.groups[i].text).hasMatch())
+            w.starts.push_back(i);
+    w.starts.push_back(w.groups.size());
+    return w;
+}
+
+bool isPicture(const RtfParagraph& p) {
+    return p.has("pict");
+}
+
+// A ruled line to write on: an empty paragraph of an exact height whose tab draws an underline.
+int ruledHeight(const RtfParagraph& p) {
+    static const QRegularExpression exactHeight(QStringLiteral("\\\\sl-(\\d+)\\\\slmult0"));
+    const auto height = exactHeight.match(QString::fromLatin1(p.rtf));
+    return p.text.isEmpty() && p.has("tlul") && p.has("tab") && height.hasMatch() ? height.captured(1).toInt()
+                                                                                  : 0;
+}
+
+const QRegularExpression kNumbered(QStringLiteral("^(\\d+)([a-z]?)\t(.+)$"));
+
 TEST_F(Pack, WorksheetsKeepEachPageOfQuestionsOnOneSheetWithRoomForAnswers) {
-    const QRegularExpression heading(QStringLiteral("^Questions \\d+$"));
-    const QRegularExpression exactHeight(QStringLiteral("\\\\sl-(\\d+)\\\\slmult0"));
     for (const char* path : {"Notes/5 SunflowerQ.doc", "Notes/14 BaravelleSpiralsQ.doc"}) {
         SCOPED_TRACE(path);
-        const std::vector<RtfParagraph> groups = topLevelGroups(read(QString::fromLatin1(path)));
-        std::vector<std::size_t> starts;
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            if (heading.match(groups[i].text).hasMatch())
-                starts.push_back(i);
-        ASSERT_GE(starts.size(), 4u);
-        starts.push_back(groups.size());
-        for (std::size_t s = 0; s + 1 < starts.size(); ++s) {
-            SCOPED_TRACE(groups[starts[s]].text.toStdString());
-            int spaces = 0;
-            for (std::size_t i = starts[s]; i < starts[s + 1]; ++i) {
+        const Worksheet w = worksheet(read(QString::fromLatin1(path)));
+        const std::vector<RtfParagraph>& groups = w.groups;
+        ASSERT_GE(w.starts.size(), 5u);
+        for (std::size_t s = 0; s + 1 < w.starts.size(); ++s) {
+            SCOPED_TRACE(groups[w.starts[s]].text.toStdString());
+            int ruled = 0;
+            for (std::size_t i = w.starts[s]; i < w.starts[s + 1]; ++i) {
                 const RtfParagraph& g = groups[i];
-                const bool last = i + 1 == starts[s + 1];
+                const bool last = i + 1 == w.starts[s + 1];
                 // Whole, and tied to the next, so that a page break can come only before the heading.
                 EXPECT_TRUE(g.has("keep")) << g.text.toStdString();
                 EXPECT_EQ(g.has("keepn"), !last) << g.text.toStdString();
-                // Room to answer in: empty, at least half an inch high. Every page has some, and
-                // every question is followed by it.
-                auto isSpace = [&](const RtfParagraph& p) {
-                    const auto height = exactHeight.match(QString::fromLatin1(p.rtf));
-                    return p.text.isEmpty() && height.hasMatch() && height.captured(1).toInt() >= 720;
-                };
-                spaces += isSpace(g);
-                if (g.text.endsWith(QLatin1Char('?'))) {
-                    EXPECT_TRUE(!last && isSpace(groups[i + 1]))
-                        << "no room to answer " << g.text.toStdString();
-                }
+                ruled += ruledHeight(g) > 0;
+                // Every question is followed by room to answer in: ruled lines at least half an
+                // inch high in all, or a diagram to work on (a caption may stand under it).
+                if (!g.text.endsWith(QLatin1Char('?')))
+                    continue;
+                std::size_t j = i + 1;
+                bool diagram = false;
+                for (; j < w.starts[s + 1] &&
+                       (isPicture(groups[j]) ||
+                        (diagram && ruledHeight(groups[j]) == 0 &&
+                         !kNumbered.match(groups[j].text).hasMatch() && groups[j].has("i")));
+                     ++j)
+                    diagram = diagram || isPicture(groups[j]);
+                int room = 0;
+                for (; j < w.starts[s + 1] && ruledHeight(groups[j]) > 0; ++j)
+                    room += ruledHeight(groups[j]);
+                EXPECT_TRUE(diagram || room >= 720) << "no room to answer " << g.text.toStdString();
             }
-            EXPECT_GE(spaces, 1);
+            EXPECT_GE(ruled, 1) << "no lines to write on";
         }
+    }
+}
+
+TEST_F(Pack, WorksheetsNumberEachQuestionWithinItsPage) {
+    struct Case {
+        const char* worksheet;
+        const char* notes; // whose questions go by the worksheet's numbers
+        int pages;
+    };
+    for (const Case& c : {Case{"Notes/5 SunflowerQ.doc", "Notes/5 SunflowerTN.doc", 4},
+                          Case{"Notes/14 BaravelleSpiralsQ.doc", "Notes/14 BaravelleSpiralsTN.doc", 6}}) {
+        SCOPED_TRACE(c.worksheet);
+        const Worksheet w = worksheet(read(QString::fromLatin1(c.worksheet)));
+        ASSERT_EQ(w.starts.size(), std::size_t(c.pages) + 1);
+        std::map<QString, QString> byNumber;
+        for (std::size_t s = 0; s + 1 < w.starts.size(); ++s) {
+            const QString page = QString::number(s + 1);
+            SCOPED_TRACE(page.toStdString());
+            QStringList letters;
+            for (std::size_t i = w.starts[s] + 1; i < w.starts[s + 1]; ++i) {
+                const RtfParagraph& g = w.groups[i];
+                const auto m = kNumbered.match(g.text);
+                if (!m.hasMatch()) {
+                    EXPECT_FALSE(g.text.endsWith(QLatin1Char('?')))
+                        << "a question without a number: " << g.text.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(m.captured(1), page) << g.text.toStdString();
+                letters << m.captured(2);
+                byNumber[m.captured(1) + m.captured(2)] = m.captured(3);
+                // In black (the document's default colour), at a reading size of 12 points or more.
+                static const QRegularExpression colour(QStringLiteral("\\\\cf([1-9])"));
+                EXPECT_FALSE(colour.match(QString::fromLatin1(g.rtf)).hasMatch()) << g.text.toStdString();
+                static const QRegularExpression size(QStringLiteral("\\\\fs(\\d+)"));
+                const auto fs = size.match(QString::fromLatin1(g.rtf));
+                EXPECT_TRUE(fs.hasMatch() && fs.captured(1).toInt() >= 24) << g.text.toStdString();
+            }
+            ASSERT_FALSE(letters.isEmpty()) << "a page with no question";
+            // One question goes by its page's number; several by a, b, c... after it.
+            QStringList expected;
+            if (letters.size() == 1)
+                expected << QString();
+            else
+                for (qsizetype k = 0; k < letters.size(); ++k)
+                    expected << QString(QChar(char16_t(u'a' + k)));
+            EXPECT_EQ(letters, expected) << letters.join(QLatin1Char(',')).toStdString();
+        }
+        // The teachers' notes quote a question, or head its answer, by the same number.
+        const QRegularExpression answer(QStringLiteral("^(\\d+[a-z]?)(?: and (\\d+[a-z]?))? [A-Z]"));
+        int referred = 0;
+        for (const QString& p : readRtf(read(QString::fromLatin1(c.notes))).paragraphs) {
+            if (const auto m = kNumbered.match(p); m.hasMatch()) {
+                const QString number = m.captured(1) + m.captured(2);
+                ++referred;
+                ASSERT_TRUE(byNumber.count(number))
+                    << c.notes << " quotes a question " << number.toStdString();
+                EXPECT_EQ(byNumber[number], m.captured(3))
+                    << c.notes << ", question " << number.toStdString();
+            } else if (const auto a = answer.match(p); a.hasMatch()) {
+                for (int k : {1, 2})
+                    if (!a.captured(k).isEmpty()) {
+                        ++referred;
+                        EXPECT_TRUE(byNumber.count(a.captured(k)))
+                            << c.notes << " answers a question " << a.captured(k).toStdString();
+                    }
+            }
+        }
+        EXPECT_GE(referred, int(byNumber.size()) / 2) << c.notes << " refers to few questions by number";
+    }
+}
+
+TEST_F(Pack, WorksheetsOpenWithANameLineAndEveryPageIsNumbered) {
+    for (const char* path : {"Notes/5 SunflowerQ.doc", "Notes/14 BaravelleSpiralsQ.doc"}) {
+        SCOPED_TRACE(path);
+        const Worksheet w = worksheet(read(QString::fromLatin1(path)));
+        ASSERT_GE(w.starts.size(), 2u);
+        // Before the first question: one line with a ruled space after each of name, class and date
+        // (the last tab is the space after the date, which the text read here trims).
+        const auto line =
+            std::find_if(w.groups.begin(), w.groups.begin() + qsizetype(w.starts.front()),
+                         [](const RtfParagraph& g) { return g.text.startsWith(QStringLiteral("Name")); });
+        ASSERT_NE(line, w.groups.begin() + qsizetype(w.starts.front())) << "no name line above the questions";
+        const QRegularExpression fields(QStringLiteral("^Name\\s*\t\\s*Class\\s*\t\\s*Date$"));
+        EXPECT_TRUE(fields.match(line->text).hasMatch()) << line->text.toStdString();
+        EXPECT_EQ(line->rtf.count("\\tlul"), 3) << "each field is ruled";
+    }
+    // Every document numbers its pages in the footer.
+    const QRegularExpression footer(
+        QStringLiteral("\\{\\\\footer[^{}]*\\{\\\\field\\{\\\\\\*\\\\fldinst PAGE\\}"));
+    for (const QString& path : kDocuments)
+        EXPECT_TRUE(footer.match(QString::fromLatin1(read(path))).hasMatch()) << path.toStdString();
+}
+
+TEST_F(Pack, DiagramsStandBesideTheQuestionsTheyServe) {
+    // Each diagram comes right after its question (a caption may follow it), before the next text,
+    // large enough to work on: the arrowhead much larger than it is on the poster, the templates at
+    // least 10 cm wide.
+    struct Case {
+        const char* path;
+        std::string_view question;
+        int minWidthTwips;
+    };
+    const Case cases[] = {
+        {"Notes/5 SunflowerQ.doc", posters::kSunflowerPages[2][2], 4000},
+        {"Notes/5 SunflowerTN.doc", posters::kSunflowerPages[2][2], 4000},
+        {"Notes/14 BaravelleSpiralsQ.doc", posters::kBaravellePages[3][0], 5670},
+        {"Notes/14 BaravelleSpiralsQ.doc", posters::kBaravellePages[5][0], 5670},
+    };
+    const QRegularExpression width(QStringLiteral("\\\\picwgoal(\\d+)"));
+    for (const Case& c : cases) {
+        const QString question = QString::fromUtf8(c.question.data(), qsizetype(c.question.size()));
+        SCOPED_TRACE(std::string(c.path) + ": " + question.toStdString());
+        const std::vector<RtfParagraph> groups = topLevelGroups(read(QString::fromLatin1(c.path)));
+        const auto at = std::find_if(groups.begin(), groups.end(), [&](const RtfParagraph& g) {
+            return g.text == question || g.text.endsWith(QLatin1Char('\t') + question);
+        });
+        ASSERT_NE(at, groups.end()) << "the question is missing";
+        ASSERT_NE(at + 1, groups.end());
+        const RtfParagraph& next = *(at + 1);
+        ASSERT_TRUE(isPicture(next)) << "the next paragraph is \"" << next.text.toStdString() << "\"";
+        const auto w = width.match(QString::fromLatin1(next.rtf));
+        ASSERT_TRUE(w.hasMatch());
+        EXPECT_GE(w.captured(1).toInt(), c.minWidthTwips);
     }
 }
 

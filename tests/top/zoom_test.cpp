@@ -78,7 +78,8 @@ TEST(Zoom, FitIsTheLargestFactorAtWhichTheLargestWindowFits) {
     };
     for (const Case& c :
          {Case{1920, 1080, 1.8}, Case{3840, 2160, 3.6}, Case{1280, 1024, 1.6}, Case{800, 600, 1},
-          Case{1366, 728, 1.21}, Case{1024, 768, 1.28}, Case{640, 480, 0.8}}) {
+          Case{1366, 728, 1.21}, Case{1024, 768, 1.28}, Case{640, 480, 0.8},
+          Case{1400, 678, 1.13}}) { // 678 / 600 * 100 is a hair below 113 in doubles
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         const double f = zoom::fitFactor({c.width, c.height});
         EXPECT_DOUBLE_EQ(f, c.factor);
