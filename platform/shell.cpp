@@ -24,6 +24,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+// Project
+#include "widgets.h"
+
 extern char** environ;
 
 namespace forms {
@@ -93,7 +96,7 @@ void notice(const QString& message) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Poster viewer"), message, QMessageBox::Ok);
+        new MessageBox(QMessageBox::Warning, QStringLiteral("Poster viewer"), message, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();

@@ -213,6 +213,23 @@ TEST_F(TwoScreens, AScreenThatIsNotThereIsAMessageListingTheScreensThereAre) {
         << err.toStdString();
 }
 
+// A message that ends the program shows on the screen named too, not under the pointer on the laptop.
+TEST_F(TwoScreens, AFailuresMessageIsCentredOnTheScreenNamed) {
+    pack.remove("Images\\opening.jpg");
+    x.moveTo(kLaptop.center());
+    launch({"--screen", "projector"});
+    const quint64 box = x.waitForWindow(program->processId(), "^Poster viewer$");
+    ASSERT_NE(box, 0u) << "no message box";
+    const QRect client = x.geometry(box);
+    EXPECT_TRUE(kProjector.contains(client)) << client.x() << "," << client.y();
+    EXPECT_NEAR(client.center().x(), kProjector.center().x(), 2) << client.x() << "," << client.y();
+    EXPECT_NEAR(client.center().y(), kProjector.center().y(), 2) << client.x() << "," << client.y();
+    x.key("Return");
+    const auto status = e2e::waitForExit(*program);
+    ASSERT_TRUE(status.has_value()) << "still running after the message";
+    EXPECT_EQ(*status, 1);
+}
+
 // --zoom 1.5 on the laptop's 1280 x 800 would make the main menu 1200 x 900: it is shown at 1.33, the
 // largest factor at which it fits, with one line saying so.
 TEST_F(TwoScreens, AZoomLargerThanTheScreenAllowsIsReducedToTheLargestThatFits) {
