@@ -201,8 +201,10 @@ TEST_F(LargeScreen, AtEveryScaleTheTitleWindowIsCentredAndStaysWhereItWasWhenSho
 }
 
 // The hand over the main menu's "Exit" at scale 2: the server shows the @2x cursor with its own hot
-// spot, as the file has it (u16 at offsets 10 and 12), not the 1x one's.
-TEST_F(LargeScreen, AtScaleTwoTheHandsHotSpotIsThatOfTheTwinItIsDrawnFrom) {
+// spot, as the file has it (u16 at offsets 10 and 12), not the 1x one's. A journey of its own.
+class ScaledCursor : public LargeScreen {};
+
+TEST_F(ScaledCursor, AtScaleTwoTheHandsHotSpotIsThatOfTheTwinItIsDrawnFrom) {
     if (QStringLiteral(POSTERS_POINTER_CURSOR).isEmpty())
         GTEST_SKIP() << "no pointer_cursor helper (install Debian's libxfixes-dev and build again)";
     const GeneratedPack pack;
