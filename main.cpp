@@ -16,12 +16,12 @@
 
 #include <unistd.h>
 
+#include "platform/forms.h"
 #include "start/allwindows.h"
 #include "start/commandline.h"
 #include "start/packcheck.h"
 #include "start/packsearch.h"
 #include "start/screens.h"
-#include "platform/forms.h"
 #include "start/zoom.h"
 
 namespace {

@@ -151,8 +151,8 @@ void Runtime::fail(const std::string& message) {
     if (reporter)
         reporter(message);
     else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        MessageBox box(QMessageBox::Critical, QStringLiteral("Poster viewer"), QString::fromStdString(message),
-                       QMessageBox::Ok);
+        MessageBox box(QMessageBox::Critical, QStringLiteral("Poster viewer"),
+                       QString::fromStdString(message), QMessageBox::Ok);
         box.exec();
     }
     --depth;

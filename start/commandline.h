@@ -9,8 +9,8 @@
 #include <string>
 
 struct Options {
-    QString pack;                    // the folder named on the command line; "" for none
-    bool check = false;              // check the pack and end instead of showing the windows
+    QString pack;                      // the folder named on the command line; "" for none
+    bool check = false;                // check the pack and end instead of showing the windows
     std::optional<std::string> zoom;   // --zoom's value as given (see zoom.h); none without --zoom
     std::optional<std::string> screen; // --screen's value as given (see screens.h); none without it
 };

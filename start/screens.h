@@ -15,8 +15,8 @@ namespace screens {
 // A screen as the window system reports it, sizes in device pixels.
 struct Info {
     std::string name;
-    QRect geometry;      // its place on the desktop and its size
-    QSizeF available;    // its size less the desktop's panels
+    QRect geometry;   // its place on the desktop and its size
+    QSizeF available; // its size less the desktop's panels
     bool primary = false;
     double desktopRatio = 1; // the desktop's own device pixel ratio, beneath Qt's scale factor
 };

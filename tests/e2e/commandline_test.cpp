@@ -86,7 +86,8 @@ TEST(CommandLine, ABadZoomEndsWithStatus2NamingTheValue) {
         EXPECT_TRUE(r.err.contains(QString("\"%1\"").arg(value))) << value << ": " << r.err.toStdString();
     }
     // Set for a launcher, in a language that writes a comma for the point.
-    const Outcome fromTheEnvironment = runProgram({POSTERS_GENERATED_PACK}, QDir::tempPath(), {}, {"POSTERS_ZOOM=1,5"});
+    const Outcome fromTheEnvironment =
+        runProgram({POSTERS_GENERATED_PACK}, QDir::tempPath(), {}, {"POSTERS_ZOOM=1,5"});
     EXPECT_EQ(fromTheEnvironment.status, 2);
     EXPECT_TRUE(fromTheEnvironment.err.contains("\"1,5\"")) << fromTheEnvironment.err.toStdString();
     const Outcome missing = runProgram({"--zoom"});

@@ -179,7 +179,8 @@ TEST_F(LargeScreen, AtEveryScaleTheTitleWindowIsCentredAndStaysWhereItWasWhenSho
     fixture::Pack pack;
     for (const double scale : {2.0, 1.5}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
-        const quint64 menu = startToMainMenu(pack.dir(), {}, {"QT_SCALE_FACTOR=" + QString::number(scale)}, scale);
+        const quint64 menu =
+            startToMainMenu(pack.dir(), {}, {"QT_SCALE_FACTOR=" + QString::number(scale)}, scale);
         ASSERT_NE(menu, 0u) << "the main menu never appeared";
         const std::optional<QMargins> frame = x.frameOf(x.waitForWindow(program->processId(), "^Vendaro$"));
         ASSERT_TRUE(frame.has_value()) << "the window manager reported no frame";
@@ -194,8 +195,8 @@ TEST_F(LargeScreen, AtEveryScaleTheTitleWindowIsCentredAndStaysWhereItWasWhenSho
         ASSERT_NE(again, 0u) << "no exit confirmation";
         ASSERT_TRUE(x.syncWithWindowManager());
         EXPECT_EQ(x.geometry(again), titleClient)
-            << "first at " << titleClient.x() << "," << titleClient.y() << ", again at " << x.geometry(again).x()
-            << "," << x.geometry(again).y();
+            << "first at " << titleClient.x() << "," << titleClient.y() << ", again at "
+            << x.geometry(again).x() << "," << x.geometry(again).y();
         TearDown();
     }
 }
@@ -222,8 +223,8 @@ TEST_F(ScaledCursor, AtScaleTwoTheHandsHotSpotIsThatOfTheTwinItIsDrawnFrom) {
     // "Exit", Label2(8) at 10320, 7920, 1515 x 495.
     x.moveTo(at(x.geometry(menu), 10320 + 1515 / 2.0, 7920 + 495 / 2.0, 2));
     QString shown;
-    const QString expected = QString("%1x%2 %3,%4").arg(twin.width()).arg(twin.height()).arg(hotSpot.x()).arg(
-        hotSpot.y());
+    const QString expected =
+        QString("%1x%2 %3,%4").arg(twin.width()).arg(twin.height()).arg(hotSpot.x()).arg(hotSpot.y());
     const QDeadlineTimer deadline(5000);
     do {
         QProcess helper;
@@ -235,7 +236,8 @@ TEST_F(ScaledCursor, AtScaleTwoTheHandsHotSpotIsThatOfTheTwinItIsDrawnFrom) {
             break;
         QThread::msleep(50);
     } while (!deadline.hasExpired());
-    EXPECT_EQ(shown.toStdString(), expected.toStdString()) << "the pointer's cursor (size and hot spot) over \"Exit\"";
+    EXPECT_EQ(shown.toStdString(), expected.toStdString())
+        << "the pointer's cursor (size and hot spot) over \"Exit\"";
 }
 
 } // namespace

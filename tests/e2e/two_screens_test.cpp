@@ -134,10 +134,11 @@ TEST_F(TwoScreens, TheTitleWindowIsCentredOnTheScreenNamedWhicheverWayItIsNamed)
         QStringList args, env;
         QRect screen;
     };
-    for (const Case& c : {Case{{}, {}, kLaptop}, Case{{"--screen", "PROJ"}, {}, kProjector},
-                          Case{{"--screen", "2"}, {}, kProjector}, Case{{"--screen", "projector"}, {}, kProjector},
-                          Case{{}, {"POSTERS_SCREEN=projector"}, kProjector},
-                          Case{{"--screen", "laptop"}, {"POSTERS_SCREEN=projector"}, kLaptop}}) {
+    for (const Case& c :
+         {Case{{}, {}, kLaptop}, Case{{"--screen", "PROJ"}, {}, kProjector},
+          Case{{"--screen", "2"}, {}, kProjector}, Case{{"--screen", "projector"}, {}, kProjector},
+          Case{{}, {"POSTERS_SCREEN=projector"}, kProjector},
+          Case{{"--screen", "laptop"}, {"POSTERS_SCREEN=projector"}, kLaptop}}) {
         const QString what = (c.env + c.args).join(' ');
         SCOPED_TRACE(what.toStdString());
         launch(c.args, c.env);
@@ -183,8 +184,8 @@ TEST_F(TwoScreens, TheLaunchersProjectorActionShowsEveryWindowOnTheProjectorFitt
     EXPECT_LT(stack.indexOf(backdrop), stack.indexOf(menu)) << "the backdrop is in front of the menu";
     for (const quint64 w : x.windowsOf(program->processId())) {
         const QRect r = x.frameGeometry(w);
-        EXPECT_TRUE(kProjector.contains(r)) << "window " << w << " at " << r.x() << "," << r.y() << " "
-                                            << r.width() << " x " << r.height();
+        EXPECT_TRUE(kProjector.contains(r))
+            << "window " << w << " at " << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
     }
     // The backdrop's colour in the projector's corners; the laptop's screen shows the desktop.
     const QColor backdropColour(48, 133, 214);
@@ -241,13 +242,14 @@ TEST_F(TwoScreens, AZoomLargerThanTheScreenAllowsIsReducedToTheLargestThatFits) 
     const quint64 menu = x.waitForWindow(program->processId(), "^Vendaro$");
     ASSERT_NE(menu, 0u) << "the main menu never appeared";
     const QRect outer = x.frameGeometry(menu);
-    EXPECT_TRUE(kLaptop.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << " x "
-                                         << outer.height();
+    EXPECT_TRUE(kLaptop.contains(outer))
+        << outer.x() << "," << outer.y() << " " << outer.width() << " x " << outer.height();
     EXPECT_NEAR(outer.height(), 600 * scale, 3);
     program->terminate();
     program->waitForFinished(3000);
     // The program's own lines (Qt may warn of its own set-up beside them).
-    const QStringList lines = standardError().split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^posters: "));
+    const QStringList lines =
+        standardError().split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^posters: "));
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].contains("1.5") && lines[0].contains("LAPTOP") && lines[0].contains("1.33"))
         << lines[0].toStdString();

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "start/allwindows.h"
 #include "platform/testing.h"
+#include "start/allwindows.h"
 
 int main(int argc, char** argv) {
     forms::testing::quietOffscreenWarnings();
@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
         if (wh.size() != 2)
             continue;
         const QByteArray name = ++n == 1 ? QByteArray("test") : "test" + QByteArray::number(n);
-        screens += QByteArray(screens.isEmpty() ? "" : ",") + "{\"name\":\"" + name + "\",\"x\":" +
-                   QByteArray::number(x) + ",\"y\":0,\"width\":" + wh[0] + ",\"height\":" + wh[1] +
-                   ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}";
+        screens += QByteArray(screens.isEmpty() ? "" : ",") + "{\"name\":\"" + name +
+                   "\",\"x\":" + QByteArray::number(x) + ",\"y\":0,\"width\":" + wh[0] +
+                   ",\"height\":" + wh[1] + ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}";
         x += wh[0].toInt();
     }
     QTemporaryFile config(QDir::tempPath() + "/posters-screen-XXXXXX.json");

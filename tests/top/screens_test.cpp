@@ -14,7 +14,9 @@ namespace {
 using screens::Info;
 
 Info screen(std::string name, QRect geometry, bool primary = false) {
-    return {.name = std::move(name), .geometry = geometry, .available = QSizeF(geometry.size()),
+    return {.name = std::move(name),
+            .geometry = geometry,
+            .available = QSizeF(geometry.size()),
             .primary = primary};
 }
 
@@ -25,8 +27,8 @@ const std::vector<Info> kLaptopAndProjector{screen("eDP-1", {0, 0, 1280, 800}, t
 const std::vector<Info> kThree{screen("DP-1", {0, 0, 1024, 768}), screen("eDP-1", {1024, 0, 1366, 768}, true),
                                screen("HDMI-1", {2390, 0, 1920, 1200})};
 const std::vector<Info> kOne{screen("eDP-1", {0, 0, 1920, 1080}, true)};
-const std::vector<Info> kTwins{screen("eDP-1", {0, 0, 3840, 2160}, true), screen("DP-1", {3840, 0, 1920, 1080}),
-                               screen("DP-2", {5760, 0, 1920, 1080})};
+const std::vector<Info> kTwins{screen("eDP-1", {0, 0, 3840, 2160}, true),
+                               screen("DP-1", {3840, 0, 1920, 1080}), screen("DP-2", {5760, 0, 1920, 1080})};
 
 TEST(ScreenChoice, ANameANumberOrTheProjectorNamesOneScreen) {
     struct Case {

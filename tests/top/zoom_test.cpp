@@ -102,13 +102,14 @@ TEST(Zoom, AFactorLargerThanTheScreenAllowsIsReducedToTheLargestThatFits) {
                           Case{"2", {1920, 1080}, 2, 0.9, true}, Case{"1", {1366, 728}, 1, 1, false},
                           Case{"1", {800, 560}, 1, 0.93, true}, Case{"fit", {1024, 768}, 1, 1.28, false}}) {
         SCOPED_TRACE(std::string(c.text) + " on " + std::to_string(c.available.width()));
-        const zoom::Factor f =
-            zoom::factorFor(c.text, {.available = c.available, .desktopRatio = c.desktopRatio, .name = "HDMI-1"});
+        const zoom::Factor f = zoom::factorFor(
+            c.text, {.available = c.available, .desktopRatio = c.desktopRatio, .name = "HDMI-1"});
         EXPECT_DOUBLE_EQ(f.factor, c.factor);
         EXPECT_EQ(!f.reduced.empty(), c.reduced) << f.reduced;
         if (c.reduced) {
             EXPECT_NE(f.reduced.find("HDMI-1"), std::string::npos) << f.reduced;
-            EXPECT_NE(f.reduced.find(QByteArray::number(c.factor).toStdString()), std::string::npos) << f.reduced;
+            EXPECT_NE(f.reduced.find(QByteArray::number(c.factor).toStdString()), std::string::npos)
+                << f.reduced;
         }
     }
     // Where no screen is known a factor stays, and fit has nothing to fit.
