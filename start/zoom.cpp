@@ -72,7 +72,7 @@ Factor factorFor(std::string_view text, const ScreenArea& screen) {
     const QByteArray shown = QByteArray::number(largest, 'g', 6);
     return {.factor = largest,
             .reduced = "the zoom " + std::string(trimmed(text)) +
-                       " makes the windows larger than the screen " + screen.name + " (" +
+                       " makes the windows larger than the screen \"" + screen.name + "\" (" +
                        std::to_string(int(screen.available.width())) + " x " +
                        std::to_string(int(screen.available.height())) + " free): they are shown at " +
                        shown.toStdString() + ", the largest that fits"};
