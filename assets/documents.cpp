@@ -155,7 +155,7 @@ const std::array<Diagram, 3> kBaravelleDiagrams = {{
     {3, 0, nestedSquaresTemplate, RtfDocument::kTextWidth,
      "Draw your squares in the large square: join the midpoints marked, then the midpoints of each new "
      "square."},
-    {5, 0, spiralTemplate, 6480,
+    {5, 0, spiralTemplate, 5760,
      "Shade the blue spiral on towards the centre; draw more squares inside the last one as you need them."},
 }};
 
@@ -501,7 +501,7 @@ QByteArray baravelleQuestions() {
                        "page by page, and write your answers on the lines under each question. Each "
                        "spiral of the poster says its colour in its largest triangle, and the blue one is "
                        "striped."));
-    doc.picture(printedPoster(14), 4320);
+    doc.picture(printedPoster(14), 3600);
     questionPages(doc, posters::kBaravellePages, kBaravelleWork, kBaravelleDiagrams);
     return doc.toByteArray();
 }
