@@ -1,7 +1,7 @@
 // packgen: writes the viewer's asset pack into the folder given on the command line, or with
 // --icons, the program's icon for the desktop's icon theme.
 #include "pack.h"
-#include "packlist.h"
+#include "start/packlist.h"
 #include "themeicons.h"
 
 #include <QGuiApplication>

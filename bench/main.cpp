@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <malloc.h>
 
-#include "allwindows.h"
+#include "start/allwindows.h"
 #include "harness.h"
 #include "platform/forms.h"
 #include "platform/testing.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "allwindows.h"
+#include "start/allwindows.h"
 #include "harness.h"
 #include "pack.h"
 #include "platform/testing.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QMargins>
@@ -19,6 +20,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QScreen;
 
 namespace forms {
 
@@ -161,6 +163,7 @@ public:
     int screenPointer = 0;
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
     void setKeyboardCue(bool on, FormImpl* by);
+    std::string screenName;            // the screen the windows use; "" the primary
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
 
@@ -170,6 +173,11 @@ public:
     void fail(const std::string& message);
     void scheduleCleanup();
 };
+
+// The screen the windows use (see useScreen): the only place that picks one. Its top left corner is
+// where a window's Left and Top count from.
+QScreen* screenInUse();
+QPoint screenOrigin();
 
 // The toolkit set-up done once before the first window: fonts by metric-compatible families,
 // accessibility.
@@ -183,5 +191,28 @@ void installAccessibility();
 
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);
+
+// The screen's pointer back to the default, whatever was set over it.
+void restoreScreenPointer();
+// A window icon holding every size of the picture.
+QIcon iconOf(const Picture& p);
+
+inline QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// Compares and assigns: true where the value changed, so that the caller schedules a repaint.
+template <class T> bool change(T& field, const T& value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+// A place or size of a window or a control, in twips: its geometry follows only where it changed.
+template <class Impl> void setPlace(Impl& impl, Twips Impl::*field, Twips value) {
+    if (change(impl.*field, value))
+        impl.applyGeometry();
+}
 
 } // namespace forms

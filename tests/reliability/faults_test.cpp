@@ -22,7 +22,7 @@
 
 #include "app/module1.h"
 #include "faults.h"
-#include "packlist.h"
+#include "start/packlist.h"
 #include "platform/forms.h"
 #include "program.h"
 

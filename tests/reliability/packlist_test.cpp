@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pack.h"
-#include "packlist.h"
+#include "start/packlist.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "allwindows.h"
+#include "start/allwindows.h"
 #include "platform/testing.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "packsearch.h"
+#include "start/packsearch.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "packlist.h"
+#include "start/packlist.h"
 
 namespace {
 

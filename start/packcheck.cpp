@@ -1,4 +1,4 @@
-#include "packcheck.h"
+#include "start/packcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "packlist.h"
+#include "start/packlist.h"
 #include "platform/forms.h"
 
 namespace {

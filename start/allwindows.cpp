@@ -1,4 +1,4 @@
-#include "allwindows.h"
+#include "start/allwindows.h"
 
 #include "app/grey.h"
 #include "app/titlefrm.h"

@@ -1,4 +1,4 @@
-#include "packlist.h"
+#include "start/packlist.h"
 
 #include "app/packfiles.h"
 #include "menu/catalogue.h"

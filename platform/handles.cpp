@@ -1,0 +1,367 @@
+// The handles the windows' code holds, Control and Form: each property read from the runtime's state,
+// and each setter comparing, assigning and scheduling what follows.
+#include "internal.h"
+
+// Standard library
+#include <algorithm>
+#include <cassert>
+
+// Qt
+#include <QIcon>
+
+// Project
+#include "widgets.h"
+#include "x11.h"
+
+namespace forms {
+
+namespace {
+
+std::string describe(std::string_view name, int index) {
+    std::string s(name);
+    if (index >= 0)
+        s += "(" + std::to_string(index) + ")";
+    return s;
+}
+
+} // namespace
+
+std::string_view Control::name() const {
+    return m_impl->def.name;
+}
+int Control::index() const {
+    return m_impl->def.index;
+}
+Kind Control::kind() const {
+    return m_impl->def.kind;
+}
+std::string Control::caption() const {
+    return m_impl->caption;
+}
+Color Control::foreColor() const {
+    return m_impl->foreColor;
+}
+Color Control::backColor() const {
+    return m_impl->backColor;
+}
+int Control::backStyle() const {
+    return m_impl->backStyle;
+}
+bool Control::visible() const {
+    return m_impl->visible;
+}
+bool Control::enabled() const {
+    return m_impl->enabled;
+}
+Twips Control::left() const {
+    return m_impl->left;
+}
+Twips Control::top() const {
+    return m_impl->top;
+}
+Twips Control::width() const {
+    m_impl->settleSize();
+    return m_impl->width;
+}
+Twips Control::height() const {
+    m_impl->settleSize();
+    return m_impl->height;
+}
+Twips Control::x1() const {
+    return m_impl->x1;
+}
+Twips Control::y1() const {
+    return m_impl->y1;
+}
+Twips Control::x2() const {
+    return m_impl->x2;
+}
+Twips Control::y2() const {
+    return m_impl->y2;
+}
+Picture Control::picture() const {
+    return m_impl->picture;
+}
+int Control::value() const {
+    return m_impl->value;
+}
+int Control::alignment() const {
+    return m_impl->alignment;
+}
+int Control::borderStyle() const {
+    return m_impl->borderStyle;
+}
+Font Control::font() const {
+    return m_impl->font;
+}
+bool Control::autoSize() const {
+    return m_impl->autoSize;
+}
+
+void Control::setCaption(std::string_view text) {
+    if (!change(m_impl->caption, std::string(text)))
+        return;
+    m_impl->applyLook();
+    m_impl->fitToContent();
+}
+
+void Control::setForeColor(Color c) {
+    if (change(m_impl->foreColor, c))
+        m_impl->applyLook();
+}
+
+void Control::setBackColor(Color c) {
+    if (change(m_impl->backColor, c))
+        m_impl->applyLook();
+}
+
+void Control::setBackStyle(int style) {
+    if (change(m_impl->backStyle, style) && m_impl->widget)
+        m_impl->widget->update();
+}
+
+void Control::setVisible(bool on) {
+    ControlImpl& c = *m_impl;
+    if (!change(c.visible, on))
+        return;
+    if (!c.widget) {
+        if (on)
+            c.ensureWidget();
+        return;
+    }
+    if (!on)
+        c.form->beforeFocusMoves(c.widget);
+    c.widget->setVisible(on);
+}
+
+void Control::setEnabled(bool on) {
+    if (!change(m_impl->enabled, on))
+        return;
+    if (!on && m_impl->widget)
+        m_impl->form->beforeFocusMoves(m_impl->widget);
+    m_impl->applyLook();
+}
+
+void Control::setLeft(Twips v) {
+    setPlace(*m_impl, &ControlImpl::left, v);
+}
+
+void Control::setTop(Twips v) {
+    setPlace(*m_impl, &ControlImpl::top, v);
+}
+
+void Control::setWidth(Twips v) {
+    m_impl->settleSize(); // the other dimension as AutoSize made it
+    setPlace(*m_impl, &ControlImpl::width, v);
+}
+
+void Control::setHeight(Twips v) {
+    m_impl->settleSize();
+    setPlace(*m_impl, &ControlImpl::height, v);
+}
+
+void Control::setPicture(const Picture& p) {
+    ControlImpl& c = *m_impl;
+    if (c.def.kind != Kind::Image && c.def.kind != Kind::PictureBox)
+        throw Failure("\"" + describe(c.def.name, c.def.index) + "\" cannot show a picture");
+    c.picture = p;
+    c.fitToContent();
+    if (c.widget)
+        c.widget->update();
+}
+
+void Control::setValue(int v) {
+    ControlImpl& c = *m_impl;
+    if (c.def.kind != Kind::CheckBox)
+        throw Failure("\"" + describe(c.def.name, c.def.index) + "\" has no Value");
+    if (v != 0 && v != 1)
+        throw Failure("A check box's Value is 0 or 1, not " + std::to_string(v));
+    if (c.value == v)
+        return;
+    c.value = v;
+    if (auto* check = qobject_cast<QCheckBox*>(c.widget.data())) {
+        const QSignalBlocker block(check);
+        check->setChecked(v != 0);
+    }
+    // A new value set from code raises Click, inside the code that set it.
+    c.form->callHandler(c.def.name, c.def.index, Event::Click);
+}
+
+void Control::zOrder(int position) {
+    auto& stacking = m_impl->form->stacking;
+    stacking.erase(std::find(stacking.begin(), stacking.end(), m_impl));
+    stacking.insert(position == 0 ? stacking.end() : stacking.begin(), m_impl);
+    if (!m_impl->widget)
+        return;
+    if (position == 0)
+        m_impl->widget->raise();
+    else
+        m_impl->widget->lower();
+}
+
+// ---------------------------------------------------------------- windows
+
+std::string_view Form::name() const {
+    return m_impl->def->name;
+}
+State Form::state() const {
+    return m_impl->state;
+}
+
+void Form::show() {
+    FormImpl& f = *m_impl;
+    if (f.state == State::Unloaded)
+        throw Failure("The window \"" + std::string(f.def->name) + "\" is no longer loaded");
+    f.state = State::Shown;
+    FormWidget* w = f.widget;
+    // A window already on screen stays where it is (the user may have moved it).
+    if (!w->isVisible())
+        f.applyGeometry();
+    const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    prepareNativeWindow(*w, *f.def, firstMap);
+    const WId native = nativeWindowOf(*w);
+    f.applyTabOrder(); // reading order from where Load put the controls
+    if (f.def->maximized)
+        w->showMaximized();
+    else
+        w->show();
+    // Where Qt made the native window afresh as it mapped it (a change of flags that it cannot make
+    // on a window that exists), our hints went with the old one: they go on the new one. Written
+    // again on the same window, they would only make the window manager decorate it a second time
+    // while it maps it.
+    if (nativeWindowOf(*w) != native)
+        prepareNativeWindow(*w, *f.def, false);
+    if (!f.def->staysBehind) {
+        w->raise();
+        w->activateWindow();
+        if (!f.def->focus.empty())
+            if (ControlImpl* c = f.find(f.def->focus, -1))
+                c->ensureWidget()->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void Form::unload() {
+    Runtime::get().unload(*m_impl);
+}
+
+Control Form::ctl(std::string_view name) const {
+    return Control(&m_impl->lookup(name, std::nullopt));
+}
+Control Form::ctl(std::string_view name, int index) const {
+    return Control(&m_impl->lookup(name, index));
+}
+bool Form::hasControl(std::string_view name) const {
+    return m_impl->hasArray(name) || m_impl->find(name, -1);
+}
+bool Form::isArray(std::string_view name) const {
+    return m_impl->hasArray(name);
+}
+
+void Form::loadElement(std::string_view name, int index) {
+    FormImpl& f = *m_impl;
+    if (index < 0 || index > 32767)
+        throw Failure("A control array index is between 0 and 32767, not " + std::to_string(index));
+    ControlImpl& first = f.lookup(name, 0);
+    if (f.find(name, index))
+        throw Failure("The control array element \"" + describe(name, index) + "\" is already loaded");
+    ControlDef d = first.def;
+    d.index = index;
+    // Every current value of element 0, but its own definition row, and no widget until it is shown.
+    auto owned = std::make_unique<ControlImpl>(first);
+    ControlImpl& c = *owned;
+    c.def = d;
+    c.widget = nullptr;
+    c.visible = false;
+    // Stacked directly in front of the frontmost element of its array.
+    auto frontmost = std::find_if(f.stacking.rbegin(), f.stacking.rend(),
+                                  [&](const ControlImpl* other) { return other->def.name == name; });
+    assert(frontmost != f.stacking.rend());
+    f.stacking.insert(frontmost.base(), &c);
+    f.controls.push_back(std::move(owned));
+}
+
+std::string Form::caption() const {
+    return m_impl->caption;
+}
+void Form::setCaption(std::string_view text) {
+    if (change(m_impl->caption, std::string(text)) && m_impl->widget)
+        m_impl->widget->setWindowTitle(qs(text));
+}
+Color Form::backColor() const {
+    return m_impl->backColor;
+}
+void Form::setBackColor(Color c) {
+    if (change(m_impl->backColor, c) && m_impl->widget)
+        m_impl->widget->update();
+}
+bool Form::enabled() const {
+    return m_impl->def->enabled;
+}
+Picture Form::icon() const {
+    return m_impl->currentIcon();
+}
+void Form::setIcon(const Picture& p) {
+    m_impl->programIconPending = false;
+    const bool waiting = std::exchange(m_impl->windowIconPending, false);
+    if ((change(m_impl->icon, p) || waiting) && m_impl->widget)
+        m_impl->widget->setWindowIcon(iconOf(p));
+}
+Twips Form::left() const {
+    return m_impl->left;
+}
+Twips Form::top() const {
+    return m_impl->top;
+}
+Twips Form::width() const {
+    return m_impl->width;
+}
+Twips Form::height() const {
+    return m_impl->height;
+}
+void Form::setLeft(Twips v) {
+    setPlace(*m_impl, &FormImpl::left, v);
+}
+void Form::setTop(Twips v) {
+    setPlace(*m_impl, &FormImpl::top, v);
+}
+void Form::setWidth(Twips v) {
+    m_impl->outerWidthSet = true;
+    setPlace(*m_impl, &FormImpl::width, v);
+}
+void Form::setHeight(Twips v) {
+    m_impl->outerHeightSet = true;
+    setPlace(*m_impl, &FormImpl::height, v);
+}
+Twips Form::clientWidth() const {
+    return m_impl->widget ? m_impl->widget->width() * kTwipsPerPixel : 0;
+}
+Twips Form::clientHeight() const {
+    return m_impl->widget ? m_impl->widget->height() * kTwipsPerPixel : 0;
+}
+int Form::scaleMode() const {
+    return m_impl->scaleMode;
+}
+void Form::setScaleMode(int mode) {
+    if (mode != 1)
+        throw Failure("Only the twip scale (ScaleMode 1) is supported, not " + std::to_string(mode));
+    m_impl->scaleMode = mode;
+}
+int Form::mousePointer() const {
+    return m_impl->mousePointer;
+}
+void Form::setMousePointer(int p) {
+    if (change(m_impl->mousePointer, p))
+        m_impl->applyCursor();
+}
+Picture Form::mouseIcon() const {
+    return m_impl->mouseIcon;
+}
+void Form::setMouseIcon(const Picture& p) {
+    if (change(m_impl->mouseIcon, p))
+        m_impl->applyCursor();
+}
+std::uintptr_t Form::hWnd() const {
+    return m_impl->widget ? std::uintptr_t(m_impl->widget->winId()) : 0;
+}
+
+} // namespace forms

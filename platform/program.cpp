@@ -1,0 +1,206 @@
+// The program's entry: the window registry, start and run, the failure before any window, the
+// screen, the desktop shell and the end of the desktop session.
+#include "internal.h"
+
+// Standard library
+#include <iostream>
+
+// Qt
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QMessageBox>
+#include <QScreen>
+
+// Project
+#include "widgets.h"
+#include "x11.h"
+
+namespace forms {
+
+void registerForm(const FormDef& def) {
+    Runtime::get().defs[std::string(def.name)] = &def;
+}
+
+Form form(std::string_view name) {
+    return FormImpl::wrap(&Runtime::get().formFor(name));
+}
+
+bool isLoaded(std::string_view name) {
+    return Runtime::get().forms.contains(name);
+}
+
+void show(std::string_view name) {
+    form(name).show();
+}
+
+void end() {
+    Runtime::get().finish(0);
+}
+
+void useScreen(std::string name) {
+    Runtime::get().screenName = std::move(name);
+}
+
+QScreen* screenInUse() {
+    const std::string& name = Runtime::get().screenName;
+    if (!name.empty())
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == QString::fromStdString(name))
+                return s;
+    return QGuiApplication::primaryScreen();
+}
+
+QPoint screenOrigin() {
+    const QScreen* s = screenInUse();
+    return s ? s->geometry().topLeft() : QPoint();
+}
+
+Twips Screen::width() {
+    QScreen* s = screenInUse();
+    return s ? s->geometry().width() * kTwipsPerPixel : 0;
+}
+Twips Screen::height() {
+    QScreen* s = screenInUse();
+    return s ? s->geometry().height() * kTwipsPerPixel : 0;
+}
+int Screen::mousePointer() {
+    return Runtime::get().screenPointer;
+}
+void Screen::setMousePointer(int p) {
+    auto& rt = Runtime::get();
+    rt.screenPointer = p;
+    restoreScreenPointer();
+    if (p == 11)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void setShell(std::unique_ptr<Shell> s) {
+    Runtime::get().shell = std::move(s);
+}
+Shell& shell() {
+    auto& rt = Runtime::get();
+    if (!rt.shell)
+        rt.shell = std::make_unique<DesktopShell>();
+    return *rt.shell;
+}
+void shellOpen(const Form& owner, std::string_view target) {
+    // The windows go on whatever comes of it: the desktop shell tells the user what it cannot open.
+    shell().open(owner.hWnd(), target);
+}
+
+void setFailureReporter(FailureReporter r) {
+    Runtime::get().reporter = std::move(r);
+}
+
+void start(std::string_view startForm) {
+    rememberWorkingFolder();
+    dispatch([&] { show(startForm); });
+}
+
+bool ended() {
+    return Runtime::get().hasEnded;
+}
+int exitStatus() {
+    return Runtime::get().status;
+}
+
+void reset() {
+    auto& rt = Runtime::get();
+    for (auto& [name, f] : rt.forms)
+        rt.dying.push_back(std::move(f));
+    rt.forms.clear();
+    for (auto& f : rt.dying)
+        delete f->widget.data();
+    rt.dying.clear();
+    rt.hasEnded = false;
+    rt.status = 0;
+    rt.pending = nullptr;
+    rt.screenPointer = 0;
+    rt.keyboardCue = false;
+    rt.seenFrame.reset();
+    rt.screenName.clear();
+    rt.frameAsked = false;
+    restoreScreenPointer();
+    forgetWorkingFolder();
+}
+
+namespace {
+
+// The desktop session ending (a logout through the session manager) asks the application to quit:
+// the program ends as end() does, whatever window is open.
+class SessionEnd : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != QCoreApplication::instance() || e->type() != QEvent::Quit)
+            return false;
+        fromToolkit([] { end(); });
+        return true;
+    }
+};
+
+} // namespace
+
+void endWithTheSession() {
+    const QString sessionEnd = QStringLiteral("posters-session-end");
+    if (auto* app = QCoreApplication::instance(); app && !app->findChild<QObject*>(sessionEnd)) {
+        auto* filter = new SessionEnd(app);
+        filter->setObjectName(sessionEnd);
+        app->installEventFilter(filter);
+    }
+}
+
+void initToolkit() {
+    installAccessibility();
+    // The definitions' fonts, by metric-compatible families where the originals are not installed.
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
+    // Tahoma's bold captions fill their boxes: Liberation Sans keeps them on one line where the wider
+    // DejaVu Sans wraps "Previous Questions" inside its button.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+}
+
+int run(int& argc, char** argv, std::string_view startForm) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("posters"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    initToolkit();
+    endWithTheSession();
+    auto& rt = Runtime::get();
+    start(startForm);
+    if (rt.hasEnded)
+        return rt.status;
+    rt.looping = true;
+    const int result = QApplication::exec();
+    rt.looping = false;
+    const int status = rt.hasEnded ? rt.status : result;
+    reset();
+    return status;
+}
+
+bool displayNamed() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
+    std::cerr << "posters: " << message << std::endl;
+    auto& rt = Runtime::get();
+    if (rt.reporter) {
+        rt.reporter(message);
+        return status;
+    }
+    // Without a display there is no box to show: standard error has it.
+    if (!displayNamed())
+        return status;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("posters"));
+    QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
+    return status;
+}
+
+} // namespace forms
