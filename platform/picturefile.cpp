@@ -220,6 +220,8 @@ std::string jpegProblem(Bytes b) {
         return "it does not start as a JPEG picture does";
     std::size_t at = 2;
     bool scanned = false; // compressed data seen: only the end marker may close the picture
+    bool framed = false;  // the frame header (size, precision) seen
+    int scans = 0;
     while (at < b.size()) {
         if (b[at] != 0xFF)
             return "its data is corrupt at byte " + n(at) + " (no marker where one must be)";
@@ -239,9 +241,31 @@ std::string jpegProblem(Bytes b) {
             return "its data is corrupt at byte " + n(at) + " (a segment of length " + n(length) + ")";
         if (at + length > b.size())
             return endsAt(b.size(), at + length);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (framed)
+                return "it holds more than one picture frame";
+            framed = true;
+            if (marker == 0xC3 || marker == 0xC7 || marker == 0xCB || marker == 0xCF)
+                return "lossless JPEG is not supported";
+            if ((marker >= 0xC5 && marker <= 0xC7) || marker >= 0xCD)
+                return "hierarchical JPEG is not supported";
+            if (length < 8)
+                return "its frame header is cut short";
+            if (b[at + 2] != 8)
+                return n(b[at + 2]) + "-bit JPEG is not supported";
+            const long height = long((b[at + 3] << 8) | b[at + 4]), width = long((b[at + 5] << 8) | b[at + 6]);
+            if (height == 0)
+                return "it gives its height only after its data, which is not supported";
+            if (!fitsPixelBound(width, height))
+                return claims(width, height) + ", more than a picture here can be";
+        }
         at += length;
         if (marker != 0xDA)
             continue;
+        if (!framed)
+            return "its data starts before its frame header";
+        if (++scans > kMaxScans)
+            return "it is drawn in more than " + n(kMaxScans) + " passes (scans)";
         // Compressed data up to the next marker: 0xFF is followed by 0 (a data byte) or a restart code.
         scanned = true;
         for (;;) {
