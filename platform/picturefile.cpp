@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "curfile.h"
+
 namespace forms::picturefile {
 
 namespace {
@@ -464,40 +466,41 @@ std::string gifProblem(Bytes b) {
 IconEntry chooseIconEntry(Bytes b, bool cursor) {
     constexpr std::size_t kHeader = 6, kEntry = 16;
     IconEntry e;
-    const unsigned type = cursor ? 2 : 1;
-    if (b.size() < kHeader || u16(b, 0) != 0 || u16(b, 2) != type) {
+    const auto directory = readIconDirectory(b.data(), b.size(), unsigned(kMaxIconEntries));
+    if (!directory || directory->type != (cursor ? 2u : 1u)) {
         e.problem = cursor ? "it is not a cursor file" : "it is not an icon file";
         return e;
     }
-    const unsigned count = u16(b, 4);
+    const unsigned count = directory->count;
     if (count == 0 || count > unsigned(kMaxIconEntries)) {
         e.problem = "its directory lists " + n(count) + " images (an icon file holds 1 to " +
                     n(kMaxIconEntries) + ")";
         return e;
     }
     const std::size_t directoryEnd = kHeader + kEntry * count;
-    if (directoryEnd > b.size()) {
+    if (directory->entries.size() < count) {
         e.problem = endsAt(b.size(), directoryEnd);
         return e;
     }
     std::size_t chosen = 0;
     long chosenArea = -1;
     for (unsigned i = 0; i < count; ++i) {
-        const std::size_t d = kHeader + kEntry * i;
-        const std::uint64_t size = u32(b, d + 8), offset = u32(b, d + 12);
+        const IconDirectoryEntry& d = directory->entries[i];
+        const std::uint64_t size = d.size, offset = d.offset;
         if (offset < directoryEnd || size == 0 || offset + size > b.size()) {
             e.problem = "image " + n(i + 1) + " of " + n(count) + " lies at bytes " + n(offset) + " to " +
                         n(offset + size) + ", outside the file's images (bytes " + n(directoryEnd) + " to " +
                         n(b.size()) + ")";
             return e;
         }
-        // Width and height of 0 stand for 256.
-        const long area = long(b[d] ? b[d] : 256) * long(b[d + 1] ? b[d + 1] : 256);
+        const long area = long(d.width) * long(d.height);
         if (area > chosenArea && (!cursor || i == 0)) {
-            chosen = d;
+            chosen = i;
             chosenArea = area;
         }
     }
+    e.hotSpot = directory->entries[chosen].hotSpot;
+    chosen = kHeader + kEntry * chosen;
     e.directory = chosen;
     e.offset = u32(b, chosen + 12);
     e.size = u32(b, chosen + 8);
@@ -565,6 +568,11 @@ IconEntry chooseIconEntry(Bytes b, bool cursor) {
     if (e.width <= 0 || e.height <= 0 || e.width > kMaxIconSide || e.height > kMaxIconSide)
         e.problem = claims(e.width, e.height) + ", more than an icon holds (" + n(kMaxIconSide) + " x " +
                     n(kMaxIconSide) + ")";
+    // The hot spot on the image stored, whatever size the directory claims.
+    else if (cursor && (e.hotSpot.x >= e.width || e.hotSpot.y >= e.height))
+        e.problem = "its hot spot (" + n(std::uint64_t(e.hotSpot.x)) + ", " + n(std::uint64_t(e.hotSpot.y)) +
+                    ") lies outside its " + n(std::uint64_t(e.width)) + " x " + n(std::uint64_t(e.height)) +
+                    " image";
     return e;
 }
 

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "curfile.h"
+
 namespace forms::picturefile {
 
 using Bytes = std::span<const std::uint8_t>;
@@ -58,6 +60,7 @@ struct IconEntry {
     std::size_t size = 0;
     int width = 0; // as the image's own header gives it
     int height = 0;
+    HotSpot hotSpot; // a cursor's, from its directory entry: inside the image stored
 };
 IconEntry chooseIconEntry(Bytes file, bool cursor);
 
