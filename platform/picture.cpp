@@ -6,7 +6,6 @@
 
 // System
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,7 +21,7 @@
 #include <QScreen>
 
 // Project
-#include "curfile.h"
+#include "files.h"
 #include "picturefile.h"
 
 namespace forms {
@@ -96,9 +95,7 @@ namespace {
 std::optional<std::string> g_workingFolder;
 
 std::string currentFolder() {
-    // getcwd() with no buffer allocates one of the length needed, also past PATH_MAX.
-    std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
-    return cwd ? std::string(cwd.get()) : std::string(".");
+    return files::currentFolder().value_or(".");
 }
 
 std::string slashes(std::string_view path) {
@@ -188,12 +185,9 @@ std::string lowerSuffix(const std::string& file) {
     return s;
 }
 
-// NAME@2x.EXT beside NAME.EXT, the same picture at twice the size, where the pack has it.
+// NAME@2x.EXT beside NAME.EXT, the same picture at twice the size, where the pack has it as a file.
 std::optional<std::string> twinOf(const std::string& file) {
-    const std::size_t dot = file.rfind('.'), slash = file.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::nullopt;
-    const auto twin = findOnDisk(file.substr(0, dot) + "@2x" + file.substr(dot));
+    const auto twin = findOnDisk(files::twinName(file));
     struct stat st {};
     if (twin && ::stat(twin->c_str(), &st) == 0 && S_ISREG(st.st_mode))
         return twin;
@@ -207,25 +201,10 @@ std::optional<std::string> twinOf(const std::string& file) {
 // Reads a whole regular file no larger than `bound`, refusing anything else before reading a byte.
 QByteArray readBounded(std::string_view given, const std::string& file, std::uint64_t bound) {
     const std::string shown = absolute(file);
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0)
-        cannotLoad(given, shown + " cannot be read (" + std::strerror(errno) + ")");
-    if (S_ISDIR(st.st_mode))
-        cannotLoad(given, shown + " is a folder, not a picture");
-    // A named pipe would block the open (or the read) for ever, and a device may never end.
-    if (!S_ISREG(st.st_mode))
-        cannotLoad(given, shown + " is not a file");
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        cannotLoad(given, shown + " cannot be read (" + std::strerror(errno) + ")");
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    // What was opened is what is checked: the name may have been replaced since.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        cannotLoad(given, shown + " is not a file");
-    const std::uint64_t size = std::uint64_t(st.st_size);
+    const files::RegularFile f = files::RegularFile::open(file);
+    if (!f.ok())
+        cannotLoad(given, shown + " " + (f.why() == "is a folder" ? "is a folder, not a picture" : f.why()));
+    const std::uint64_t size = f.size();
     if (size == 0)
         cannotLoad(given, shown + " is empty");
     if (size > bound)
@@ -235,7 +214,7 @@ QByteArray readBounded(std::string_view given, const std::string& file, std::uin
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size - got);
+        const ssize_t n = ::read(f.fd(), bytes.data() + got, size - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -263,10 +242,15 @@ public:
     DecoderWarnings(const DecoderWarnings&) = delete;
     DecoderWarnings& operator=(const DecoderWarnings&) = delete;
     const std::string& first() const { return m_first; }
+    // Any message while decoding: the reason a decoder gives where it fails (some libraries' errors
+    // arrive uncategorised).
+    const std::string& any() const { return m_any; }
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         DecoderWarnings* self = s_active;
+        if (self && self->m_any.empty())
+            self->m_any = text.toStdString();
         if (self && context.category && std::string_view(context.category).starts_with("qt.gui.imageio")) {
             if (self->m_first.empty())
                 self->m_first = text.toStdString();
@@ -277,7 +261,7 @@ private:
     }
     static inline DecoderWarnings* s_active = nullptr;
     QtMessageHandler m_previous = nullptr;
-    std::string m_first;
+    std::string m_first, m_any;
 };
 
 } // namespace
@@ -344,16 +328,12 @@ Picture loadPicture(std::string_view path) {
         refuse(problem);
     if (icon) {
         data->cursor = suffix == "cur";
-        if (data->cursor) {
-            const auto hot = readCursorHotSpot(raw.data(), raw.size());
-            if (!hot)
-                cannotLoad(path, absolute(file) + " is not a cursor file");
-            data->hotSpot = QPoint(hot->x, hot->y);
-        }
-        // Only the image shown is decoded, from a file of its own.
+        // Only the image shown is decoded, from a file of its own; a cursor's hot spot lies on it.
         const pf::IconEntry entry = pf::chooseIconEntry(raw, data->cursor);
         if (!entry.problem.empty())
             refuse(entry.problem);
+        if (data->cursor)
+            data->hotSpot = QPoint(entry.hotSpot.x, entry.hotSpot.y);
         bytes = QByteArray::fromStdString(pf::singleImageIconFile(raw, entry));
         format = "ico";
     }
@@ -371,14 +351,16 @@ Picture loadPicture(std::string_view path) {
                " pixels, more than a picture here can be (" + std::to_string(pf::kMaxSide) +
                " pixels a side, " + std::to_string(pf::kMaxPixels) + " in all)");
     QImage image;
-    std::string warning;
+    std::string warning, message;
     {
         const DecoderWarnings warnings;
         image = reader.read();
         warning = warnings.first();
+        message = warnings.any();
     }
     if (image.isNull())
-        refuse(reader.errorString().toStdString());
+        refuse(message.empty() ? "the decoder cannot read its pixels: " + reader.errorString().toStdString()
+                               : "the decoder reports: " + message);
     if (!warning.empty())
         refuse("the decoder reports: " + warning);
     image.setDevicePixelRatio(ratio);

@@ -213,7 +213,7 @@ const Damage kDamages[] = {
          put(p, "Images\\H_POINT.cur", fixture::curBytes(hand, 40, 3));
      },
      {"Images\\H_POINT.cur"},
-     "not a cursor file"},
+     "its hot spot (40, 3) lies outside its 32 x 32 image"},
     {"IconInPlaceOfTheCursor",
      [](const QString& p) { put(p, "Images\\H_POINT.cur", contentOf(fileIn(p, "Images\\BOOK02.ICO"))); },
      {"Images\\H_POINT.cur"},
@@ -240,7 +240,7 @@ const Damage kDamages[] = {
          ::mkfifo(QFile::encodeName(f).constData(), 0644);
      },
      {"Notes\\14 BaravelleSpiralsTN.doc"},
-     "is not a file"},
+     "is a named pipe, not a regular file"},
     {"TwinNotTwiceTheSize",
      [](const QString& p) { fixture::writePicture(fileIn(p, "Images\\opening@2x.jpg"), 560, 564, Qt::red); },
      {"Images\\opening@2x.jpg"},
