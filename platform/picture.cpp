@@ -93,6 +93,8 @@ namespace {
 // File names are bytes to the system, in whatever encoding the disc was written with: they are kept
 // as bytes, never decoded and encoded again.
 std::optional<std::string> g_workingFolder;
+// The client area of the largest window, in logical pixels: no picture is larger than that.
+QSize g_largestPlace;
 
 std::string currentFolder() {
     return files::currentFolder().value_or(".");
@@ -287,6 +289,23 @@ std::string resolvePath(std::string_view path) {
     return absolute(findOnDisk(relative).value_or(relative));
 }
 
+void notePicturePlace(int width, int height) {
+    g_largestPlace = g_largestPlace.expandedTo(QSize(width, height));
+}
+
+std::string placeProblem(const Picture& p, std::string_view window, int clientWidth, int clientHeight) {
+    if (p.isNone() || (p.pixelWidth() <= clientWidth && p.pixelHeight() <= clientHeight))
+        return {};
+    const PictureData& d = *p.data();
+    const bool twin = d.image.devicePixelRatio() > 1;
+    const int k = twin ? 2 : 1;
+    return "Cannot load the picture \"" + d.givenPath + "\": " + d.file + " is " + std::to_string(d.image.width()) +
+           " x " + std::to_string(d.image.height()) + " pixels, larger than " + (twin ? "twice " : "") + "the " +
+           std::to_string(clientWidth) + " x " + std::to_string(clientHeight) + " pixels of the window " +
+           std::string(window) + " it is shown in (" + std::to_string(k * clientWidth) + " x " +
+           std::to_string(k * clientHeight) + " at most)";
+}
+
 Picture loadPicture(std::string_view path) {
     if (path.empty())
         return {};
@@ -316,6 +335,7 @@ Picture loadPicture(std::string_view path) {
 
     auto data = std::make_shared<PictureData>();
     data->givenPath = std::string(path);
+    data->file = absolute(file);
     QByteArray format = QByteArray::fromStdString(suffix);
     std::string problem;
     if (suffix == "bmp")
@@ -344,12 +364,22 @@ Picture loadPicture(std::string_view path) {
     // The format comes from the file's name: no other image plugin is asked (and loaded) to guess it.
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    // The size the header claims, before a pixel is decoded.
-    if (const QSize claimed = reader.size();
-        claimed.isValid() && !pf::fitsPixelBound(claimed.width(), claimed.height()))
-        refuse("it claims " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
-               " pixels, more than a picture here can be (" + std::to_string(pf::kMaxSide) +
-               " pixels a side, " + std::to_string(pf::kMaxPixels) + " in all)");
+    // The size the header claims, before a pixel is decoded: within the bound, and no larger than the
+    // largest window can show (twice that for a twin).
+    if (const QSize claimed = reader.size(); claimed.isValid()) {
+        if (!pf::fitsPixelBound(claimed.width(), claimed.height()))
+            refuse("it claims " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
+                   " pixels, more than a picture here can be (" + std::to_string(pf::kMaxSide) +
+                   " pixels a side, " + std::to_string(pf::kMaxPixels) + " in all)");
+        // A twin named directly (as --check reads it) is bound as a twin.
+        const std::string stem = file.substr(0, file.size() - suffix.size() - (suffix.empty() ? 0 : 1));
+        const bool twin = ratio > 1 || stem.ends_with("@2x");
+        const QSize place = g_largestPlace * (twin ? 2 : 1);
+        if (!g_largestPlace.isEmpty() && (claimed.width() > place.width() || claimed.height() > place.height()))
+            refuse("it is " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
+                   " pixels, more than " + (twin ? "twice " : "") + "the largest window here shows (" +
+                   std::to_string(place.width()) + " x " + std::to_string(place.height()) + " pixels)");
+    }
     QImage image;
     std::string warning, message;
     {

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "start/allwindows.h"
 #include "start/packlist.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -22,11 +23,18 @@ std::string native(const QString& path) {
     return QDir::toNativeSeparators(path).toStdString();
 }
 
-// A picture as a window loads it (a cursor's hot spot with it: the loader reads it and rejects one
-// that lies off the cursor).
-std::optional<forms::Picture> checkPicture(std::string_view path, std::vector<std::string>& problems) {
+// A picture as a window loads and shows it (a cursor's hot spot with it: the loader reads it and
+// rejects one that lies off the cursor), no larger than the window that shows it. A twin is bound by
+// being twice its 1x picture.
+std::optional<forms::Picture> checkPicture(std::string_view path, std::string_view window,
+                                           std::vector<std::string>& problems) {
     try {
-        return forms::loadPicture(path);
+        forms::Picture p = forms::loadPicture(path);
+        if (std::string problem = window.empty() ? "" : forms::pictureProblemIn(p, window); !problem.empty()) {
+            problems.push_back(std::move(problem));
+            return std::nullopt;
+        }
+        return p;
     } catch (const forms::Failure& e) {
         problems.emplace_back(e.what());
         return std::nullopt;
@@ -54,6 +62,8 @@ void checkDocument(std::string_view path, std::vector<std::string>& problems) {
 } // namespace
 
 PackCheck checkPack() {
+    // The windows' places bound their pictures, as they do when the windows show them.
+    registerAllWindows();
     PackCheck result;
     for (const packlist::File& f : packlist::files()) {
         ++result.files;
@@ -61,13 +71,13 @@ PackCheck checkPack() {
             checkDocument(f.path, result.problems);
             continue;
         }
-        const auto picture = checkPicture(f.path, result.problems);
+        const auto picture = checkPicture(f.path, f.window, result.problems);
         const std::string twin = forms::files::twinName(f.path);
         struct stat info {};
         if (::stat(forms::resolvePath(twin).c_str(), &info) != 0)
             continue;
         ++result.files;
-        const auto large = checkPicture(twin, result.problems);
+        const auto large = checkPicture(twin, {}, result.problems);
         if (picture && large &&
             (large->pixelWidth() != 2 * picture->pixelWidth() ||
              large->pixelHeight() != 2 * picture->pixelHeight()))
