@@ -218,12 +218,14 @@ TEST_F(PictureTwin, WhereTheScreenScalesTheTwinIsLoadedAtItsOneTimesSize) {
 TEST_F(PictureTwin, ACursorTwinKeepsItsHotSpotOnTheSameLogicalPoint) {
     QImage hand(64, 64, QImage::Format_ARGB32);
     hand.fill(Qt::green);
-    fixture::writeImage(pack->file("Images\\H_POINT@2x.cur"), hand, QPoint(16, 4)); // the 1x one: 8, 2
+    fixture::writeImage(pack->file("Images\\H_POINT@2x.cur"), hand, QPoint(17, 5)); // the 1x one: 8, 2
     const Picture cursor = loadPicture("Images\\H_POINT.cur");
     EXPECT_EQ(cursor.pixelWidth(), 32);
-    EXPECT_EQ(cursor.hotSpotX(), 8);
-    EXPECT_EQ(cursor.hotSpotY(), 2);
-    // The window's pointer: the pixmap at the picture's ratio, its hot spot in logical pixels.
+    // In logical pixels, rounded: 8.5, 2.5 of the twin.
+    EXPECT_EQ(cursor.hotSpotX(), scaled() ? 9 : 8);
+    EXPECT_EQ(cursor.hotSpotY(), scaled() ? 3 : 2);
+    // The window's pointer: the pixmap at the picture's ratio, its hot spot in the pixmap's own pixels,
+    // read from the file the pixmap comes from (17, 5 is no doubled 8, 2).
     startProgram();
     Form title = form("Titlefrm");
     title.setMouseIcon(cursor);
@@ -232,7 +234,7 @@ TEST_F(PictureTwin, ACursorTwinKeepsItsHotSpotOnTheSameLogicalPoint) {
     EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
     EXPECT_EQ(shown.pixmap().devicePixelRatio(), scaled() ? 2.0 : 1.0);
     EXPECT_EQ(shown.pixmap().width(), scaled() ? 64 : 32);
-    EXPECT_EQ(shown.hotSpot(), QPoint(8, 2));
+    EXPECT_EQ(shown.hotSpot(), scaled() ? QPoint(17, 5) : QPoint(8, 2));
 }
 
 TEST_F(PictureTwin, TheWindowDrawsTheTwinIntoThePicturesOneTimesPlace) {
