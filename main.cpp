@@ -93,6 +93,16 @@ int main(int argc, char** argv) {
         pack = found.folder;
         message = found.message;
     }
+    // The screens are listed wherever the program is started, with a pack or without.
+    if (!options.check && screens::setting(options.screen) == "list") {
+        if (!forms::displayNamed()) {
+            std::fprintf(stderr, "posters: there is no display to list the screens of (DISPLAY and "
+                                 "WAYLAND_DISPLAY are not set).\n");
+            return 1;
+        }
+        std::fputs(screens::listing(screens::ask(argc, argv)).c_str(), stdout);
+        return 0;
+    }
     // Every relative path the windows read, and every document they open, resolves inside the pack.
     if (pack && *pack != "." && chdir(pack->constData()) != 0) {
         message = QStringLiteral("Cannot make the pack %1 the working directory (%2).")
@@ -136,10 +146,6 @@ int main(int argc, char** argv) {
     // The screens are asked for only where a setting needs them: with neither, Qt's primary screen.
     if (zoomSetting || screenSetting) {
         const std::vector<screens::Info> all = screens::ask(argc, argv);
-        if (screenSetting == "list") {
-            std::fputs(screens::listing(all).c_str(), stdout);
-            return 0;
-        }
         std::optional<std::size_t> chosen;
         if (screenSetting) {
             const screens::Choice choice = screens::choose(all, *screenSetting);

@@ -66,6 +66,16 @@ QPoint screenOrigin() {
     return s ? s->geometry().topLeft() : QPoint();
 }
 
+void MessageBox::showEvent(QShowEvent* e) {
+    QMessageBox::showEvent(e); // sizes the box
+    const QScreen* s = screenInUse();
+    if (Runtime::get().screenName.empty() || !s)
+        return;
+    QRect r = frameGeometry();
+    r.moveCenter(s->geometry().center());
+    move(r.topLeft());
+}
+
 Twips Screen::width() {
     QScreen* s = screenInUse();
     return s ? s->geometry().width() * kTwipsPerPixel : 0;

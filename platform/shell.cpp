@@ -26,6 +26,7 @@
 
 // Project
 #include "files.h"
+#include "widgets.h"
 
 extern char** environ;
 
@@ -96,7 +97,7 @@ void notice(const QString& message) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Poster viewer"), message, QMessageBox::Ok);
+        new MessageBox(QMessageBox::Warning, QStringLiteral("Poster viewer"), message, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
