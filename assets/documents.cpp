@@ -155,7 +155,7 @@ const std::array<Diagram, 3> kBaravelleDiagrams = {{
     {3, 0, nestedSquaresTemplate, RtfDocument::kTextWidth,
      "Draw your squares in the large square: join the midpoints marked, then the midpoints of each new "
      "square."},
-    {5, 0, spiralTemplate, 6480,
+    {5, 0, spiralTemplate, 5760,
      "Shade the blue spiral on towards the centre; draw more squares inside the last one as you need them."},
 }};
 
@@ -317,7 +317,7 @@ QByteArray sunflowerQuestions() {
     doc.nameLine();
     doc.paragraph(QStringLiteral("Look closely at the poster, then work through the questions page by page. "
                                  "Write your answers on the lines under each question."));
-    doc.picture(posterPicture(5, QSize(600, 600)), 4320, RtfDocument::Encoding::Jpeg);
+    doc.picture(posterPicture(5, QSize(600, 600)), 3600, RtfDocument::Encoding::Jpeg);
     questionPages(doc, posters::kSunflowerPages, kSunflowerWork, kSunflowerDiagrams);
     return doc.toByteArray();
 }
@@ -501,7 +501,7 @@ QByteArray baravelleQuestions() {
                        "page by page, and write your answers on the lines under each question. Each "
                        "spiral of the poster says its colour in its largest triangle, and the blue one is "
                        "striped."));
-    doc.picture(printedPoster(14), 4320);
+    doc.picture(printedPoster(14), 3600);
     questionPages(doc, posters::kBaravellePages, kBaravelleWork, kBaravelleDiagrams);
     return doc.toByteArray();
 }
@@ -536,9 +536,10 @@ QByteArray baravelleNotes() {
                       .arg(kLayers));
 
     doc.subheading(QStringLiteral("Questions 1"));
-    doc.paragraph(QStringLiteral("The largest square from an A4 sheet (210 mm by 297 mm) has sides of 210 "
-                                 "mm: fold a short edge down to "
-                                 "meet a long edge and cut off the strip of 210 mm by 87 mm that is left."));
+    doc.labelled(numbered({{0, 0}}, QStringLiteral("The square.")),
+                 QStringLiteral("The largest square from an A4 sheet (210 mm by 297 mm) has sides of 210 "
+                                "mm: fold a short edge down to "
+                                "meet a long edge and cut off the strip of 210 mm by 87 mm that is left."));
     doc.labelled(
         numbered({{0, 1}}, QStringLiteral("What relation has the smaller square to the original?")),
         QStringLiteral("It has half the area. Folded in, the four corner triangles cover the smaller square "
@@ -566,6 +567,7 @@ QByteArray baravelleNotes() {
             .arg(QChar(0x00b0)));
 
     doc.subheading(QStringLiteral("Questions 3"));
+    doc.beginKeepTogether(); // the answer with its two readings
     doc.labelled(
         numbered({{2, 4}}, QStringLiteral("How much bigger?")),
         QStringLiteral("It depends on which square pupils take to be the one in the middle, and both "
@@ -581,6 +583,7 @@ QByteArray baravelleNotes() {
                    .arg(kLayers)
                    .arg(1LL << kLayers)
                    .arg(number(std::sqrt(double(1LL << kLayers)))));
+    doc.endKeepTogether();
 
     doc.subheading(QStringLiteral("Questions 4"));
     QStringList areas;

@@ -120,7 +120,8 @@ QString singleBlanks(const QString& text) {
 void RtfDocument::question(const QString& text, const QString& number) {
     const QByteArray indent = "\\fi-" + QByteArray::number(kTaskIndent) + "\\li" +
                               QByteArray::number(kTaskIndent) + "\\tx" + QByteArray::number(kTaskIndent);
-    m_body += open() + "\\sa160" + (number.isEmpty() ? QByteArray() : indent) + "\\f1\\fs32\\b\\cf2 " +
+    // A quoted question stays with the answer under it.
+    m_body += open() + "\\sa160\\keepn" + (number.isEmpty() ? QByteArray() : indent) + "\\f1\\fs32\\b\\cf2 " +
               (number.isEmpty() ? QByteArray() : escape(number) + "\\tab ") + escape(singleBlanks(text)) +
               "\\par}\n";
 }

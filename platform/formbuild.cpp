@@ -266,8 +266,10 @@ void FormImpl::applyCursor() {
         return;
     if (mousePointer == 99 && !mouseIcon.isNone()) {
         const PictureData& d = *mouseIcon.data();
-        // The hot spot in logical pixels, as the pixmap (of the picture's pixel ratio) is measured.
-        widget->setCursor(QCursor(QPixmap::fromImage(d.image), mouseIcon.hotSpotX(), mouseIcon.hotSpotY()));
+        // The hot spot as the file gives it, in the pixmap's own pixels: the window system takes the
+        // cursor's image and hot spot as they are, so a twin's is twice its 1x picture's (Qt's X11
+        // cursor does not scale a logical hot spot by the pixmap's ratio).
+        widget->setCursor(QCursor(QPixmap::fromImage(d.image), d.hotSpot.x(), d.hotSpot.y()));
     } else {
         widget->setCursor(Qt::ArrowCursor);
     }

@@ -164,6 +164,9 @@ void Control::setPicture(const Picture& p) {
     ControlImpl& c = *m_impl;
     if (c.def.kind != Kind::Image && c.def.kind != Kind::PictureBox)
         throw Failure("\"" + describe(c.def.name, c.def.index) + "\" cannot show a picture");
+    // No picture larger than its window: it would cover the other controls and the window's edge.
+    if (const std::string problem = pictureProblemIn(p, c.form->def->name); !problem.empty())
+        throw Failure(problem);
     c.picture = p;
     c.fitToContent();
     if (c.widget)

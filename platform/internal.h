@@ -27,6 +27,7 @@ namespace forms {
 class PictureData {
 public:
     std::string givenPath;
+    std::string file;     // the file read (the twin, where one was), absolute
     QImage image;         // what an Image or PictureBox shows; device pixel ratio 2 for a NAME@2x twin
     QList<QImage> images; // a window icon's sizes: the one image of a file, or those made in memory
     bool cursor = false;
@@ -34,6 +35,11 @@ public:
 };
 
 QColor toQColor(Color c);
+// A window's client area, in logical pixels: the largest noted is the most a picture may claim before
+// it is decoded (twice that for a twin).
+void notePicturePlace(int width, int height);
+// What is wrong where the picture does not fit the client area of `window` (in logical pixels); "".
+std::string placeProblem(const Picture& p, std::string_view window, int clientWidth, int clientHeight);
 // The working directory, absolute, as the system's bytes: remembered when the program starts (so that
 // messages name the pack's folder even once it is gone), else the current one.
 const std::string& workingFolder();

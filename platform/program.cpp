@@ -20,6 +20,16 @@ namespace forms {
 
 void registerForm(const FormDef& def) {
     Runtime::get().defs[std::string(def.name)] = &def;
+    notePicturePlace(qRound(def.clientWidth / kTwipsPerPixel), qRound(def.clientHeight / kTwipsPerPixel));
+}
+
+std::string pictureProblemIn(const Picture& p, std::string_view window) {
+    const auto it = Runtime::get().defs.find(window);
+    if (it == Runtime::get().defs.end())
+        throw Failure("No window is called \"" + std::string(window) + "\"");
+    const FormDef& def = *it->second;
+    return placeProblem(p, def.name, qRound(def.clientWidth / kTwipsPerPixel),
+                        qRound(def.clientHeight / kTwipsPerPixel));
 }
 
 Form form(std::string_view name) {

@@ -25,6 +25,7 @@
 #include <QUrl>
 
 // Project
+#include "files.h"
 #include "widgets.h"
 
 extern char** environ;
@@ -150,7 +151,14 @@ bool DesktopShell::open(std::uintptr_t, std::string_view target) {
         // The file by its own bytes: its folder's name need not be valid text.
         const std::string file = resolvePath(target);
         struct stat info {};
-        if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            const files::RegularFile f = files::RegularFile::open(file);
+            notice(QStringLiteral("Cannot open %1: %2 %3.")
+                       .arg(quoted(t), QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(file))),
+                            QString::fromStdString(f.why())));
+            return false;
+        }
+        if (::stat(file.c_str(), &info) != 0) {
             const std::string folder = file.substr(0, file.rfind('/'));
             notice(QStringLiteral("Cannot open %1: no such file in %2.")
                        .arg(quoted(t),

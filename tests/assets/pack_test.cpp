@@ -953,3 +953,187 @@ TEST_F(Pack, TwoRunsGiveIdenticalBytes) {
         EXPECT_TRUE(a.readAll() == b.readAll()) << f.toStdString() << " differs between runs";
     }
 }
+
+namespace {
+
+// The first picture embedded in an RTF document, decoded.
+QImage firstPicture(const QByteArray& rtf) {
+    const QRegularExpression pict(QStringLiteral("\\{\\\\pict\\\\(png|jpeg)blip[^\\n]*\\n([0-9a-f\\n]+)\\}"));
+    const auto m = pict.match(QString::fromLatin1(rtf));
+    if (!m.hasMatch())
+        return {};
+    return QImage::fromData(QByteArray::fromHex(m.captured(2).toLatin1()),
+                            m.captured(1) == QLatin1String("png") ? "PNG" : "JPEG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The grey a colour prints as on a black and white printer, 0 (black) to 1 (white).
+double printedGrey(QRgb c) {
+    return (0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c)) / 255.0;
+}
+
+// The mean of `value` over the pixels inside the largest triangle of a Baravelle spiral, drawn in
+// `poster` of `image`; the triangle is taken a little inside its edges, off their outlines.
+template <typename Value>
+double overLargestTriangle(const QImage& image, const QRectF& poster, int spiral, Value value) {
+    const QPolygonF unit = packgen::baravelle::spiral(spiral).front();
+    const QPointF centre = (unit[0] + unit[1] + unit[2]) / 3;
+    QPolygonF inside;
+    for (QPointF q : unit)
+        inside << packgen::baravellePoint(centre + (q - centre) * 0.85, poster);
+    double total = 0;
+    int count = 0;
+    const QRect box = inside.boundingRect().toAlignedRect().intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (inside.containsPoint(QPointF(x + 0.5, y + 0.5), Qt::OddEvenFill)) {
+                total += value(image.pixel(x, y));
+                ++count;
+            }
+    return count ? total / count : -1;
+}
+
+// Runs a tool of the test machine; its standard output, or nothing where it failed.
+QByteArray runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+// The page of a PDF rendered in grey by pdftoppm at `dpi`, or only the part `crop` of it (in pixels).
+QImage renderGrey(const QString& pdftoppm, const QString& pdf, int dpi, const QRect& crop = {}) {
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString out = dir.filePath(QStringLiteral("page"));
+    QStringList arguments = {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                             QStringLiteral("-singlefile")};
+    if (!crop.isNull())
+        arguments << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y")
+                  << QString::number(crop.y()) << QStringLiteral("-W") << QString::number(crop.width())
+                  << QStringLiteral("-H") << QString::number(crop.height());
+    runTool(pdftoppm, arguments << pdf << out);
+    return QImage(out + QStringLiteral(".pgm")).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TEST_F(Pack, BlueAndRedSpiralsPrintAsDifferentGreysAndKeepTheirColoursOnScreen) {
+    using packgen::baravelle::kBlueSpiral;
+    constexpr int kRedSpiral = 2;
+    ASSERT_EQ(packgen::baravelleSpiralColour(kRedSpiral).red(), 220) << "the red spiral is another one";
+    // Apart by at least 0.15 of the grey scale, where the colours alone are 0.05 apart.
+    constexpr double kMargin = 0.15;
+    auto greys = [&](const QImage& image, const QRectF& poster) {
+        return std::pair(overLargestTriangle(image, poster, kBlueSpiral, printedGrey),
+                         overLargestTriangle(image, poster, kRedSpiral, printedGrey));
+    };
+    for (const char* path : {"Notes/14 BaravelleSpiralsQ.doc", "Notes/14 BaravelleSpiralsTN.doc"}) {
+        SCOPED_TRACE(path);
+        const QImage poster = firstPicture(read(QString::fromLatin1(path)));
+        ASSERT_EQ(poster.width(), poster.height()) << "the poster is not the first picture";
+        const auto [blue, red] = greys(poster, QRectF(poster.rect()));
+        ASSERT_GE(std::min(blue, red), 0.0);
+        EXPECT_GE(std::abs(blue - red), kMargin) << "blue prints as " << blue << ", red as " << red;
+    }
+
+    // The PDF as a greyscale printer driver would see it.
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    constexpr int kDpi = 60;
+    const QImage rendered =
+        renderGrey(pdftoppm, QDir(root()).filePath(QStringLiteral("pdfs/14 Baravelle.pdf")), kDpi);
+    ASSERT_FALSE(rendered.isNull()) << "pdftoppm did not render the poster";
+    const QRectF mm = packgen::posterPdfPicture();
+    const double scale = kDpi / 25.4;
+    const auto [blue, red] = greys(rendered, QRectF(mm.topLeft() * scale, mm.size() * scale));
+    EXPECT_GE(std::abs(blue - red), kMargin) << "in the PDF blue prints as " << blue << ", red as " << red;
+
+    // On screen the spirals keep their colours.
+    const QImage screen = picture(QStringLiteral("Images/14 Baravelle - medium.jpg"), Kind::Jpeg);
+    ASSERT_FALSE(screen.isNull());
+    for (int spiral : {kBlueSpiral, kRedSpiral}) {
+        const QColor colour = packgen::baravelleSpiralColour(spiral);
+        for (int channel : {16, 8, 0}) { // the shifts of red, green and blue in a QRgb
+            const double shown = overLargestTriangle(screen, QRectF(screen.rect()), spiral,
+                                                     [&](QRgb c) { return double((c >> channel) & 0xff); });
+            EXPECT_NEAR(shown, (colour.rgb() >> channel) & 0xff, 8.0) << "spiral " << spiral;
+        }
+    }
+}
+
+TEST_F(Pack, PdfQuestionLinesReadFromTheBackOfTheRoom) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftotext.isEmpty() || pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    // Capitals at least 10 mm high, a four-hundredth of 4 m, the rule for signs read in good light;
+    // black, not grey.
+    constexpr double kCapitalMm = 10.0;
+    constexpr int kDpi = 150;
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (const QString& pdf : kPdfs) {
+        SCOPED_TRACE(pdf.toStdString());
+        const QString file = QDir(root()).filePath(pdf);
+        const QString words =
+            QString::fromUtf8(runTool(pdftotext, {QStringLiteral("-bbox"), file, QStringLiteral("-")}));
+        // The question is the text that ends in a question mark; its first word, under the title,
+        // starts with a capital.
+        struct Word {
+            QRectF box;
+            QString text;
+        };
+        std::vector<Word> all;
+        for (auto it = word.globalMatch(words); it.hasNext();) {
+            const auto m = it.next();
+            all.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                           m.captured(5)});
+        }
+        const auto mark =
+            std::find_if(all.begin(), all.end(), [](const Word& w) { return w.text.endsWith('?'); });
+        ASSERT_NE(mark, all.end()) << "no question on the poster";
+        ASSERT_GE(mark - all.begin(), 2) << "no title above the question";
+        // Words in reading order: the question starts after the title's last word, on a lower line.
+        auto first = mark;
+        while (first != all.begin() && (first - 1)->box.top() > all.front().box.bottom() - 1)
+            --first;
+        ASSERT_NE(first, all.begin());
+        ASSERT_TRUE(first->text.front().isUpper()) << first->text.toStdString();
+        // Its first letter as printed: the first run of inked columns of the word.
+        const QRect px = QRectF(first->box.topLeft() * kDpi / 72.0, first->box.size() * kDpi / 72.0)
+                             .toAlignedRect()
+                             .adjusted(-2, -2, 2, 2);
+        const QImage image = renderGrey(pdftoppm, file, kDpi, px);
+        ASSERT_FALSE(image.isNull()) << "pdftoppm did not render the question";
+        auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+        int left = -1, right = -1, top = image.height(), bottom = -1, darkest = 255;
+        for (int x = 0; x < image.width(); ++x) {
+            bool any = false;
+            for (int y = 0; y < image.height(); ++y)
+                if (inked(x, y)) {
+                    any = true;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+                }
+            if (any && left < 0)
+                left = x;
+            if (!any && left >= 0) {
+                right = x;
+                break;
+            }
+        }
+        ASSERT_GE(bottom, 0) << "no ink where the question is";
+        ASSERT_GT(right, left);
+        const double capitalMm = (bottom - top + 1) * 25.4 / kDpi;
+        EXPECT_GE(capitalMm, kCapitalMm)
+            << "\"" << first->text.toStdString() << "\" starts " << capitalMm << " mm high";
+        EXPECT_LE(darkest, 40) << "the question is printed grey";
+    }
+}

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "crafted.h"
 #include "pack.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -222,7 +223,7 @@ const Damage kDamages[] = {
          put(p, "Images\\H_POINT.cur", fixture::curBytes(hand, 40, 3));
      },
      {"Images\\H_POINT.cur"},
-     "not a cursor file"},
+     "its hot spot (40, 3) lies outside its 32 x 32 image"},
     {"IconInPlaceOfTheCursor",
      [](const QString& p) { put(p, "Images\\H_POINT.cur", contentOf(fileIn(p, "Images\\BOOK02.ICO"))); },
      {"Images\\H_POINT.cur"},
@@ -249,11 +250,38 @@ const Damage kDamages[] = {
          ::mkfifo(QFile::encodeName(f).constData(), 0644);
      },
      {"Notes\\14 BaravelleSpiralsTN.doc"},
-     "is not a file"},
+     "is a named pipe, not a regular file"},
     {"TwinNotTwiceTheSize",
      [](const QString& p) { fixture::writePicture(fileIn(p, "Images\\opening@2x.jpg"), 560, 564, Qt::red); },
      {"Images\\opening@2x.jpg"},
      "560 x 564, not twice the 282 x 282"},
+    {"TwinWrongInHeightOnly",
+     [](const QString& p) { fixture::writePicture(fileIn(p, "Images\\opening@2x.jpg"), 564, 560, Qt::red); },
+     {"Images\\opening@2x.jpg"},
+     "564 x 560, not twice the 282 x 282"},
+    {"OpeningWiderThanTheTitleWindow",
+     [](const QString& p) {
+         QFile::remove(fileIn(p, "Images\\opening@2x.jpg"));
+         fixture::writePicture(fileIn(p, "Images\\opening.jpg"), 363, 300, Qt::red);
+     },
+     {"Images\\opening.jpg"},
+     "is 363 x 300 pixels, larger than the 362 x 444 pixels of the window Titlefrm"},
+    {"ProgressiveJpegOf65Scans",
+     [](const QString& p) { put(p, "Images\\opening.jpg", crafted::progressiveJpeg(282, 282, 65)); },
+     {"Images\\opening.jpg"},
+     "more than 64 passes"},
+    {"RleBmpOfOnlyEndsOfLines",
+     [](const QString& p) { put(p, "Images\\plate5.bmp", crafted::rleBmp(4, 4, QByteArray("\0\0\0\0\0\0\0\0\0\1", 10))); },
+     {"Images\\plate5.bmp"},
+     "leave pixels unwritten"},
+    {"GifWhoseCodesEndEarly",
+     [](const QString& p) { put(p, "Images\\quorlin.gif", crafted::gif({.codedPixels = 10})); },
+     {"Images\\quorlin.gif"},
+     "codes only 10 of its image's 40 pixels"},
+    {"CursorHotSpotOffTheImageStored",
+     [](const QString& p) { put(p, "Images\\H_POINT.cur", crafted::cursorClaiming(0, QPoint(100, 100))); },
+     {"Images\\H_POINT.cur"},
+     "its hot spot (100, 100) lies outside its 32 x 32 image"},
     {"TwinThatCannotBeDecoded",
      [](const QString& p) { put(p, "Images\\plate5@2x.bmp", "BM not a bitmap"); },
      {"Images\\plate5@2x.bmp"},

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include "pack.h"
 #include "xsession.h"
 
@@ -24,6 +26,7 @@ struct Case {
     Opener opener;
     bool posterPage; // the PDF from Sunflower's printer icon, else the introductory notes from the menu
     std::vector<const char*> messageHas;
+    bool pipe = false; // the document's name is a named pipe that no one writes to
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -64,6 +67,10 @@ TEST_P(NothingToOpen, SaysWhatIsMissingAndLeavesTheWindowAsItWas) {
     const char* target = c.posterPage ? "pdfs\\5 Sunflower.pdf" : "Notes\\Introductory Notes.doc";
     if (c.documentThere)
         pack.write(target, "{\\rtf1 A document.}");
+    if (c.pipe) {
+        pack.remove(target);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pack.file(target)).constData(), 0644), 0);
+    }
     QTemporaryDir bin;
     XSession& x = XSession::get();
     QProcessEnvironment env = x.environment();
@@ -113,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     EachWay, NothingToOpen,
     ::testing::Values(
         Case{"MissingDocument", false, Opener::Installed, false, {"no such file in"}},
+        Case{"DocumentIsANamedPipe", false, Opener::Installed, false, {"is a named pipe, not a regular file"}, true},
         Case{"NoOpener", true, Opener::None, false, {"a word processor", "xdg-open", "not installed"}},
         Case{"OpenerReportsFailure", true, Opener::Failing, false, {"no word processor", "status 3"}},
         Case{"PdfOpenerReportsFailure", true, Opener::Failing, true, {"no PDF viewer", "status 3"}}),
