@@ -423,9 +423,11 @@ void installAccessibility() {
         QAccessible::installFactory(makeInterface);
 }
 
+bool listenForTests = false;
+
 void beforeAccessibleChange(ControlImpl& c) {
     FormImpl& f = *c.form;
-    if (!f.widget)
+    if (!f.widget || !(listenForTests || QAccessible::isActive()))
         return;
     Hearing& h = hearingOf(f);
     if (h.queued)

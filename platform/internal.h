@@ -188,8 +188,9 @@ void endWithTheSession();
 // Screen readers see windows and drawn controls through the interfaces of accessible.cpp.
 void installAccessibility();
 // Called before a control's caption or visibility changes: once the event is over, a screen reader
-// is told what changed.
+// is told what changed. Nothing is remembered while none listens, unless `listenForTests` says so.
 void beforeAccessibleChange(ControlImpl& c);
+extern bool listenForTests;
 
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);

@@ -97,7 +97,18 @@ bool isChild(QAccessibleInterface* parent, QAccessibleInterface* child) {
     return false;
 }
 
-class ScreenReaderTest : public fixture::MenuTest {};
+// As while a screen reader listens.
+class ScreenReaderTest : public fixture::MenuTest {
+protected:
+    void SetUp() override {
+        fixture::MenuTest::SetUp();
+        forms::testing::listenAsAScreenReader(true);
+    }
+    void TearDown() override {
+        forms::testing::listenAsAScreenReader(false);
+        fixture::MenuTest::TearDown();
+    }
+};
 
 TEST_F(ScreenReaderTest, TheMainMenuReadsEachThingOnceInItsOwnOrder) {
     Form m = openMenu(3);
@@ -226,6 +237,14 @@ struct PosterCase {
 
 class PosterReading : public fixture::MenuTest, public ::testing::WithParamInterface<PosterCase> {
 protected:
+    void SetUp() override {
+        fixture::MenuTest::SetUp();
+        forms::testing::listenAsAScreenReader(true);
+    }
+    void TearDown() override {
+        forms::testing::listenAsAScreenReader(false);
+        fixture::MenuTest::TearDown();
+    }
     Form open() {
         Form m = openMenu(GetParam().menu);
         press(of(m.ctl("Label3", GetParam().entry)));
