@@ -177,7 +177,8 @@ ControlImpl* FormImpl::focusedControl() const {
 Qt::FocusPolicy FormImpl::focusPolicyOf(const ControlImpl& c) const {
     const Kind k = c.def.kind;
     // A part of another control is reached with it.
-    const bool stop = c.def.tabStop && c.def.partOf.empty() && k != Kind::Line && k != Kind::Shape && k != Kind::Frame &&
+    const bool stop = c.def.tabStop && c.def.partOf.empty() && k != Kind::Line && k != Kind::Shape &&
+                      k != Kind::Frame &&
                       (isWindowed(k) || k == Kind::PictureBox || answersClick(c.def.name));
     // Drawn controls take the focus by the keyboard only, so that the mouse moves no focus.
     return !stop ? Qt::NoFocus : isWindowed(k) ? Qt::StrongFocus : Qt::TabFocus;

@@ -84,14 +84,12 @@ TEST_F(MenuKeys, TabGoesThroughMenusEnabledEntriesLinksBooksCheckBoxAndExit) {
         return a;
     };
     Form m = openMenu(1);
-    EXPECT_EQ(fixture::tabOrder(m), join({"Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)", "Label2(4)",
-                                          "Label3(4)"},
-                                         tail));
+    EXPECT_EQ(fixture::tabOrder(m),
+              join({"Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)", "Label2(4)", "Label3(4)"}, tail));
     reset();
     m = openMenu(3);
-    EXPECT_EQ(fixture::tabOrder(m),
-              join(join({"Label2(2)", "Label2(3)", "Label2(4)", "Label3(3)"}, tail),
-                   {"Label2(0)", "Label2(1)"}));
+    EXPECT_EQ(fixture::tabOrder(m), join(join({"Label2(2)", "Label2(3)", "Label2(4)", "Label3(3)"}, tail),
+                                         {"Label2(0)", "Label2(1)"}));
     reset();
     m = openMenu(2); // no entry of menu 2 has a poster
     EXPECT_EQ(fixture::tabOrder(m),
