@@ -182,10 +182,22 @@ struct ControlDef {
     std::string_view container; // the Frame holding this control; "" is the window
     int tabIndex = -1;          // keyboard order for focusable controls; -1: after those that have one
     bool tabStop = true;        // false keeps a control that answers a Click out of the Tab order
-    // What a screen reader calls the control where its caption does not name it: a fixed text, or
-    // the current caption of another control (of an array: the element with the same index).
+    // What a screen reader calls the control where its caption does not name it. A picture or a
+    // figure's Line or Shape without one is decoration, hidden from a screen reader.
     std::string_view accessibleName;
-    std::string_view namedAfter;
+    // What a screen reader is told a picture shows (Control::setDescription changes it).
+    std::string_view description;
+    // The control this one is part of (of an array: the element with the same index), such as an
+    // icon beside its title: a screen reader finds one object, named and acting as that control,
+    // described by its parts where it has no description of its own; the part is no Tab stop.
+    std::string_view partOf;
+};
+
+// One place in a window's reading order: a control, or every element of an array (index -1) in
+// index order.
+struct ReadingItem {
+    std::string_view name;
+    int index = -1;
 };
 
 class Form;
@@ -223,6 +235,9 @@ struct FormDef {
     std::string_view focus;          // the control that has the keyboard focus when the window opens
     bool keyPreview = false;         // the window's KeyDown sees every key before the focused control
     std::string_view accessibleName; // what a screen reader calls the window; "" is its caption
+    // The order in which a screen reader reads the window's controls (within each container); the
+    // controls it does not list come after, as defined.
+    std::span<const ReadingItem> readingOrder;
     std::span<const ControlDef> controls;
     LoadHandler load = nullptr;
     std::span<const HandlerDef> handlers;
@@ -278,6 +293,8 @@ public:
     int borderStyle() const;
     Font font() const;
     bool autoSize() const;
+    // What a screen reader is told the control shows, where that changes with its picture.
+    void setDescription(std::string_view text);
 
     ControlImpl& impl() const { return *m_impl; }
 
@@ -333,6 +350,8 @@ public:
     Picture mouseIcon() const;
     void setMouseIcon(const Picture& p); // with MousePointer 99, shown over the window and its controls
     std::uintptr_t hWnd() const;         // the native window handle (0 where it has none yet)
+    // What a screen reader calls the window from now on, where what it asks changes with its state.
+    void setAccessibleName(std::string_view text);
 
     FormImpl& impl() const { return *m_impl; }
 

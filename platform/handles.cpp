@@ -99,6 +99,8 @@ bool Control::autoSize() const {
 }
 
 void Control::setCaption(std::string_view text) {
+    if (m_impl->caption != text)
+        beforeAccessibleChange(*m_impl);
     if (!change(m_impl->caption, std::string(text)))
         return;
     m_impl->applyLook();
@@ -122,6 +124,8 @@ void Control::setBackStyle(int style) {
 
 void Control::setVisible(bool on) {
     ControlImpl& c = *m_impl;
+    if (c.visible != on)
+        beforeAccessibleChange(c);
     if (!change(c.visible, on))
         return;
     if (!c.widget) {

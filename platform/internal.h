@@ -4,6 +4,7 @@
 #include "forms.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ public:
     // hidden has none, and every property above is its state meanwhile.
     QPointer<QWidget> widget;
     bool sizePending = false; // an AutoSize label without a widget: its size is laid out when read
+    std::optional<std::string> description; // set from code; else the definition's
 
     QString text() const { return QString::fromStdString(caption); }
     // Makes the widget where there is none, with everything applied; none once the window is gone.
@@ -111,6 +113,10 @@ public:
     bool focusSyncQueued = false;
     bool building = false;
     bool tabOrderDirty = false; // applied at the end of the outermost event, or before focus moves
+    // Screen readers (accessible.cpp): the name set from code, and what the window showed a reader
+    // before the changes under way.
+    std::optional<std::string> accessibleName;
+    std::shared_ptr<struct Hearing> hearing;
 
     ControlImpl* find(std::string_view name, int index) const;
     bool hasArray(std::string_view name) const;
@@ -194,6 +200,10 @@ void initToolkit();
 void endWithTheSession();
 // Screen readers see windows and drawn controls through the interfaces of accessible.cpp.
 void installAccessibility();
+// Called before a control's caption or visibility changes: once the event is over, a screen reader
+// is told what changed. Nothing is remembered while none listens, unless `listenForTests` says so.
+void beforeAccessibleChange(ControlImpl& c);
+extern bool listenForTests;
 
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);

@@ -17,6 +17,12 @@
 
 namespace posters {
 
+// What a screen reader calls a picture and what it is told the picture shows.
+struct Described {
+    std::string_view name;
+    std::string_view description;
+};
+
 // Where one question label sits; all of them stand at the same left edge.
 struct QuestionBox {
     forms::Twips top = 0, width = 0, height = 0;
@@ -103,6 +109,13 @@ constexpr ControlDef kBackRows[] = {
 
 constexpr std::size_t kCommonRows = std::size(kFrontRows) + 6 + std::size(kBackRows);
 
+// As a sighted reader takes a page: the heading, the questions from the top down, the poster and its
+// figures, the bottom buttons from left to right, then the document icons and their hints.
+constexpr forms::ReadingItem kReadingOrder[] = {
+    {"Label6"},    {"Label7"},    {"Image1"}, {"Shape1"},    {"Shape2"}, {"Label3", 1}, {"Label3", 2},
+    {"Label3", 3}, {"Label3", 0}, {"Image2"}, {"Label1", 0}, {"Image3"}, {"Image4"},    {"Label1", 1},
+};
+
 constexpr ControlDef questionLabel(int index, const QuestionBox& box) {
     return {.kind = Kind::Label,
             .name = "Label7",
@@ -121,10 +134,12 @@ constexpr ControlDef questionLabel(int index, const QuestionBox& box) {
 } // namespace detail
 
 // A poster window's definition: its own rows first (so that they are drawn in front of everything,
-// the poster picture included), then the common rows with its question labels.
+// the poster picture included), then the common rows with its question labels and its poster, which
+// a screen reader knows by `poster`.
 template <std::size_t N>
 constexpr std::array<forms::ControlDef, N + detail::kCommonRows>
-posterControls(const std::array<forms::ControlDef, N>& ownRows, const QuestionBoxes& boxes) {
+posterControls(const std::array<forms::ControlDef, N>& ownRows, const QuestionBoxes& boxes,
+               Described poster) {
     std::array<forms::ControlDef, N + detail::kCommonRows> rows{};
     std::size_t at = 0;
     for (const forms::ControlDef& d : ownRows)
@@ -133,8 +148,13 @@ posterControls(const std::array<forms::ControlDef, N>& ownRows, const QuestionBo
         rows[at++] = d;
     for (int i = 0; i < 6; ++i)
         rows[at++] = detail::questionLabel(i, boxes[std::size_t(i)]);
-    for (const forms::ControlDef& d : detail::kBackRows)
+    for (forms::ControlDef d : detail::kBackRows) {
+        if (d.name == "Image1") {
+            d.accessibleName = poster.name;
+            d.description = poster.description;
+        }
         rows[at++] = d;
+    }
     return rows;
 }
 
@@ -197,6 +217,7 @@ template <const PosterPage& P> constexpr forms::FormDef posterForm() {
         .moveable = false,
         .font = {"Tahoma", 11.25, false},
         .keyPreview = true,
+        .readingOrder = detail::kReadingOrder,
         .controls = P.controls,
         .load = PosterHandlers<P>::Form_Load,
         .handlers = PosterHandlers<P>::kTable,
