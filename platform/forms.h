@@ -112,6 +112,10 @@ private:
 // Where the screen scales (device pixel ratio above 1) and NAME@2x.EXT exists, that is loaded instead,
 // at device pixel ratio 2: sizes and hot spots stay those of the 1x picture.
 Picture loadPicture(std::string_view path);
+// As loadPicture, but from the largest file of the picture whatever the screen: NAME@2x.EXT where the
+// pack has it (at device pixel ratio 2), else NAME.EXT. For a picture shown far larger than its place
+// in the windows.
+Picture loadLargestPicture(std::string_view path);
 
 // Resolves a relative path with backslashes against the working directory as loadPicture does.
 // Returns the absolute path as found on disk, as the system's bytes (or, where nothing matches, the
@@ -166,6 +170,7 @@ struct ControlDef {
     Color backColor = 0x8000000F; // the system's button face
     Color foreColor = kSystemWindowText;
     Color borderColor = kSystemWindowText; // Lines and Shapes
+    int borderWidth = 1;                   // Lines and Shapes: the width of the line, in pixels
     int backStyle = 1;                     // 0 transparent, 1 opaque
     int alignment = 0;   // 0 left, 1 right, 2 centre; a check box with 1 has its box at the right
     int borderStyle = 0; // 0 none, 1 fixed single
@@ -173,6 +178,8 @@ struct ControlDef {
     bool visible = true;
     bool enabled = true;
     bool autoSize = false;
+    bool wordWrap = false;      // a Label with AutoSize keeps its width and grows to its wrapped text
+    bool stretch = false;       // an Image whose picture is scaled to its size (it keeps its size)
     int value = 0;              // check box: 0 unchecked, 1 checked
     std::string_view container; // the Frame holding this control; "" is the window
     int tabIndex = -1;          // keyboard order for focusable controls; -1: after those that have one
@@ -212,6 +219,8 @@ struct FormDef {
     bool maximized = false;
     bool showInTaskbar = true;
     bool staysBehind = false; // a backdrop: kept behind every other window of the program
+    bool fullScreen = false;  // without a border, covering the whole screen the windows are on,
+                              // in front of the desktop's panels
     int mousePointer = 0;
     Font font{"Arial", 8, false};
     bool useProgramIcon = false;     // the program's built-in window icon
@@ -256,9 +265,17 @@ public:
     Twips height() const;
     void setHeight(Twips v);
     Twips x1() const;
+    void setX1(Twips v);
     Twips y1() const;
+    void setY1(Twips v);
     Twips x2() const;
+    void setX2(Twips v);
     Twips y2() const;
+    void setY2(Twips v);
+    Color borderColor() const; // Lines and Shapes
+    void setBorderColor(Color c);
+    int borderWidth() const;
+    void setBorderWidth(int pixels); // 1 and up
     // An Image, or a PictureBox with AutoSize, takes the picture's size; its top left corner stays.
     Picture picture() const;
     void setPicture(const Picture& p);

@@ -50,6 +50,7 @@ public:
     ControlDef def; // as defined; name and container point into static definition tables
     std::string caption;
     Color foreColor = 0, backColor = 0, borderColor = 0;
+    int borderWidth = 1;
     int backStyle = 1, alignment = 0, borderStyle = 0;
     bool visible = true, enabled = true, autoSize = false;
     int value = 0;

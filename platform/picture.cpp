@@ -173,6 +173,9 @@ std::optional<std::string> findOnDisk(const std::string& path) {
 
 // ---------------------------------------------------------------- reading
 
+// Set while loadLargestPicture reads: the twin whatever the screen.
+bool g_largest = false;
+
 // The screen's device pixel ratio, above 1 where Qt scales the windows (a HiDPI screen, a scale factor).
 qreal screenPixelRatio() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -313,7 +316,7 @@ Picture loadPicture(std::string_view path) {
     std::string file = *found;
     // On a screen that scales, the picture drawn at twice the size, where the pack has it.
     qreal ratio = 1.0;
-    if (screenPixelRatio() > 1.0)
+    if (g_largest || screenPixelRatio() > 1.0)
         if (const auto twin = twinOf(file)) {
             file = *twin;
             ratio = 2.0;
@@ -385,6 +388,14 @@ Picture loadPicture(std::string_view path) {
     data->image = image;
     data->images = {image};
     return Picture(std::move(data));
+}
+
+Picture loadLargestPicture(std::string_view path) {
+    struct Restore {
+        bool before;
+        ~Restore() { g_largest = before; }
+    } restore{std::exchange(g_largest, true)};
+    return loadPicture(path);
 }
 
 } // namespace forms
