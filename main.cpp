@@ -121,6 +121,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "posters: %s\n", e.what());
         return 2;
     }
+    // A second start (a second click on the launcher) brings the running viewer forward instead.
+    if (forms::handedToRunningViewer())
+        return 0;
     registerAllWindows();
     return forms::run(argc, argv, "Titlefrm");
 }

@@ -411,6 +411,13 @@ void setFailureReporter(FailureReporter reporter);
 // returns the exit status when the program ends.
 int run(int& argc, char** argv, std::string_view startForm);
 
+// One viewer per user and display. Where a viewer of this user already shows its windows on the
+// display this program would use, asks it to bring its front window forward and returns true: this
+// start is not needed. Otherwise returns false, and run() answers later starts the same way. A socket
+// left by a viewer that was killed is removed; where there is no private folder for the socket, or
+// the running viewer does not answer, the program starts as it would without it.
+bool handedToRunningViewer();
+
 // Whether Qt is told where to show windows: a display (DISPLAY, WAYLAND_DISPLAY) or a platform of
 // its own (QT_QPA_PLATFORM). Without one the application object cannot be made.
 bool displayNamed();

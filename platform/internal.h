@@ -183,6 +183,11 @@ void endWithTheSession();
 // Screen readers see windows and drawn controls through the interfaces of accessible.cpp.
 void installAccessibility();
 
+// The socket of handedToRunningViewer(), answered from the event loop while run() runs (from once the
+// application object exists), and closed and removed at its end.
+void answerLaterStarts();
+void stopAnswering();
+
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);
 

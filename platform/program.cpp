@@ -151,13 +151,17 @@ int run(int& argc, char** argv, std::string_view startForm) {
     QApplication::setQuitOnLastWindowClosed(false);
     initToolkit();
     endWithTheSession();
+    answerLaterStarts();
     auto& rt = Runtime::get();
     start(startForm);
-    if (rt.hasEnded)
+    if (rt.hasEnded) {
+        stopAnswering();
         return rt.status;
+    }
     rt.looping = true;
     const int result = QApplication::exec();
     rt.looping = false;
+    stopAnswering();
     const int status = rt.hasEnded ? rt.status : result;
     reset();
     return status;

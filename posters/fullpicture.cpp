@@ -73,7 +73,7 @@ Box figuresOf(const Form& page) {
 
 void Form_Load(Form& me) {
     const Form page = form(g_page->name);
-    me.setCaption(g_page->caption);
+    me.setCaption(std::string(g_page->caption) + " (full screen)");
     Control picture = me.ctl("Image1");
     picture.setPicture(loadLargestPicture(g_page->mediumPicture));
     // The picture as large as the page shows it, and the figures beside it: the whole scaled to fit the
