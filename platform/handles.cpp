@@ -246,8 +246,9 @@ void Form::show() {
         throw Failure("The window \"" + std::string(f.def->name) + "\" is no longer loaded");
     f.state = State::Shown;
     FormWidget* w = f.widget;
-    // A window already on screen stays where it is (the user may have moved it).
-    if (!w->isVisible())
+    // A window already on screen stays where it is (the user may have moved it), and keeps its focus.
+    const bool onScreen = w->isVisible();
+    if (!onScreen)
         f.applyGeometry();
     const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
     prepareNativeWindow(*w, *f.def, firstMap);
@@ -268,7 +269,7 @@ void Form::show() {
     if (!f.def->staysBehind) {
         w->raise();
         w->activateWindow();
-        if (!f.def->focus.empty())
+        if (!f.def->focus.empty() && !onScreen)
             if (ControlImpl* c = f.find(f.def->focus, -1))
                 c->ensureWidget()->setFocus(Qt::ActiveWindowFocusReason);
     }
