@@ -9,7 +9,7 @@ using namespace forms;
 
 namespace {
 
-constexpr std::string_view kProgram = "Posters about Squares";
+constexpr std::string_view kProgram = POSTERS_DISPLAY_NAME;
 constexpr Font kHeadingFont{"Arial", 12, true};
 constexpr Font kTextFont{"Arial", 9, false};
 constexpr Font kKeyFont{"Arial", 9, true};
@@ -114,7 +114,7 @@ void open(Form& from, const WindowKeys& keys) {
 
 const FormDef helpForm{
     .name = "Help",
-    .caption = "Posters about Squares: help",
+    .caption = POSTERS_DISPLAY_NAME ": help",
     .clientWidth = 9000,
     .clientHeight = 8340,
     .backColor = colors::kWhite,

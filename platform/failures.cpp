@@ -151,7 +151,7 @@ void Runtime::fail(const std::string& message) {
     if (reporter)
         reporter(message);
     else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
+        QMessageBox::critical(nullptr, QStringLiteral(POSTERS_DISPLAY_NAME), QString::fromStdString(message));
     --depth;
     finish(1);
 }

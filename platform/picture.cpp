@@ -204,7 +204,8 @@ std::optional<std::string> twinOf(const std::string& file) {
 }
 
 [[noreturn]] void cannotLoad(std::string_view given, const std::string& why) {
-    throw Failure("Cannot load the picture \"" + std::string(given) + "\": " + why);
+    // Named with the system's separator, as the user sees paths.
+    throw Failure("Cannot load the picture \"" + slashes(given) + "\": " + why);
 }
 
 // Reads a whole regular file no larger than `bound`, refusing anything else before reading a byte.

@@ -184,7 +184,7 @@ int failBeforeStart(int& argc, char** argv, const std::string& message) {
         return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
-    QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
+    QMessageBox::critical(nullptr, QStringLiteral(POSTERS_DISPLAY_NAME), QString::fromStdString(message));
     return 1;
 }
 

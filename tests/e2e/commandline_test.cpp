@@ -278,9 +278,13 @@ TEST_P(DamagedPack, FailsWithOneLinePerProblemNamingTheFile) {
         const QStringList out = lines(r.out);
         const std::size_t problems = GetParam().named.size();
         ASSERT_EQ(std::size_t(out.size()), problems + 1) << r.out.toStdString();
-        for (std::size_t i = 0; i < problems; ++i)
-            EXPECT_TRUE(out[qsizetype(i)].contains(QString("\"%1\"").arg(GetParam().named[i])))
+        // Each file named as the system names paths ("Images/opening.jpg"), never with a backslash.
+        for (std::size_t i = 0; i < problems; ++i) {
+            EXPECT_TRUE(out[qsizetype(i)].contains(
+                QString("\"%1\"").arg(QString::fromStdString(fixture::shownPath(GetParam().named[i])))))
                 << out[qsizetype(i)].toStdString();
+            EXPECT_FALSE(out[qsizetype(i)].contains('\\')) << out[qsizetype(i)].toStdString();
+        }
         EXPECT_TRUE(out[0].contains(GetParam().says)) << out[0].toStdString();
         EXPECT_TRUE(
             out.last().endsWith(QString(": %1 problem%2.").arg(problems).arg(problems == 1 ? "" : "s")))
