@@ -75,6 +75,14 @@ int main(int argc, char** argv) {
         if (!parsed.options)
             return parsed.exitStatus;
         options = *parsed.options;
+        // A bad zoom is a bad setting like any other, also where it changes nothing (--check).
+        try {
+            if (const auto text = zoom::setting(options.zoom))
+                zoom::parse(*text);
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "posters: %s\n", e.what());
+            return 2;
+        }
         const PackFound found = findPack({
             .named = rawArgument(argc, argv, options.pack),
             .environment = qgetenv("POSTERS_PACK"),
@@ -109,8 +117,6 @@ int main(int argc, char** argv) {
             : std::nullopt;
     try {
         if (!forms::displayNamed()) {
-            if (const auto text = zoom::setting(options.zoom))
-                zoom::parse(*text); // a bad setting is a mistake whether or not there is a display
             std::fprintf(stderr, "posters: there is no display to show the windows on (DISPLAY and "
                                  "WAYLAND_DISPLAY are not set).\n");
             return 1;

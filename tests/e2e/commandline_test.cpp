@@ -77,13 +77,25 @@ TEST(CommandLine, AMistakeGivesTheUsageOnStandardErrorAndStatus2) {
     }
 }
 
-// A zoom that is neither a factor nor "fit" ends the program before any window, naming the value.
+// A zoom that is neither a factor nor "fit" ends the program before any window, naming the value:
+// on the command line or in POSTERS_ZOOM, and with --check too, which has no use for it.
 TEST(CommandLine, ABadZoomEndsWithStatus2NamingTheValue) {
-    for (const char* value : {"huge", "0", "-2", "fit2"}) {
-        const Outcome r = runProgram({"--zoom", value, POSTERS_GENERATED_PACK});
-        EXPECT_EQ(r.status, 2) << value;
-        EXPECT_TRUE(r.err.contains(QString("\"%1\"").arg(value))) << value << ": " << r.err.toStdString();
-    }
+    for (const char* value : {"huge", "0", "-2", "fit2", "banana"})
+        for (const bool check : {false, true})
+            for (const bool fromEnvironment : {false, true}) {
+                QStringList args = fromEnvironment ? QStringList{} : QStringList{"--zoom", value};
+                if (check)
+                    args.prepend("--check");
+                args << POSTERS_GENERATED_PACK;
+                const QStringList env =
+                    fromEnvironment ? QStringList{QString("POSTERS_ZOOM=") + value} : QStringList{};
+                const QString what = (env + args).join(' ');
+                const Outcome r = runProgram(args, QDir::tempPath(), {}, env);
+                EXPECT_EQ(r.status, 2) << what.toStdString();
+                EXPECT_TRUE(r.err.contains(QString("\"%1\"").arg(value))) << what.toStdString() << ": "
+                                                                          << r.err.toStdString();
+                EXPECT_TRUE(r.out.isEmpty()) << what.toStdString() << ": " << r.out.toStdString();
+            }
     const Outcome missing = runProgram({"--zoom"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(missing.err.contains("zoom")) << missing.err.toStdString();
