@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "start/commandline.h"
 #include "start/packcheck.h"
 #include "start/packsearch.h"
+#include "start/screens.h"
 #include "platform/forms.h"
 #include "start/zoom.h"
 
@@ -61,6 +63,12 @@ QByteArray rawArgument(int argc, char** argv, const QString& decoded) {
     return QFile::encodeName(decoded);
 }
 
+std::string capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = char(text[0] - 'a' + 'A');
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,14 +83,15 @@ int main(int argc, char** argv) {
         if (!parsed.options)
             return parsed.exitStatus;
         options = *parsed.options;
-        // A bad zoom is a bad setting like any other, also where it changes nothing (--check).
-        try {
-            if (const auto text = zoom::setting(options.zoom))
-                zoom::parse(*text);
-        } catch (const std::invalid_argument& e) {
-            std::fprintf(stderr, "posters: %s\n", e.what());
-            return 2;
-        }
+        // A bad zoom is a bad setting like any other, also for the check, which has no use for it.
+        if (options.check)
+            try {
+                if (const auto text = zoom::setting(options.zoom))
+                    zoom::parse(*text);
+            } catch (const std::invalid_argument& e) {
+                std::fprintf(stderr, "posters: %s\n", e.what());
+                return 2;
+            }
         const PackFound found = findPack({
             .named = rawArgument(argc, argv, options.pack),
             .environment = qgetenv("POSTERS_PACK"),
@@ -115,17 +124,56 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
             ? std::optional<std::string>(qgetenv("QT_SCALE_FACTOR").toStdString())
             : std::nullopt;
+    // A bad zoom is a mistake whether or not there is a display; with one, it is shown in a box too.
+    const std::optional<std::string> zoomSetting = zoom::setting(options.zoom);
+    const std::optional<std::string> screenSetting = screens::setting(options.screen);
     try {
-        if (!forms::displayNamed()) {
-            std::fprintf(stderr, "posters: there is no display to show the windows on (DISPLAY and "
-                                 "WAYLAND_DISPLAY are not set).\n");
-            return 1;
-        }
-        if (zoom::apply(options.zoom, argc, argv))
-            forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
+        if (zoomSetting)
+            zoom::parse(*zoomSetting);
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "posters: %s\n", e.what());
-        return 2;
+        if (!forms::displayNamed()) {
+            std::fprintf(stderr, "posters: %s\n", e.what());
+            return 2;
+        }
+        return forms::failBeforeStart(argc, argv, capitalised(e.what()) + ".", 2);
+    }
+    if (!forms::displayNamed()) {
+        std::fprintf(stderr, "posters: there is no display to show the windows on (DISPLAY and "
+                             "WAYLAND_DISPLAY are not set).\n");
+        return 1;
+    }
+    // The screens are asked for only where a setting needs them: with neither, Qt's primary screen.
+    if (zoomSetting || screenSetting) {
+        const std::vector<screens::Info> all = screens::ask(argc, argv);
+        if (screenSetting == "list") {
+            std::fputs(screens::listing(all).c_str(), stdout);
+            return 0;
+        }
+        std::optional<std::size_t> chosen;
+        if (screenSetting) {
+            const screens::Choice choice = screens::choose(all, *screenSetting);
+            if (!choice.index)
+                return forms::failBeforeStart(argc, argv, choice.message, 2);
+            chosen = choice.index;
+        } else if (!all.empty()) {
+            chosen = screens::primaryOf(all);
+        }
+        try {
+            zoom::ScreenArea area;
+            if (chosen)
+                area = {.available = all[*chosen].available,
+                        .desktopRatio = all[*chosen].desktopRatio,
+                        .name = all[*chosen].name};
+            if (const auto applied = zoom::apply(zoomSetting, area)) {
+                if (!applied->reduced.empty())
+                    std::fprintf(stderr, "posters: %s.\n", applied->reduced.c_str());
+                forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
+            }
+        } catch (const std::invalid_argument& e) {
+            return forms::failBeforeStart(argc, argv, capitalised(e.what()) + ".", 2);
+        }
+        if (screenSetting && chosen)
+            forms::useScreen(all[*chosen].name);
     }
     // A second start (a second click on the launcher) brings the running viewer forward instead.
     if (forms::handedToRunningViewer())

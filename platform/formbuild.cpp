@@ -203,7 +203,7 @@ void FormImpl::applyGeometry() {
     const int w = std::max(1, px(width) - m.left() - m.right());
     const int h = std::max(1, px(height) - m.top() - m.bottom());
     if (def->maximized || def->fullScreen) {
-        if (QScreen* s = QGuiApplication::primaryScreen())
+        if (QScreen* s = screenInUse())
             widget->setGeometry(s->geometry());
         return;
     }
@@ -211,8 +211,8 @@ void FormImpl::applyGeometry() {
         widget->setFixedSize(w, h);
     else
         widget->resize(w, h);
-    // A window's position is that of its frame.
-    widget->move(px(left), px(top));
+    // A window's position is that of its frame, from the top left corner of the screen in use.
+    widget->move(screenOrigin() + QPoint(px(left), px(top)));
 }
 
 void FormImpl::updateFrame(const QMargins& actual) {

@@ -367,6 +367,11 @@ void show(std::string_view name);
 // Ends the program: every window closes; the exit status is 0.
 void end();
 
+// The screen every window is centred on, the backdrop covers and Screen reports: the one of that
+// name where it is given before run() (an empty name, or one the window system no longer has, is the
+// primary screen). A window's Left and Top are from that screen's top left corner.
+void useScreen(std::string name);
+
 struct Screen {
     static Twips width();
     static Twips height();
@@ -423,8 +428,8 @@ bool handedToRunningViewer();
 bool displayNamed();
 
 // Where the program cannot start (no pack, say): the message on standard error and in a box (or to
-// the failure reporter), no window; returns the exit status, 1.
-int failBeforeStart(int& argc, char** argv, const std::string& message);
+// the failure reporter), no window; returns the exit status, `status`.
+int failBeforeStart(int& argc, char** argv, const std::string& message, int status = 1);
 
 // For hosts that own the application object (tests, benchmarks): loads and shows `startForm`,
 // reporting a failure as run() does.

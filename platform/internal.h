@@ -20,6 +20,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QScreen;
 
 namespace forms {
 
@@ -163,6 +164,7 @@ public:
     int screenPointer = 0;
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
     void setKeyboardCue(bool on, FormImpl* by);
+    std::string screenName;            // the screen the windows use; "" the primary
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
 
@@ -172,6 +174,11 @@ public:
     void fail(const std::string& message);
     void scheduleCleanup();
 };
+
+// The screen the windows use (see useScreen): the only place that picks one. Its top left corner is
+// where a window's Left and Top count from.
+QScreen* screenInUse();
+QPoint screenOrigin();
 
 // The toolkit set-up done once before the first window: fonts by metric-compatible families,
 // accessibility.

@@ -5,6 +5,9 @@
 // Standard library
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <string_view>
+#include <tuple>
 
 // Qt
 #include <QApplication>
@@ -223,10 +226,15 @@ void FormImpl::applyTabOrder() {
     std::vector<ControlImpl*> ordered, unordered;
     for (ControlImpl* c : stops)
         (c->def.tabIndex >= 0 ? ordered : unordered).push_back(c);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const ControlImpl* a, const ControlImpl* b) {
-        if (a->def.tabIndex != b->def.tabIndex)
-            return a->def.tabIndex < b->def.tabIndex;
-        return a->def.name == b->def.name && a->def.index < b->def.index;
+    // Controls that share a Tab index keep their definition order, an array's elements (made at
+    // run time too) together at its first element's place, by index: one key each, so that the
+    // comparison is a strict weak ordering whatever names share the index.
+    std::map<std::string_view, std::size_t> arrayAt;
+    for (std::size_t k = 0; k < ordered.size(); ++k)
+        arrayAt.try_emplace(ordered[k]->def.name, k);
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const ControlImpl* a, const ControlImpl* b) {
+        return std::tuple(a->def.tabIndex, arrayAt.at(a->def.name), a->def.index) <
+               std::tuple(b->def.tabIndex, arrayAt.at(b->def.name), b->def.index);
     });
     std::stable_sort(unordered.begin(), unordered.end(),
                      [&](ControlImpl* a, ControlImpl* b) { return rectOf(a).top() < rectOf(b).top(); });

@@ -178,7 +178,7 @@ bool g_largest = false;
 
 // The screen's device pixel ratio, above 1 where Qt scales the windows (a HiDPI screen, a scale factor).
 qreal screenPixelRatio() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = screenInUse();
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 

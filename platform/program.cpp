@@ -38,12 +38,30 @@ void end() {
     Runtime::get().finish(0);
 }
 
+void useScreen(std::string name) {
+    Runtime::get().screenName = std::move(name);
+}
+
+QScreen* screenInUse() {
+    const std::string& name = Runtime::get().screenName;
+    if (!name.empty())
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == QString::fromStdString(name))
+                return s;
+    return QGuiApplication::primaryScreen();
+}
+
+QPoint screenOrigin() {
+    const QScreen* s = screenInUse();
+    return s ? s->geometry().topLeft() : QPoint();
+}
+
 Twips Screen::width() {
-    QScreen* s = QGuiApplication::primaryScreen();
+    QScreen* s = screenInUse();
     return s ? s->geometry().width() * kTwipsPerPixel : 0;
 }
 Twips Screen::height() {
-    QScreen* s = QGuiApplication::primaryScreen();
+    QScreen* s = screenInUse();
     return s ? s->geometry().height() * kTwipsPerPixel : 0;
 }
 int Screen::mousePointer() {
@@ -101,6 +119,7 @@ void reset() {
     rt.screenPointer = 0;
     rt.keyboardCue = false;
     rt.seenFrame.reset();
+    rt.screenName.clear();
     rt.frameAsked = false;
     restoreScreenPointer();
     forgetWorkingFolder();
@@ -172,20 +191,20 @@ bool displayNamed() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-int failBeforeStart(int& argc, char** argv, const std::string& message) {
+int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
     std::cerr << "posters: " << message << std::endl;
     auto& rt = Runtime::get();
     if (rt.reporter) {
         rt.reporter(message);
-        return 1;
+        return status;
     }
     // Without a display there is no box to show: standard error has it.
     if (!displayNamed())
-        return 1;
+        return status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
     QMessageBox::critical(nullptr, QStringLiteral(POSTERS_DISPLAY_NAME), QString::fromStdString(message));
-    return 1;
+    return status;
 }
 
 } // namespace forms

@@ -166,7 +166,7 @@ void FormWidget::moveEvent(QMoveEvent* e) {
     // Dragged by the user: the window's Left and Top follow, so that showing it again leaves it
     // where it is. Only once the frame is known, as before that the position is the client area's.
     if (isVisible() && form->frameKnown && form->def->borderStyle != BorderStyle::None) {
-        const QPoint at = frameGeometry().topLeft();
+        const QPoint at = frameGeometry().topLeft() - screenOrigin();
         if (at.x() != px(form->left) || at.y() != px(form->top)) {
             form->left = at.x() * kTwipsPerPixel;
             form->top = at.y() * kTwipsPerPixel;

@@ -60,7 +60,8 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
     const Outcome help = runProgram({"--help"});
     EXPECT_EQ(help.status, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.contains("Usage:") && help.out.contains("--check") && help.out.contains("[PACK]") &&
-                help.out.contains("--zoom <FACTOR|fit>"))
+                help.out.contains("--zoom <FACTOR|fit>") &&
+                help.out.contains("--screen <NAME|NUMBER|projector|list>"))
         << help.out.toStdString();
     const Outcome version = runProgram({"--version"});
     EXPECT_EQ(version.status, 0) << version.err.toStdString();
@@ -96,6 +97,10 @@ TEST(CommandLine, ABadZoomEndsWithStatus2NamingTheValue) {
                                                                           << r.err.toStdString();
                 EXPECT_TRUE(r.out.isEmpty()) << what.toStdString() << ": " << r.out.toStdString();
             }
+    // Set for a launcher, in a language that writes a comma for the point.
+    const Outcome fromTheEnvironment = runProgram({POSTERS_GENERATED_PACK}, QDir::tempPath(), {}, {"POSTERS_ZOOM=1,5"});
+    EXPECT_EQ(fromTheEnvironment.status, 2);
+    EXPECT_TRUE(fromTheEnvironment.err.contains("\"1,5\"")) << fromTheEnvironment.err.toStdString();
     const Outcome missing = runProgram({"--zoom"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(missing.err.contains("zoom")) << missing.err.toStdString();
@@ -115,7 +120,10 @@ TEST(CommandLine, WithoutADisplayTheViewerSaysSoAndEndsWithStatus1) {
          {std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{}},
           std::pair{QStringList{"--zoom", "2", POSTERS_GENERATED_PACK}, QStringList{}},
           std::pair{QStringList{"--zoom", "fit", POSTERS_GENERATED_PACK}, QStringList{}},
-          std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{"POSTERS_ZOOM=fit"}}}) {
+          std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{"POSTERS_ZOOM=fit"}},
+          std::pair{QStringList{"--screen", "list"}, QStringList{}},
+          std::pair{QStringList{"--screen", "projector", POSTERS_GENERATED_PACK}, QStringList{}},
+          std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{"POSTERS_SCREEN=HDMI-1"}}}) {
         const QString what = (env + args).join(' ');
         const Outcome r = runProgram(args, QDir::tempPath(), {}, env);
         EXPECT_EQ(r.status, 1) << what.toStdString() << ": " << r.err.toStdString();

@@ -7,6 +7,9 @@
 
 #include "xsession.h"
 
+// The status that ctest counts as a skip (SKIP_RETURN_CODE of every journey).
+constexpr int kSkipped = 77;
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no X server.
@@ -27,5 +30,13 @@ int main(int argc, char** argv) {
         result = RUN_ALL_TESTS();
     }
     session.stop();
+    // A journey that skipped a test (a tool that is not installed, a test that needs root) is a
+    // skip for ctest, not a pass: what could not run here is seen.
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    if (result == 0 && unit.skipped_test_count() > 0) {
+        std::fprintf(stderr, "%d of the journey's tests skipped, %d passed\n", unit.skipped_test_count(),
+                     unit.successful_test_count());
+        return kSkipped;
+    }
     return result;
 }
