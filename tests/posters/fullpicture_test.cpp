@@ -68,8 +68,9 @@ TEST_P(FullPicture, F11FromEitherViewShowsTheLargestPictureAloneOnTheScreenAndF1
         SCOPED_TRACE("step " + std::to_string(step));
         if (step == 1)
             press(f, Button::ShowHide);
-        if (step == 2)
+        if (step == 2) {
             ASSERT_NO_FATAL_FAILURE(nextUntil(f, win.lastPage));
+        }
         fixture::press(f, Qt::Key_Tab); // a focus and its mark, to come back to
         const Page before = pageOf(f);
         fixture::press(f, Qt::Key_F11);
