@@ -14,9 +14,10 @@
 //   (5 window background, 8 window text). rgb() builds a stored colour from red, green, blue.
 // Lifecycle. A window is Unloaded, Loaded (hidden) or Shown. form(name) loads an unloaded window,
 //   hidden, and runs its Load; show() loads first, then shows it in front (also while it is already
-//   shown, or from inside its own Load; one already on the screen keeps its place and its focus); unload() destroys it (also from inside one of its own events:
-//   destruction waits until the event returns). After unload() nothing of the window may be touched;
-//   the next form(name) builds it afresh from its definition.
+//   shown, or from inside its own Load; one already on the screen keeps its place and its focus);
+//   unload() destroys it (also from inside one of its own events: destruction waits until the event
+//   returns). After unload() nothing of the window may be touched; the next form(name) builds it
+//   afresh from its definition.
 // Stacking. Within one container the control defined first is in front (a definition lists its
 //   controls from front to back). A control array element created by loadElement() is stacked directly
 //   in front of the frontmost element of its array. zOrder(0) brings a control to the front of its

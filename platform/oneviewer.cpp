@@ -73,7 +73,8 @@ std::optional<std::string> privateFolder() {
         return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
                (st.st_mode & 077) == 0;
     };
-    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty() && ours(runtime.toStdString()))
+    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        !runtime.isEmpty() && ours(runtime.toStdString()))
         return runtime.toStdString();
     const std::string tmp = "/tmp/posters-" + std::to_string(::getuid());
     if (::mkdir(tmp.c_str(), 0700) != 0 && errno != EEXIST)
@@ -218,7 +219,8 @@ bool handedToRunningViewer() {
             return false;
         // In use but nobody answered the connect: a socket left by a viewer that was killed.
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && askRunning(*address) == Reached::NoneThere)
+        if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+            askRunning(*address) == Reached::NoneThere)
             ::unlink(path.c_str());
     }
     return false;
@@ -227,16 +229,18 @@ bool handedToRunningViewer() {
 void answerLaterStarts() {
     if (g_listening.fd < 0 || g_listening.notifier || !QCoreApplication::instance())
         return;
-    g_listening.notifier = new QSocketNotifier(qintptr(g_listening.fd), QSocketNotifier::Read,
-                                               QCoreApplication::instance());
-    QObject::connect(g_listening.notifier, &QSocketNotifier::activated, g_listening.notifier, [] { answer(); });
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, g_listening.notifier, [](QWindow* window) {
-        if (!window)
-            return;
-        for (auto& [name, f] : Runtime::get().forms)
-            if (f->widget && f->widget->windowHandle() == window)
-                g_listening.front = name;
-    });
+    g_listening.notifier =
+        new QSocketNotifier(qintptr(g_listening.fd), QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(g_listening.notifier, &QSocketNotifier::activated, g_listening.notifier,
+                     [] { answer(); });
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, g_listening.notifier,
+                     [](QWindow* window) {
+                         if (!window)
+                             return;
+                         for (auto& [name, f] : Runtime::get().forms)
+                             if (f->widget && f->widget->windowHandle() == window)
+                                 g_listening.front = name;
+                     });
 }
 
 void stopAnswering() {

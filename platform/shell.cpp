@@ -137,10 +137,12 @@ QString whyNotOpened(int status, const QString& target) {
     case 2:
         return QStringLiteral("the desktop found no such file.");
     case 3:
-        return QStringLiteral("this computer has no %1 to open it; install one.").arg(needed.section(QLatin1Char(' '), 1));
+        return QStringLiteral("this computer has no %1 to open it; install one.")
+            .arg(needed.section(QLatin1Char(' '), 1));
     default:
         // 1 (a request it did not understand) and 4 (the program it chose failed) alike.
-        return QStringLiteral("the %1 the desktop chose could not open it.").arg(needed.section(QLatin1Char(' '), 1));
+        return QStringLiteral("the %1 the desktop chose could not open it.")
+            .arg(needed.section(QLatin1Char(' '), 1));
     }
 }
 

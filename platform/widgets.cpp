@@ -266,7 +266,8 @@ void ControlWidget::paintEvent(QPaintEvent*) {
             p.setRenderHint(QPainter::Antialiasing);
         const int left = std::min(px(c.x1), px(c.x2)) - m, top = std::min(px(c.y1), px(c.y2)) - m;
         const QPointF half = w > 1 ? QPointF(0.5, 0.5) : QPointF(); // a wide pen centred on the pixels
-        p.drawLine(QPointF(px(c.x1) - left, px(c.y1) - top) + half, QPointF(px(c.x2) - left, px(c.y2) - top) + half);
+        p.drawLine(QPointF(px(c.x1) - left, px(c.y1) - top) + half,
+                   QPointF(px(c.x2) - left, px(c.y2) - top) + half);
         break;
     }
     case Kind::Shape:

@@ -93,8 +93,8 @@ TEST(CommandLine, ABadZoomEndsWithStatus2NamingTheValue) {
                 const QString what = (env + args).join(' ');
                 const Outcome r = runProgram(args, QDir::tempPath(), {}, env);
                 EXPECT_EQ(r.status, 2) << what.toStdString();
-                EXPECT_TRUE(r.err.contains(QString("\"%1\"").arg(value))) << what.toStdString() << ": "
-                                                                          << r.err.toStdString();
+                EXPECT_TRUE(r.err.contains(QString("\"%1\"").arg(value)))
+                    << what.toStdString() << ": " << r.err.toStdString();
                 EXPECT_TRUE(r.out.isEmpty()) << what.toStdString() << ": " << r.out.toStdString();
             }
     // Set for a launcher, in a language that writes a comma for the point.

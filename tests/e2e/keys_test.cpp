@@ -38,7 +38,8 @@ void helpAndBack(const XSession& x, qint64 pid, quint64 window) {
     ASSERT_NE(help, 0u) << "F1 opened no help window";
     ASSERT_TRUE(waitActive(x, help)) << "the help window does not take the keys";
     if (const QByteArray keep = qgetenv("POSTERS_E2E_KEEP_SHOTS"); !keep.isEmpty())
-        e2e::settledScreenshot().save(QString::fromLocal8Bit(keep) + "/help-" + QString::number(window) + ".png");
+        e2e::settledScreenshot().save(QString::fromLocal8Bit(keep) + "/help-" + QString::number(window) +
+                                      ".png");
     x.key("Escape");
     EXPECT_TRUE(x.waitForNoWindow(pid, "^Posters about Squares: help$")) << "Escape left the help open";
     EXPECT_TRUE(waitActive(x, window)) << "the window the help was opened from has not the keys back";

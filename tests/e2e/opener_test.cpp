@@ -98,8 +98,10 @@ TEST_P(NothingToOpen, SaysWhatIsMissingAndLeavesTheWindowAsItWas) {
     for (const char* part : c.messageHas)
         EXPECT_TRUE(said.contains(part)) << "the message lacks \"" << part << "\":\n" << said.toStdString();
     // The document's path with the system's separator.
-    EXPECT_TRUE(said.contains(QString("\"%1\"").arg(QString(target).replace('\\', '/')))) << said.toStdString();
-    EXPECT_FALSE(said.contains("status")) << "a status number is no message for a teacher: " << said.toStdString();
+    EXPECT_TRUE(said.contains(QString("\"%1\"").arg(QString(target).replace('\\', '/'))))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("status"))
+        << "a status number is no message for a teacher: " << said.toStdString();
 
     // Nothing ended, and once the message is read the window is as it was.
     EXPECT_EQ(program.state(), QProcess::Running);
@@ -116,9 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"MissingDocument", false, Opener::Installed, false, {"no such file in"}},
         Case{"NoOpener", true, Opener::None, false, {"a word processor", "xdg-open", "not installed"}},
-        Case{"OpenerReportsFailure", true, Opener::Failing, false,
+        Case{"OpenerReportsFailure",
+             true,
+             Opener::Failing,
+             false,
              {"this computer has no word processor to open it; install one."}},
-        Case{"PdfOpenerReportsFailure", true, Opener::Failing, true,
+        Case{"PdfOpenerReportsFailure",
+             true,
+             Opener::Failing,
+             true,
              {"this computer has no PDF viewer to open it; install one."}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
@@ -130,8 +138,8 @@ TEST(ViewerEndedLater, IsNoFailureToReport) {
         const char* name;
         QString script;
     };
-    for (const Way& way : {Way{"ran for 6 s, then status 3", "sleep 6\nexit 3\n"},
-                           Way{"killed at once", "kill -9 $$\n"}}) {
+    for (const Way& way :
+         {Way{"ran for 6 s, then status 3", "sleep 6\nexit 3\n"}, Way{"killed at once", "kill -9 $$\n"}}) {
         SCOPED_TRACE(way.name);
         fixture::Pack pack;
         pack.write("Notes\\Introductory Notes.doc", "{\\rtf1 A document.}");

@@ -108,7 +108,8 @@ TEST_P(FullPicture, EveryWayInAndOutLeavesThePageAsItWas) {
         bool byKey = true; // a mouse press takes the focus mark away, as everywhere
     };
     const std::vector<Way> ways = {
-        {"F11, Escape", Qt::Key_F11, Qt::NoModifier, [](const Form& full) { fixture::press(full, Qt::Key_Escape); }},
+        {"F11, Escape", Qt::Key_F11, Qt::NoModifier,
+         [](const Form& full) { fixture::press(full, Qt::Key_Escape); }},
         {"Shift+F5, Shift+F5", Qt::Key_F5, Qt::ShiftModifier,
          [](const Form& full) { fixture::press(full, Qt::Key_F5, Qt::ShiftModifier); }},
         {"F11, a click", Qt::Key_F11, Qt::NoModifier,
@@ -208,8 +209,9 @@ TEST_F(FullPictureFigures, TheFiguresThePageShowsStandBesideThePictureAtItsScale
         EXPECT_LE(ground.left() + ground.width(), Screen::width() + 0.01);
         EXPECT_LE(ground.top(), firstFull.top());
         const QImage shot = fixture::grab(full);
-        EXPECT_EQ(shot.pixelColor(forms::testing::centreOf(ground).x(), int(ground.top() / kTwipsPerPixel) + 2),
-                  QColor(Qt::white));
+        EXPECT_EQ(
+            shot.pixelColor(forms::testing::centreOf(ground).x(), int(ground.top() / kTwipsPerPixel) + 2),
+            QColor(Qt::white));
         fixture::press(full, Qt::Key_Escape);
         EXPECT_EQ(figureParts(f), c.shapeCount + c.lineCount) << "the page's own figures";
     }

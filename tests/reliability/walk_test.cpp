@@ -281,7 +281,8 @@ protected:
         ASSERT_EQ(isLoaded("Grey"), model.backdrop)
             << "the backdrop is loaded exactly while the box is checked";
         ASSERT_EQ(isLoaded("Titlefrm"), model.titleLoaded) << "title window loaded";
-        ASSERT_EQ(isLoaded("FullPicture"), model.full) << "the full-screen picture is loaded only while shown";
+        ASSERT_EQ(isLoaded("FullPicture"), model.full)
+            << "the full-screen picture is loaded only while shown";
         ASSERT_EQ(isLoaded("Help"), model.help) << "the help is loaded only while shown";
         if (model.help) {
             ASSERT_EQ(form("Help").ctl("Label1").caption(), model.helpHeading);
@@ -295,7 +296,8 @@ protected:
             int parts = 0;
             for (const auto& c : form("FullPicture").impl().controls)
                 parts += (c->def.kind == Kind::Line || c->def.kind == Kind::Shape) && c->visible;
-            ASSERT_EQ(parts, (model.folding ? 10 : 0) + (model.nested ? 10 : 0)) << "figures on the full screen";
+            ASSERT_EQ(parts, (model.folding ? 10 : 0) + (model.nested ? 10 : 0))
+                << "figures on the full screen";
         }
         for (Win w : {Win::Menu, Win::Sunflower, Win::Baravelle})
             if (w != model.front) {
@@ -333,11 +335,13 @@ protected:
     void compareFocus() {
         if (model.top() != model.front) {
             // The window beneath keeps its focus; the one over it has its own.
-            ASSERT_EQ(fixture::focusOf(form(windowName(model.front))), model.focus.name()) << "the focus beneath";
+            ASSERT_EQ(fixture::focusOf(form(windowName(model.front))), model.focus.name())
+                << "the focus beneath";
             Form over = form(windowName(model.top()));
             ASSERT_EQ(fixture::focusOf(over), model.topFocus()) << "the focus";
             if (model.top() == Win::FullPicture) {
-                ASSERT_EQ(forms::testing::focusMarkOf(over), nullptr) << "a focus mark on the full-screen picture";
+                ASSERT_EQ(forms::testing::focusMarkOf(over), nullptr)
+                    << "a focus mark on the full-screen picture";
             }
             return;
         }
