@@ -83,6 +83,15 @@ int main(int argc, char** argv) {
         if (!parsed.options)
             return parsed.exitStatus;
         options = *parsed.options;
+        // A bad zoom is a bad setting like any other, also for the check, which has no use for it.
+        if (options.check)
+            try {
+                if (const auto text = zoom::setting(options.zoom))
+                    zoom::parse(*text);
+            } catch (const std::invalid_argument& e) {
+                std::fprintf(stderr, "posters: %s\n", e.what());
+                return 2;
+            }
         const PackFound found = findPack({
             .named = rawArgument(argc, argv, options.pack),
             .environment = qgetenv("POSTERS_PACK"),
@@ -172,6 +181,9 @@ int main(int argc, char** argv) {
         if (screenSetting && chosen)
             forms::useScreen(all[*chosen].name);
     }
+    // A second start (a second click on the launcher) brings the running viewer forward instead.
+    if (forms::handedToRunningViewer())
+        return 0;
     registerAllWindows();
     return forms::run(argc, argv, "Titlefrm");
 }

@@ -1,6 +1,7 @@
 #include "app/titlefrm.h"
 
 #include "app/colors.h"
+#include "app/help.h"
 #include "app/module1.h"
 #include "app/packfiles.h"
 
@@ -82,10 +83,18 @@ void Command2_Click(Form&, int) {
 // Escape takes the exit confirmation's way back, "Cancel". On the opening window it does nothing: it
 // would end the program, and ending is no step back that a stray key (a remote's start and stop
 // button sends Escape) should take.
-void Form_KeyDown(Form& me, int, int& keyCode, int) {
+constexpr help::KeyRow kKeyRows[] = {
+    {"Escape", "on the exit confirmation, \"Cancel\"; on the opening window nothing"},
+    {"F1", "this help"},
+};
+
+void Form_KeyDown(Form& me, int, int& keyCode, int shift) {
     if (keyCode == key::Escape && me.ctl("Command1").caption() == "Cancel") {
         keyCode = 0;
         Command1_Click(me, -1);
+    } else if (keyCode == key::F(1) && !(shift & (kCtrlMask | kAltMask))) {
+        keyCode = 0;
+        help::open(me, {"title window", kKeyRows});
     }
 }
 

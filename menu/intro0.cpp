@@ -1,6 +1,7 @@
 #include "menu/intro0.h"
 
 #include "app/colors.h"
+#include "app/help.h"
 #include "app/module1.h"
 #include "app/packfiles.h"
 #include "app/titlefrm.h"
@@ -356,6 +357,14 @@ void pickMenu(Form& me, int index) {
     me.ctl("Label2", index).setFocus();
 }
 
+constexpr help::KeyRow kKeyRows[] = {
+    {"1 to 5", "that menu, as its button does"},
+    {"Up, Down", "the menu above or below; nothing above menu 1 or below menu 5"},
+    {"Escape", "\"Exit\": the exit confirmation"},
+    {"F1", "this help"},
+};
+constexpr help::WindowKeys kKeys{"main menu", kKeyRows};
+
 // 1 to 5 pick that menu; Up and Down the one above or below (none above the first or below the last);
 // Escape does what "Exit" does.
 void Form_KeyDown(Form& me, int, int& keyCode, int shift) {
@@ -376,6 +385,9 @@ void Form_KeyDown(Form& me, int, int& keyCode, int shift) {
     } else if (keyCode == key::Escape) {
         keyCode = 0;
         Label2_Click(me, kExit);
+    } else if (keyCode == key::F(1)) {
+        keyCode = 0;
+        help::open(me, kKeys);
     }
 }
 

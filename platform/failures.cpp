@@ -151,7 +151,7 @@ void Runtime::fail(const std::string& message) {
     if (reporter)
         reporter(message);
     else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        MessageBox box(QMessageBox::Critical, QStringLiteral("Poster viewer"),
+        MessageBox box(QMessageBox::Critical, QStringLiteral(POSTERS_DISPLAY_NAME),
                        QString::fromStdString(message), QMessageBox::Ok);
         box.exec();
     }

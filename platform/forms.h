@@ -14,9 +14,10 @@
 //   (5 window background, 8 window text). rgb() builds a stored colour from red, green, blue.
 // Lifecycle. A window is Unloaded, Loaded (hidden) or Shown. form(name) loads an unloaded window,
 //   hidden, and runs its Load; show() loads first, then shows it in front (also while it is already
-//   shown, or from inside its own Load); unload() destroys it (also from inside one of its own events:
-//   destruction waits until the event returns). After unload() nothing of the window may be touched;
-//   the next form(name) builds it afresh from its definition.
+//   shown, or from inside its own Load; one already on the screen keeps its place and its focus);
+//   unload() destroys it (also from inside one of its own events: destruction waits until the event
+//   returns). After unload() nothing of the window may be touched; the next form(name) builds it
+//   afresh from its definition.
 // Stacking. Within one container the control defined first is in front (a definition lists its
 //   controls from front to back). A control array element created by loadElement() is stacked directly
 //   in front of the frontmost element of its array. zOrder(0) brings a control to the front of its
@@ -117,6 +118,10 @@ Picture loadPicture(std::string_view path);
 // Where the picture is larger than the client area of the registered window `window`, which shows it,
 // what is wrong, naming the file; else "". Shown in a control, such a picture fails.
 std::string pictureProblemIn(const Picture& p, std::string_view window);
+// As loadPicture, but from the largest file of the picture whatever the screen: NAME@2x.EXT where the
+// pack has it (at device pixel ratio 2), else NAME.EXT. For a picture shown far larger than its place
+// in the windows.
+Picture loadLargestPicture(std::string_view path);
 
 // Resolves a relative path with backslashes against the working directory as loadPicture does.
 // Returns the absolute path as found on disk, as the system's bytes (or, where nothing matches, the
@@ -171,6 +176,7 @@ struct ControlDef {
     Color backColor = 0x8000000F; // the system's button face
     Color foreColor = kSystemWindowText;
     Color borderColor = kSystemWindowText; // Lines and Shapes
+    int borderWidth = 1;                   // Lines and Shapes: the width of the line, in pixels
     int backStyle = 1;                     // 0 transparent, 1 opaque
     int alignment = 0;   // 0 left, 1 right, 2 centre; a check box with 1 has its box at the right
     int borderStyle = 0; // 0 none, 1 fixed single
@@ -178,6 +184,8 @@ struct ControlDef {
     bool visible = true;
     bool enabled = true;
     bool autoSize = false;
+    bool wordWrap = false;      // a Label with AutoSize keeps its width and grows to its wrapped text
+    bool stretch = false;       // an Image whose picture is scaled to its size (it keeps its size)
     int value = 0;              // check box: 0 unchecked, 1 checked
     std::string_view container; // the Frame holding this control; "" is the window
     int tabIndex = -1;          // keyboard order for focusable controls; -1: after those that have one
@@ -229,6 +237,8 @@ struct FormDef {
     bool maximized = false;
     bool showInTaskbar = true;
     bool staysBehind = false; // a backdrop: kept behind every other window of the program
+    bool fullScreen = false;  // without a border, covering the whole screen the windows are on,
+                              // in front of the desktop's panels
     int mousePointer = 0;
     Font font{"Arial", 8, false};
     bool useProgramIcon = false;     // the program's built-in window icon
@@ -276,9 +286,17 @@ public:
     Twips height() const;
     void setHeight(Twips v);
     Twips x1() const;
+    void setX1(Twips v);
     Twips y1() const;
+    void setY1(Twips v);
     Twips x2() const;
+    void setX2(Twips v);
     Twips y2() const;
+    void setY2(Twips v);
+    Color borderColor() const; // Lines and Shapes
+    void setBorderColor(Color c);
+    int borderWidth() const;
+    void setBorderWidth(int pixels); // 1 and up
     // An Image, or a PictureBox with AutoSize, takes the picture's size; its top left corner stays.
     Picture picture() const;
     void setPicture(const Picture& p);
@@ -422,6 +440,13 @@ void setFailureReporter(FailureReporter reporter);
 // Runs the program: creates the toolkit's application object, loads and shows `startForm`, and
 // returns the exit status when the program ends.
 int run(int& argc, char** argv, std::string_view startForm);
+
+// One viewer per user and display. Where a viewer of this user already shows its windows on the
+// display this program would use, asks it to bring its front window forward and returns true: this
+// start is not needed. Otherwise returns false, and run() answers later starts the same way. A socket
+// left by a viewer that was killed is removed; where there is no private folder for the socket, or
+// the running viewer does not answer, the program starts as it would without it.
+bool handedToRunningViewer();
 
 // Whether Qt is told where to show windows: a display (DISPLAY, WAYLAND_DISPLAY) or a platform of
 // its own (QT_QPA_PLATFORM). Without one the application object cannot be made.

@@ -58,6 +58,7 @@ public:
     ControlDef def; // as defined; name and container point into static definition tables
     std::string caption;
     Color foreColor = 0, backColor = 0, borderColor = 0;
+    int borderWidth = 1;
     int backStyle = 1, alignment = 0, borderStyle = 0;
     bool visible = true, enabled = true, autoSize = false;
     int value = 0;
@@ -204,6 +205,11 @@ void installAccessibility();
 // is told what changed. Nothing is remembered while none listens, unless `listenForTests` says so.
 void beforeAccessibleChange(ControlImpl& c);
 extern bool listenForTests;
+
+// The socket of handedToRunningViewer(), answered from the event loop while run() runs (from once the
+// application object exists), and closed and removed at its end.
+void answerLaterStarts();
+void stopAnswering();
 
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);

@@ -190,13 +190,17 @@ int run(int& argc, char** argv, std::string_view startForm) {
     QApplication::setQuitOnLastWindowClosed(false);
     initToolkit();
     endWithTheSession();
+    answerLaterStarts();
     auto& rt = Runtime::get();
     start(startForm);
-    if (rt.hasEnded)
+    if (rt.hasEnded) {
+        stopAnswering();
         return rt.status;
+    }
     rt.looping = true;
     const int result = QApplication::exec();
     rt.looping = false;
+    stopAnswering();
     const int status = rt.hasEnded ? rt.status : result;
     reset();
     return status;
@@ -219,7 +223,7 @@ int failBeforeStart(int& argc, char** argv, const std::string& message, int stat
         return status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
-    QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
+    QMessageBox::critical(nullptr, QStringLiteral(POSTERS_DISPLAY_NAME), QString::fromStdString(message));
     return status;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/colors.h"
+#include "app/help.h"
 #include "platform/forms.h"
 #include "posters/questions.h"
 
@@ -163,8 +164,11 @@ posterControls(const std::array<forms::ControlDef, N>& ownRows, const QuestionBo
 void load(forms::Form& me, const PosterPage& page);
 // The Click of `Label3(index)`.
 void bottomButton(forms::Form& me, int index, const PosterPage& page);
-// The page's keys: each one does what one of the bottom buttons does.
-void keyDown(forms::Form& me, int& keyCode, const PosterPage& page);
+// The page's keys: each one does what one of the bottom buttons does, or shows the picture on the
+// whole screen, or the help.
+void keyDown(forms::Form& me, int& keyCode, int shift, const PosterPage& page);
+// The keys of a poster page, as the help shows them.
+extern const help::WindowKeys kPosterKeys;
 // The hints and the bottom buttons need none of the window's own values.
 void Form_MouseMove(forms::Form& me, int);
 void Image2_MouseMove(forms::Form& me, int);
@@ -183,7 +187,7 @@ template <const PosterPage& P> struct PosterHandlers {
     static void Label3_Click(forms::Form& me, int index) { bottomButton(me, index, P); }
     static void Form_KeyDown(forms::Form& me, int, int& keyCode, int shift) {
         if (!(shift & (forms::kCtrlMask | forms::kAltMask)))
-            keyDown(me, keyCode, P);
+            keyDown(me, keyCode, shift, P);
     }
     // A close request from the window manager goes back to the main menu, as "Menu" does.
     static void Form_QueryUnload(forms::Form& me, int) { bottomButton(me, 0, P); }
