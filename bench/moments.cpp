@@ -331,6 +331,15 @@ const bool registered = [] {
             benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
         return true;
     }
+    // On an X server (bench/run.sh runs the program a third time so, without a window manager) the
+    // clicks that set the screen's busy pointer and read pictures.
+    if (bench::x11Run()) {
+        for (const auto& [name, fn] : {std::pair<const char*, Fn>{"title_ok_x11", titleOk},
+                                       std::pair<const char*, Fn>{"page_open_x11", pageOpen},
+                                       std::pair<const char*, Fn>{"page_open_first_x11", firstPageOpen}})
+            benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
+        return true;
+    }
     const std::pair<const char*, Fn> all[] = {{"title_ok", titleOk},
                                               {"menu_switch", menuSwitch},
                                               {"hover", hover},

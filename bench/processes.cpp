@@ -15,7 +15,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -148,16 +147,11 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // The same, with the time it ended and its peak resident memory in kB.
-    int wait(std::int64_t& endedNs, long& peakKb) {
-        int status = 0;
-        rusage usage{};
-        if (m_pid > 0)
-            wait4(m_pid, &status, 0, &usage);
+    // The same, with the time it ended.
+    int wait(std::int64_t& endedNs) {
+        const int status = wait();
         endedNs = nowNs();
-        peakKb = usage.ru_maxrss;
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
     // Everything left on standard error (to its end).
@@ -360,32 +354,40 @@ double median(std::vector<double> v) {
 
 // `posters --check` on the pack, from the process's start to its end, and its peak resident memory.
 // Floor: `bench_bare check`, a plain Qt checker (QCoreApplication, QImageReader) reading the same
-// files. In rounds, the order turning.
+// files. In rounds, the order turning; each round runs both once more under bench_peak for the memory.
 void packCheck(benchmark::State& state) {
     bench::Pair time;
     std::vector<double> peak[2];
     int round = 0;
     for (auto _ : state) {
         std::int64_t ns[2] = {0, 0};
-        for (int step = 0; step < 2; ++step) {
+        for (int step = 0; step < 4; ++step) {
             const int k = (round + step) % 2;
-            Child c(k == 0 ? POSTERS_PROGRAM : POSTERS_BARE, {k == 0 ? "--check" : "check"}, {});
+            const bool timed = step < 2;
+            const std::string program = k == 0 ? POSTERS_PROGRAM : POSTERS_BARE;
+            const std::string arg = k == 0 ? "--check" : "check";
+            Child c(timed ? program : POSTERS_PEAK,
+                    timed ? std::vector<std::string>{arg} : std::vector<std::string>{program, arg}, {});
             if (!c.running()) {
                 state.SkipWithError(k == 0 ? "cannot start the program" : "cannot start the checker");
                 return;
             }
+            std::optional<long long> kb;
+            if (!timed)
+                kb = c.value("peak-kb", 20000);
             std::int64_t ended = 0;
-            long kb = 0;
-            const int status = c.wait(ended, kb);
-            if (status != 0) {
+            const int status = c.wait(ended);
+            if (status != 0 || (!timed && !kb)) {
                 state.SkipWithError(((k == 0 ? "posters --check" : "the floor's checker") +
                                      std::string(" found the pack not whole (status ") + std::to_string(status) +
                                      "): " + c.rest())
                                         .c_str());
                 return;
             }
-            ns[k] = ended - c.started;
-            peak[k].push_back(double(kb));
+            if (timed)
+                ns[k] = ended - c.started;
+            else
+                peak[k].push_back(double(*kb));
         }
         ++round;
         state.SetIterationTime(double(ns[0]) / 1e9);
@@ -399,7 +401,7 @@ void packCheck(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    if (bench::scaledRun())
+    if (bench::scaledRun() || bench::x11Run())
         return true; // the start-up at scale 2 is a measure of the first run
     using Fn = void (*)(benchmark::State&);
     const std::pair<const char*, Fn> startups[] = {{"startup_offscreen", startupOffscreen},

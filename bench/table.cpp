@@ -114,6 +114,10 @@ void TableReporter::printTable(std::FILE* out) const {
         {"page_step", "page step", 3.0, timed},
         {"title_ok_scale2", "title \"OK\" to the main menu, scale 2, @2x pictures", 1.05, timed},
         {"page_open_scale2", "an entry to its poster page, scale 2, @2x pictures", 1.05, timed},
+        {"title_ok_x11", "title \"OK\" to the main menu, under Xvfb, no window manager", 1.05, timed},
+        {"page_open_x11", "an entry to its poster page, under Xvfb, no window manager", 1.05, timed},
+        {"page_open_first_x11", "the first poster page of a session, under Xvfb, no window manager", 1.05,
+         timed},
         {"pack_check", "posters --check, from its start to its end", 1.05, timed},
         {"pack_check", "memory: peak RSS of posters --check", 1.05,
          [](const auto& c) -> std::optional<std::vector<std::string>> {
