@@ -187,6 +187,8 @@ void fromToolkit(const std::function<void()>& fn);
 
 // The screen's pointer back to the default, whatever was set over it.
 void restoreScreenPointer();
+// The hourglass, where the screen's pointer is set to it and the event that set it has ended.
+void showScreenPointer();
 // A window icon holding every size of the picture.
 QIcon iconOf(const Picture& p);
 
