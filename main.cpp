@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <cerrno>
 #include <cstdio>
@@ -30,12 +29,10 @@ void nameTheProgram() {
 }
 
 int check(int& argc, char** argv) {
-    // Pictures are decoded as the windows decode them, with no display, and each file read as it is
-    // named: at a desktop's scale factor the loader would read the larger twin in its place.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_SCALE_FACTOR", "1");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    QGuiApplication app(argc, argv);
+    // Pictures are decoded as the windows decode them, by the same loader, with no display and no
+    // GUI application: a file check draws nothing and needs no fonts. Without a screen each file is
+    // read as it is named (the loader reads the larger twin in its place only on a screen that scales).
+    QCoreApplication app(argc, argv);
     nameTheProgram();
     const PackCheck result = checkPack();
     for (const std::string& problem : result.problems)
