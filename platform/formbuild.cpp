@@ -35,7 +35,7 @@ QMargins defaultFrame(const FormDef& def) {
 QIcon iconOf(const Picture& p) {
     QIcon icon;
     if (!p.isNone())
-        for (const QImage& img : p.data()->images)
+        for (const QImage& img : p.data()->images())
             icon.addPixmap(QPixmap::fromImage(img));
     return icon;
 }
@@ -267,7 +267,7 @@ void FormImpl::applyCursor() {
     if (mousePointer == 99 && !mouseIcon.isNone()) {
         const PictureData& d = *mouseIcon.data();
         // The hot spot in logical pixels, as the pixmap (of the picture's pixel ratio) is measured.
-        widget->setCursor(QCursor(QPixmap::fromImage(d.image), mouseIcon.hotSpotX(), mouseIcon.hotSpotY()));
+        widget->setCursor(QCursor(QPixmap::fromImage(d.image()), mouseIcon.hotSpotX(), mouseIcon.hotSpotY()));
     } else {
         widget->setCursor(Qt::ArrowCursor);
     }

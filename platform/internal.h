@@ -26,10 +26,28 @@ namespace forms {
 class PictureData {
 public:
     std::string givenPath;
-    QImage image;         // what an Image or PictureBox shows; device pixel ratio 2 for a NAME@2x twin
-    QList<QImage> images; // a window icon's sizes: the one image of a file, or those made in memory
     bool cursor = false;
     QPoint hotSpot; // in the image's own pixels
+
+    // What an Image or PictureBox shows; device pixel ratio 2 for a NAME@2x twin.
+    const QImage& image() const;
+    // A window icon's sizes: the one image of a file, or those made in memory.
+    const QList<QImage>& images() const;
+    QSize pixelSize() const { return m_pixels; } // in the image's own pixels
+    qreal pixelRatio() const { return m_ratio; }
+
+    void set(QImage image, QList<QImage> images);
+    // Bytes that decoded without fault before in this process, as a picture of `pixels`: their
+    // decoding waits until the pixels are first drawn (a hidden window's picture may never be).
+    void decodeLater(QByteArray bytes, QByteArray format, QSize pixels, qreal ratio);
+
+private:
+    mutable QImage m_image;
+    mutable QList<QImage> m_images;
+    mutable QByteArray m_bytes; // until decoded
+    QByteArray m_format;
+    QSize m_pixels;
+    qreal m_ratio = 1;
 };
 
 QColor toQColor(Color c);

@@ -3,6 +3,9 @@
 
 // Standard library
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
 
 // System
 #include <cerrno>
@@ -19,6 +22,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPalette>
+#include <QRandomGenerator>
 #include <QScreen>
 
 // Project
@@ -56,21 +60,58 @@ QColor toQColor(Color c) {
     return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
 }
 
+void PictureData::set(QImage image, QList<QImage> images) {
+    if (images.isEmpty())
+        images.append(image);
+    m_pixels = image.size();
+    m_ratio = image.devicePixelRatio();
+    m_image = std::move(image);
+    m_images = std::move(images);
+    m_bytes.clear();
+}
+
+void PictureData::decodeLater(QByteArray bytes, QByteArray format, QSize pixels, qreal ratio) {
+    m_bytes = std::move(bytes);
+    m_format = std::move(format);
+    m_pixels = pixels;
+    m_ratio = ratio;
+}
+
+const QImage& PictureData::image() const {
+    if (!m_bytes.isNull()) {
+        QBuffer buffer(&m_bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, m_format);
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+        m_image = reader.read();
+        m_image.setDevicePixelRatio(m_ratio);
+        m_images = {m_image};
+        m_bytes = QByteArray();
+    }
+    return m_image;
+}
+
+const QList<QImage>& PictureData::images() const {
+    image();
+    return m_images;
+}
+
 // Sizes and hot spots are logical pixels: a picture at twice the size counts as its 1x twin.
 int Picture::pixelWidth() const {
-    return m_data ? qRound(m_data->image.deviceIndependentSize().width()) : 0;
+    return m_data ? qRound(m_data->pixelSize().width() / m_data->pixelRatio()) : 0;
 }
 int Picture::pixelHeight() const {
-    return m_data ? qRound(m_data->image.deviceIndependentSize().height()) : 0;
+    return m_data ? qRound(m_data->pixelSize().height() / m_data->pixelRatio()) : 0;
 }
 bool Picture::isCursor() const {
     return m_data && m_data->cursor;
 }
 int Picture::hotSpotX() const {
-    return m_data ? qRound(m_data->hotSpot.x() / m_data->image.devicePixelRatio()) : 0;
+    return m_data ? qRound(m_data->hotSpot.x() / m_data->pixelRatio()) : 0;
 }
 int Picture::hotSpotY() const {
-    return m_data ? qRound(m_data->hotSpot.y() / m_data->image.devicePixelRatio()) : 0;
+    return m_data ? qRound(m_data->hotSpot.y() / m_data->pixelRatio()) : 0;
 }
 const std::string& Picture::path() const {
     static const std::string kNone;
@@ -80,10 +121,7 @@ const std::string& Picture::path() const {
 Picture makePicture(std::string given, QImage image, QList<QImage> images) {
     auto data = std::make_shared<PictureData>();
     data->givenPath = std::move(given);
-    if (images.isEmpty())
-        images.append(image);
-    data->image = std::move(image);
-    data->images = std::move(images);
+    data->set(std::move(image), std::move(images));
     return Picture(std::move(data));
 }
 
@@ -280,6 +318,32 @@ private:
     std::string m_first;
 };
 
+// Bytes that decoded without a fault in this process, and the size they decoded to: the same bytes
+// decode the same again, so their decoding can wait until the pixels are needed. Known by their
+// length and two hashes of their own seeds (a pack cannot aim at a seed it never sees).
+class DecodedBefore {
+public:
+    static DecodedBefore& get() {
+        static DecodedBefore known;
+        return known;
+    }
+    std::optional<QSize> find(const QByteArray& bytes) const {
+        const auto it = m_sizes.find(keyOf(bytes));
+        return it == m_sizes.end() ? std::nullopt : std::optional<QSize>(it->second);
+    }
+    void add(const QByteArray& bytes, QSize pixels) { m_sizes.insert_or_assign(keyOf(bytes), pixels); }
+
+private:
+    using Key = std::tuple<qsizetype, std::size_t, std::size_t>;
+    Key keyOf(const QByteArray& b) const {
+        return {b.size(), qHashBits(b.constData(), std::size_t(b.size()), m_seeds[0]),
+                qHashBits(b.constData(), std::size_t(b.size()), m_seeds[1])};
+    }
+    std::size_t m_seeds[2] = {std::size_t(QRandomGenerator::system()->generate64()),
+                              std::size_t(QRandomGenerator::system()->generate64())};
+    std::map<Key, QSize> m_sizes;
+};
+
 } // namespace
 
 const std::string& workingFolder() {
@@ -332,12 +396,19 @@ Picture loadPicture(std::string_view path) {
 
     auto data = std::make_shared<PictureData>();
     data->givenPath = std::string(path);
-    QByteArray format = QByteArray::fromStdString(suffix);
+    QByteArray format = suffix == "jpg" ? QByteArray("jpeg") : QByteArray::fromStdString(suffix);
+    // Bytes this process decoded without a fault before pass every check below again and decode to
+    // the same pixels: their decoding waits until they are drawn.
+    if (!icon)
+        if (const auto known = DecodedBefore::get().find(bytes)) {
+            data->decodeLater(std::move(bytes), format, *known, ratio);
+            return Picture(std::move(data));
+        }
     std::string problem;
     if (suffix == "bmp")
         problem = pf::bmpProblem(raw);
     else if (suffix == "jpg" || suffix == "jpeg")
-        problem = pf::jpegProblem(raw), format = "jpeg";
+        problem = pf::jpegProblem(raw);
     else if (suffix == "gif")
         problem = pf::gifProblem(raw);
     if (!problem.empty())
@@ -381,9 +452,10 @@ Picture loadPicture(std::string_view path) {
         refuse(reader.errorString().toStdString());
     if (!warning.empty())
         refuse("the decoder reports: " + warning);
+    if (!icon)
+        DecodedBefore::get().add(bytes, image.size());
     image.setDevicePixelRatio(ratio);
-    data->image = image;
-    data->images = {image};
+    data->set(image, {image});
     return Picture(std::move(data));
 }
 

@@ -233,7 +233,7 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     case Kind::Image: {
         const int b = c.borderStyle == 1 ? 1 : 0;
         if (!c.picture.isNone())
-            p.drawImage(QPoint(b, b), c.picture.data()->image);
+            p.drawImage(QPoint(b, b), c.picture.data()->image());
         if (b)
             drawOutline(p, r, QColor(0, 0, 0));
         break;
@@ -242,7 +242,7 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         p.fillRect(r, toQColor(c.backColor));
         const int b = c.borderStyle == 1 ? 1 : 0;
         if (!c.picture.isNone())
-            p.drawImage(QPoint(b, b), c.picture.data()->image);
+            p.drawImage(QPoint(b, b), c.picture.data()->image());
         if (b)
             drawSunkenBorder(p, r);
         break;

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const forms::Picture p = forms::loadPicture(file);
         const int w = p.pixelWidth(), h = p.pixelHeight();
-        if (p.isNone() || p.data()->image.isNull())
+        if (p.isNone() || p.data()->image().isNull())
             broken("a picture without an image", w, h);
         const long side = type >= 3 ? forms::picturefile::kMaxIconSide : forms::picturefile::kMaxSide;
         if (w > side || h > side || !forms::picturefile::fitsPixelBound(w, h))

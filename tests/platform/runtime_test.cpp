@@ -883,7 +883,7 @@ TEST_F(RuntimeTest, TheProgramIconArrivesAfterTheFirstFrameAndIsOnePicture) {
     const Picture icon = form("Iconic").icon();
     ASSERT_FALSE(icon.isNone());
     EXPECT_EQ(icon, form("Iconic").icon());
-    for (const QImage& img : icon.data()->images)
+    for (const QImage& img : icon.data()->images())
         EXPECT_EQ(w->windowIcon().pixmap(img.size()).toImage().convertToFormat(QImage::Format_ARGB32), img)
             << img.width() << " x " << img.height();
 
