@@ -318,7 +318,7 @@ private:
     std::string m_first;
 };
 
-// Bytes that decoded without a fault in this process, and the size they decoded to: the same bytes
+// JPEG bytes that decoded without a fault in this process, and the size they decoded to: the same bytes
 // decode the same again, so their decoding can wait until the pixels are needed. Known by their
 // length and two hashes of their own seeds (a pack cannot aim at a seed it never sees).
 class DecodedBefore {
@@ -397,9 +397,11 @@ Picture loadPicture(std::string_view path) {
     auto data = std::make_shared<PictureData>();
     data->givenPath = std::string(path);
     QByteArray format = suffix == "jpg" ? QByteArray("jpeg") : QByteArray::fromStdString(suffix);
-    // Bytes this process decoded without a fault before pass every check below again and decode to
-    // the same pixels: their decoding waits until they are drawn.
-    if (!icon)
+    // JPEG bytes this process decoded without a fault before pass every check below again and decode
+    // to the same pixels: their decoding waits until they are drawn. (A JPEG's decoding is what costs;
+    // a BMP's is little more than the copy that hashing its bytes would cost again.)
+    const bool canWait = format == "jpeg";
+    if (canWait)
         if (const auto known = DecodedBefore::get().find(bytes)) {
             data->decodeLater(std::move(bytes), format, *known, ratio);
             return Picture(std::move(data));
@@ -452,7 +454,7 @@ Picture loadPicture(std::string_view path) {
         refuse(reader.errorString().toStdString());
     if (!warning.empty())
         refuse("the decoder reports: " + warning);
-    if (!icon)
+    if (canWait)
         DecodedBefore::get().add(bytes, image.size());
     image.setDevicePixelRatio(ratio);
     data->set(image, {image});
