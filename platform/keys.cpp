@@ -148,8 +148,7 @@ void Runtime::setKeyboardCue(bool on, FormImpl* by) {
 }
 
 bool FormImpl::answersClick(std::string_view control) const {
-    return std::any_of(def->handlers.begin(), def->handlers.end(),
-                       [&](const HandlerDef& h) { return h.control == control && h.event == Event::Click; });
+    return handlerFor(control, Event::Click) != nullptr;
 }
 
 void FormImpl::watchInput(QWidget* w) {
@@ -177,7 +176,9 @@ ControlImpl* FormImpl::focusedControl() const {
 
 Qt::FocusPolicy FormImpl::focusPolicyOf(const ControlImpl& c) const {
     const Kind k = c.def.kind;
-    const bool stop = c.def.tabStop && k != Kind::Line && k != Kind::Shape && k != Kind::Frame &&
+    // A part of another control is reached with it.
+    const bool stop = c.def.tabStop && c.def.partOf.empty() && k != Kind::Line && k != Kind::Shape &&
+                      k != Kind::Frame &&
                       (isWindowed(k) || k == Kind::PictureBox || answersClick(c.def.name));
     // Drawn controls take the focus by the keyboard only, so that the mouse moves no focus.
     return !stop ? Qt::NoFocus : isWindowed(k) ? Qt::StrongFocus : Qt::TabFocus;

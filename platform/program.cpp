@@ -20,6 +20,16 @@ namespace forms {
 
 void registerForm(const FormDef& def) {
     Runtime::get().defs[std::string(def.name)] = &def;
+    notePicturePlace(qRound(def.clientWidth / kTwipsPerPixel), qRound(def.clientHeight / kTwipsPerPixel));
+}
+
+std::string pictureProblemIn(const Picture& p, std::string_view window) {
+    const auto it = Runtime::get().defs.find(window);
+    if (it == Runtime::get().defs.end())
+        throw Failure("No window is called \"" + std::string(window) + "\"");
+    const FormDef& def = *it->second;
+    return placeProblem(p, def.name, qRound(def.clientWidth / kTwipsPerPixel),
+                        qRound(def.clientHeight / kTwipsPerPixel));
 }
 
 Form form(std::string_view name) {
@@ -38,12 +48,40 @@ void end() {
     Runtime::get().finish(0);
 }
 
+void useScreen(std::string name) {
+    Runtime::get().screenName = std::move(name);
+}
+
+QScreen* screenInUse() {
+    const std::string& name = Runtime::get().screenName;
+    if (!name.empty())
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == QString::fromStdString(name))
+                return s;
+    return QGuiApplication::primaryScreen();
+}
+
+QPoint screenOrigin() {
+    const QScreen* s = screenInUse();
+    return s ? s->geometry().topLeft() : QPoint();
+}
+
+void MessageBox::showEvent(QShowEvent* e) {
+    QMessageBox::showEvent(e); // sizes the box
+    const QScreen* s = screenInUse();
+    if (Runtime::get().screenName.empty() || !s)
+        return;
+    QRect r = frameGeometry();
+    r.moveCenter(s->geometry().center());
+    move(r.topLeft());
+}
+
 Twips Screen::width() {
-    QScreen* s = QGuiApplication::primaryScreen();
+    QScreen* s = screenInUse();
     return s ? s->geometry().width() * kTwipsPerPixel : 0;
 }
 Twips Screen::height() {
-    QScreen* s = QGuiApplication::primaryScreen();
+    QScreen* s = screenInUse();
     return s ? s->geometry().height() * kTwipsPerPixel : 0;
 }
 int Screen::mousePointer() {
@@ -113,6 +151,7 @@ void reset() {
     rt.screenPointer = 0;
     rt.keyboardCue = false;
     rt.seenFrame.reset();
+    rt.screenName.clear();
     rt.frameAsked = false;
     restoreScreenPointer();
     forgetWorkingFolder();
@@ -163,13 +202,17 @@ int run(int& argc, char** argv, std::string_view startForm) {
     QApplication::setQuitOnLastWindowClosed(false);
     initToolkit();
     endWithTheSession();
+    answerLaterStarts();
     auto& rt = Runtime::get();
     start(startForm);
-    if (rt.hasEnded)
+    if (rt.hasEnded) {
+        stopAnswering();
         return rt.status;
+    }
     rt.looping = true;
     const int result = QApplication::exec();
     rt.looping = false;
+    stopAnswering();
     const int status = rt.hasEnded ? rt.status : result;
     reset();
     return status;
@@ -180,20 +223,20 @@ bool displayNamed() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-int failBeforeStart(int& argc, char** argv, const std::string& message) {
+int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
     std::cerr << "posters: " << message << std::endl;
     auto& rt = Runtime::get();
     if (rt.reporter) {
         rt.reporter(message);
-        return 1;
+        return status;
     }
     // Without a display there is no box to show: standard error has it.
     if (!displayNamed())
-        return 1;
+        return status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
-    QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
-    return 1;
+    QMessageBox::critical(nullptr, QStringLiteral(POSTERS_DISPLAY_NAME), QString::fromStdString(message));
+    return status;
 }
 
 } // namespace forms

@@ -16,6 +16,7 @@ struct Case {
     std::optional<QString> pack;
     bool check = false;
     std::optional<std::string> zoom;
+    std::optional<std::string> screen;
     // Where it ends here: the status, and what standard output and standard error begin with.
     int status = 0;
     const char* out = "";
@@ -40,6 +41,7 @@ TEST_P(CommandLine, GoesOnWithTheOptionsOrEndsWithAStatus) {
         EXPECT_EQ(parsed.options->pack, *c.pack);
         EXPECT_EQ(parsed.options->check, c.check);
         EXPECT_EQ(parsed.options->zoom, c.zoom);
+        EXPECT_EQ(parsed.options->screen, c.screen);
         EXPECT_EQ(out, "");
         EXPECT_EQ(err, "");
         return;
@@ -66,18 +68,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ZoomWithItsValueJoined", {"--zoom=fit", "p"}, QString("p"), false, "fit"},
         // The value goes on as given: the zoom judges it (start/zoom.h).
         Case{"ZoomValueAsGiven", {"--zoom", "nine"}, QString(), false, "nine"},
+        // The screen goes on as given too: the window system's screens judge it (start/screens.h).
+        Case{"ScreenWithItsValueApart", {"--screen", "projector", "p"}, QString("p"), false, std::nullopt,
+             "projector"},
+        Case{"ScreenWithZoomJoined", {"--screen=HDMI-1", "--zoom=fit"}, QString(), false, "fit", "HDMI-1"},
+        Case{"ScreenList", {"--screen", "list"}, QString(), false, std::nullopt, "list"},
         Case{"AFolderThatLooksLikeAnOption", {"--", "--check"}, QString("--check")},
-        Case{"Help", {"--help"}, std::nullopt, false, std::nullopt, 0, "Usage: "},
-        Case{"Version", {"--version"}, std::nullopt, false, std::nullopt, 0, "posters 9.8.7\n"},
-        Case{"TwoPacks", {"a", "b"}, std::nullopt, false, std::nullopt, 2, "",
+        Case{"Help", {"--help"}, std::nullopt, false, std::nullopt, std::nullopt, 0, "Usage: "},
+        Case{"Version", {"--version"}, std::nullopt, false, std::nullopt, std::nullopt, 0, "posters 9.8.7\n"},
+        Case{"TwoPacks", {"a", "b"}, std::nullopt, false, std::nullopt, std::nullopt, 2, "",
              "posters: one pack folder at most, not 2\n\n"},
-        Case{"UnknownOption", {"--bogus"}, std::nullopt, false, std::nullopt, 2, "",
+        Case{"UnknownOption", {"--bogus"}, std::nullopt, false, std::nullopt, std::nullopt, 2, "",
              "posters: Unknown option 'bogus'.\n\n"},
         // One dash and a word is one option, not a row of letters.
-        Case{"SingleDashWord", {"-platform", "xcb"}, std::nullopt, false, std::nullopt, 2, "",
+        Case{"SingleDashWord", {"-platform", "xcb"}, std::nullopt, false, std::nullopt, std::nullopt, 2, "",
              "posters: Unknown option 'platform'.\n\n"},
-        Case{"ZoomWithoutItsValue", {"--zoom"}, std::nullopt, false, std::nullopt, 2, "",
-             "posters: Missing value after '--zoom'.\n\n"}),
+        Case{"ZoomWithoutItsValue", {"--zoom"}, std::nullopt, false, std::nullopt, std::nullopt, 2, "",
+             "posters: Missing value after '--zoom'.\n\n"},
+        Case{"ScreenWithoutItsValue", {"--screen"}, std::nullopt, false, std::nullopt, std::nullopt, 2, "",
+             "posters: Missing value after '--screen'.\n\n"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace
