@@ -184,8 +184,10 @@ void fromToolkit(const std::function<void()>& fn) {
     if (!thrown)
         thrown = rt.pending;
     rt.pending = nullptr;
-    if (!thrown)
+    if (!thrown) {
+        showScreenPointer();
         return;
+    }
     const std::string message = failureText(thrown);
     if (!message.empty())
         rt.fail(message);

@@ -35,7 +35,7 @@ QMargins defaultFrame(const FormDef& def) {
 QIcon iconOf(const Picture& p) {
     QIcon icon;
     if (!p.isNone())
-        for (const QImage& img : p.data()->images)
+        for (const QImage& img : p.data()->images())
             icon.addPixmap(QPixmap::fromImage(img));
     return icon;
 }
@@ -270,7 +270,7 @@ void FormImpl::applyCursor() {
         // The hot spot as the file gives it, in the pixmap's own pixels: the window system takes the
         // cursor's image and hot spot as they are, so a twin's is twice its 1x picture's (Qt's X11
         // cursor does not scale a logical hot spot by the pixmap's ratio).
-        widget->setCursor(QCursor(QPixmap::fromImage(d.image), d.hotSpot.x(), d.hotSpot.y()));
+        widget->setCursor(QCursor(QPixmap::fromImage(d.image()), d.hotSpot.x(), d.hotSpot.y()));
     } else {
         widget->setCursor(Qt::ArrowCursor);
     }

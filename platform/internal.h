@@ -28,11 +28,29 @@ namespace forms {
 class PictureData {
 public:
     std::string givenPath;
-    std::string file;     // the file read (the twin, where one was), absolute
-    QImage image;         // what an Image or PictureBox shows; device pixel ratio 2 for a NAME@2x twin
-    QList<QImage> images; // a window icon's sizes: the one image of a file, or those made in memory
+    std::string file; // the file read (the twin, where one was), absolute
     bool cursor = false;
     QPoint hotSpot; // in the image's own pixels
+
+    // What an Image or PictureBox shows; device pixel ratio 2 for a NAME@2x twin.
+    const QImage& image() const;
+    // A window icon's sizes: the one image of a file, or those made in memory.
+    const QList<QImage>& images() const;
+    QSize pixelSize() const { return m_pixels; } // in the image's own pixels
+    qreal pixelRatio() const { return m_ratio; }
+
+    void set(QImage image, QList<QImage> images);
+    // Bytes that decoded without fault before in this process, as a picture of `pixels`: their
+    // decoding waits until the pixels are first drawn (a hidden window's picture may never be).
+    void decodeLater(QByteArray bytes, QByteArray format, QSize pixels, qreal ratio);
+
+private:
+    mutable QImage m_image;
+    mutable QList<QImage> m_images;
+    mutable QByteArray m_bytes; // until decoded
+    QByteArray m_format;
+    QSize m_pixels;
+    qreal m_ratio = 1;
 };
 
 QColor toQColor(Color c);
@@ -216,6 +234,8 @@ void fromToolkit(const std::function<void()>& fn);
 
 // The screen's pointer back to the default, whatever was set over it.
 void restoreScreenPointer();
+// The hourglass, where the screen's pointer is set to it and the event that set it has ended.
+void showScreenPointer();
 // A window icon holding every size of the picture.
 QIcon iconOf(const Picture& p);
 

@@ -3,6 +3,9 @@
 
 // Standard library
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
 
 // System
 #include <cerrno>
@@ -18,6 +21,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPalette>
+#include <QRandomGenerator>
 #include <QScreen>
 
 // Project
@@ -55,21 +59,58 @@ QColor toQColor(Color c) {
     return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
 }
 
+void PictureData::set(QImage image, QList<QImage> images) {
+    if (images.isEmpty())
+        images.append(image);
+    m_pixels = image.size();
+    m_ratio = image.devicePixelRatio();
+    m_image = std::move(image);
+    m_images = std::move(images);
+    m_bytes.clear();
+}
+
+void PictureData::decodeLater(QByteArray bytes, QByteArray format, QSize pixels, qreal ratio) {
+    m_bytes = std::move(bytes);
+    m_format = std::move(format);
+    m_pixels = pixels;
+    m_ratio = ratio;
+}
+
+const QImage& PictureData::image() const {
+    if (!m_bytes.isNull()) {
+        QBuffer buffer(&m_bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, m_format);
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+        m_image = reader.read();
+        m_image.setDevicePixelRatio(m_ratio);
+        m_images = {m_image};
+        m_bytes = QByteArray();
+    }
+    return m_image;
+}
+
+const QList<QImage>& PictureData::images() const {
+    image();
+    return m_images;
+}
+
 // Sizes and hot spots are logical pixels: a picture at twice the size counts as its 1x twin.
 int Picture::pixelWidth() const {
-    return m_data ? qRound(m_data->image.deviceIndependentSize().width()) : 0;
+    return m_data ? qRound(m_data->pixelSize().width() / m_data->pixelRatio()) : 0;
 }
 int Picture::pixelHeight() const {
-    return m_data ? qRound(m_data->image.deviceIndependentSize().height()) : 0;
+    return m_data ? qRound(m_data->pixelSize().height() / m_data->pixelRatio()) : 0;
 }
 bool Picture::isCursor() const {
     return m_data && m_data->cursor;
 }
 int Picture::hotSpotX() const {
-    return m_data ? qRound(m_data->hotSpot.x() / m_data->image.devicePixelRatio()) : 0;
+    return m_data ? qRound(m_data->hotSpot.x() / m_data->pixelRatio()) : 0;
 }
 int Picture::hotSpotY() const {
-    return m_data ? qRound(m_data->hotSpot.y() / m_data->image.devicePixelRatio()) : 0;
+    return m_data ? qRound(m_data->hotSpot.y() / m_data->pixelRatio()) : 0;
 }
 const std::string& Picture::path() const {
     static const std::string kNone;
@@ -79,10 +120,7 @@ const std::string& Picture::path() const {
 Picture makePicture(std::string given, QImage image, QList<QImage> images) {
     auto data = std::make_shared<PictureData>();
     data->givenPath = std::move(given);
-    if (images.isEmpty())
-        images.append(image);
-    data->image = std::move(image);
-    data->images = std::move(images);
+    data->set(std::move(image), std::move(images));
     return Picture(std::move(data));
 }
 
@@ -270,6 +308,34 @@ private:
     std::string m_first, m_any;
 };
 
+// JPEG bytes that decoded without a fault in this process, and the size they decoded to: the same bytes
+// decode the same again, so their decoding can wait until the pixels are needed. Known by their
+// length and two hashes of their own seeds (a pack cannot aim at a seed it never sees).
+class DecodedBefore {
+public:
+    static DecodedBefore& get() {
+        static DecodedBefore known;
+        return known;
+    }
+    std::optional<QSize> find(const QByteArray& bytes, bool twin) const {
+        const auto it = m_sizes.find(keyOf(bytes, twin));
+        return it == m_sizes.end() ? std::nullopt : std::optional<QSize>(it->second);
+    }
+    void add(const QByteArray& bytes, bool twin, QSize pixels) {
+        m_sizes.insert_or_assign(keyOf(bytes, twin), pixels);
+    }
+
+private:
+    using Key = std::tuple<bool, qsizetype, std::size_t, std::size_t>;
+    Key keyOf(const QByteArray& b, bool twin) const {
+        return {twin, b.size(), qHashBits(b.constData(), std::size_t(b.size()), m_seeds[0]),
+                qHashBits(b.constData(), std::size_t(b.size()), m_seeds[1])};
+    }
+    std::size_t m_seeds[2] = {std::size_t(QRandomGenerator::system()->generate64()),
+                              std::size_t(QRandomGenerator::system()->generate64())};
+    std::map<Key, QSize> m_sizes;
+};
+
 } // namespace
 
 const std::string& workingFolder() {
@@ -301,10 +367,10 @@ std::string placeProblem(const Picture& p, std::string_view window, int clientWi
     if (p.isNone() || (p.pixelWidth() <= clientWidth && p.pixelHeight() <= clientHeight))
         return {};
     const PictureData& d = *p.data();
-    const bool twin = d.image.devicePixelRatio() > 1;
+    const bool twin = d.pixelRatio() > 1;
     const int k = twin ? 2 : 1;
-    return "Cannot load the picture \"" + slashes(d.givenPath) + "\": " + d.file + " is " + std::to_string(d.image.width()) +
-           " x " + std::to_string(d.image.height()) + " pixels, larger than " + (twin ? "twice " : "") + "the " +
+    return "Cannot load the picture \"" + d.givenPath + "\": " + d.file + " is " + std::to_string(d.pixelSize().width()) +
+           " x " + std::to_string(d.pixelSize().height()) + " pixels, larger than " + (twin ? "twice " : "") + "the " +
            std::to_string(clientWidth) + " x " + std::to_string(clientHeight) + " pixels of the window " +
            std::string(window) + " it is shown in (" + std::to_string(k * clientWidth) + " x " +
            std::to_string(k * clientHeight) + " at most)";
@@ -340,12 +406,28 @@ Picture loadPicture(std::string_view path) {
     auto data = std::make_shared<PictureData>();
     data->givenPath = std::string(path);
     data->file = absolute(file);
-    QByteArray format = QByteArray::fromStdString(suffix);
+    QByteArray format = suffix == "jpg" ? QByteArray("jpeg") : QByteArray::fromStdString(suffix);
+    // A twin named directly (as --check reads it) is bound as a twin.
+    const std::string stem = file.substr(0, file.size() - suffix.size() - (suffix.empty() ? 0 : 1));
+    const bool twin = ratio > 1 || stem.ends_with("@2x");
+    const QSize place = g_largestPlace * (twin ? 2 : 1);
+    // JPEG bytes this process decoded without a fault before, as a twin or not alike, pass every check
+    // below again (the largest place only grows; it is checked again) and decode to the same pixels:
+    // their decoding waits until they are drawn. (A JPEG's decoding is what costs; a BMP's is little
+    // more than the copy that hashing its bytes would cost again.)
+    const bool canWait = format == "jpeg";
+    if (canWait)
+        if (const auto known = DecodedBefore::get().find(bytes, twin);
+            known && (g_largestPlace.isEmpty() ||
+                      (known->width() <= place.width() && known->height() <= place.height()))) {
+            data->decodeLater(std::move(bytes), format, *known, ratio);
+            return Picture(std::move(data));
+        }
     std::string problem;
     if (suffix == "bmp")
         problem = pf::bmpProblem(raw);
     else if (suffix == "jpg" || suffix == "jpeg")
-        problem = pf::jpegProblem(raw), format = "jpeg";
+        problem = pf::jpegProblem(raw);
     else if (suffix == "gif")
         problem = pf::gifProblem(raw);
     if (!problem.empty())
@@ -375,10 +457,6 @@ Picture loadPicture(std::string_view path) {
             refuse("it claims " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
                    " pixels, more than a picture here can be (" + std::to_string(pf::kMaxSide) +
                    " pixels a side, " + std::to_string(pf::kMaxPixels) + " in all)");
-        // A twin named directly (as --check reads it) is bound as a twin.
-        const std::string stem = file.substr(0, file.size() - suffix.size() - (suffix.empty() ? 0 : 1));
-        const bool twin = ratio > 1 || stem.ends_with("@2x");
-        const QSize place = g_largestPlace * (twin ? 2 : 1);
         if (!g_largestPlace.isEmpty() && (claimed.width() > place.width() || claimed.height() > place.height()))
             refuse("it is " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
                    " pixels, more than " + (twin ? "twice " : "") + "the largest window here shows (" +
@@ -397,9 +475,10 @@ Picture loadPicture(std::string_view path) {
                                : "the decoder reports: " + message);
     if (!warning.empty())
         refuse("the decoder reports: " + warning);
+    if (canWait)
+        DecodedBefore::get().add(bytes, twin, image.size());
     image.setDevicePixelRatio(ratio);
-    data->image = image;
-    data->images = {image};
+    data->set(image, {image});
     return Picture(std::move(data));
 }
 

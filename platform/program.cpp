@@ -91,11 +91,23 @@ Twips Screen::height() {
 int Screen::mousePointer() {
     return Runtime::get().screenPointer;
 }
+// The hourglass shows once the event loop can show it: at once outside an event, else as the event
+// that set it ends (showScreenPointer). A window's set-up that sets it and sets it back within its
+// Load never makes the cursor theme's animated pointer at all.
 void Screen::setMousePointer(int p) {
     auto& rt = Runtime::get();
     rt.screenPointer = p;
+    if (const QCursor* shown = QGuiApplication::overrideCursor();
+        p == 11 && shown && shown->shape() == Qt::WaitCursor)
+        return; // shown already
     restoreScreenPointer();
-    if (p == 11)
+    if (p == 11 && rt.depth == 0)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void showScreenPointer() {
+    const auto& rt = Runtime::get();
+    if (rt.screenPointer == 11 && !rt.hasEnded && !QGuiApplication::overrideCursor())
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 

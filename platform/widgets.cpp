@@ -235,9 +235,9 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         const int b = c.borderStyle == 1 ? 1 : 0;
         if (!c.picture.isNone() && c.def.stretch) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(r.adjusted(b, b, -b, -b), c.picture.data()->image);
+            p.drawImage(r.adjusted(b, b, -b, -b), c.picture.data()->image());
         } else if (!c.picture.isNone()) {
-            p.drawImage(QPoint(b, b), c.picture.data()->image);
+            p.drawImage(QPoint(b, b), c.picture.data()->image());
         }
         if (b)
             drawOutline(p, r, QColor(0, 0, 0));
@@ -247,7 +247,7 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         p.fillRect(r, toQColor(c.backColor));
         const int b = c.borderStyle == 1 ? 1 : 0;
         if (!c.picture.isNone())
-            p.drawImage(QPoint(b, b), c.picture.data()->image);
+            p.drawImage(QPoint(b, b), c.picture.data()->image());
         if (b)
             drawSunkenBorder(p, r);
         break;

@@ -54,7 +54,7 @@ bool everyPixelDecoded(const std::string& file, const QImage& decoded) {
     for (int i = 0; i < 2; ++i) {
         g_fill = i ? 0xff : 0x00;
         try {
-            under[i] = forms::loadPicture(file).data()->image;
+            under[i] = forms::loadPicture(file).data()->image();
         } catch (const forms::Failure&) {
             g_fill = -1;
             return false; // accepted once, refused now: no less a finding
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const forms::Picture p = forms::loadPicture(file);
         const qint64 took = clock.elapsed();
         const int w = p.pixelWidth(), h = p.pixelHeight();
-        if (p.isNone() || p.data()->image.isNull())
+        if (p.isNone() || p.data()->image().isNull())
             broken("a picture without an image", w, h);
         if (took > kMillisecondsBound)
             broken("decoded past the time bound", w, h);
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             broken("a cursor that is none, or the other way", w, h);
         if (p.isCursor() && (p.hotSpotX() >= w || p.hotSpotY() >= h))
             broken("a hot spot outside the cursor", w, h);
-        if (!everyPixelDecoded(file, p.data()->image))
+        if (!everyPixelDecoded(file, p.data()->image()))
             broken("a pixel the decoder never wrote", w, h);
     } catch (const forms::Failure&) {
     }

@@ -202,7 +202,7 @@ TEST_F(PictureTwin, WhereTheScreenScalesTheTwinIsLoadedAtItsOneTimesSize) {
         // Layout, hit testing and AutoSize see the 1x size either way.
         EXPECT_EQ(p.pixelWidth(), c.width) << c.path;
         EXPECT_EQ(p.pixelHeight(), c.height) << c.path;
-        const QImage& img = p.data()->image;
+        const QImage& img = p.data()->image();
         EXPECT_EQ(img.devicePixelRatio(), scaled() ? 2.0 : 1.0) << c.path;
         EXPECT_EQ(img.width(), scaled() ? 2 * c.width : c.width) << c.path;
         const QColor top = img.pixelColor(img.width() / 2, 2);
@@ -211,7 +211,7 @@ TEST_F(PictureTwin, WhereTheScreenScalesTheTwinIsLoadedAtItsOneTimesSize) {
     }
     // A picture without a twin is the file it always was.
     const Picture plate = loadPicture("Images\\plate5.bmp");
-    EXPECT_EQ(plate.data()->image.devicePixelRatio(), 1.0);
+    EXPECT_EQ(plate.data()->image().devicePixelRatio(), 1.0);
     EXPECT_EQ(plate.pixelWidth(), 107);
 }
 
@@ -351,7 +351,7 @@ TEST_F(PictureTest, AFileWhoseDataIsNotAllThereOrLiesIsRefusedSayingWhatIsWrong)
     pack->write("Images\\rle.bmp",
                 rleBmp(QByteArray("\x04\x10\x00\x00\x04\x20\x00\x00\x04\x30\x00\x00\x04\x40\x00\x01", 16)));
     EXPECT_EQ(loadPicture("Images\\rle.bmp").pixelWidth(), 4);
-    EXPECT_EQ(loadPicture("Images\\rle.bmp").data()->image.pixelColor(0, 3), QColor(0x10, 0x10, 0x10));
+    EXPECT_EQ(loadPicture("Images\\rle.bmp").data()->image().pixelColor(0, 3), QColor(0x10, 0x10, 0x10));
     pack->write("Images\\png.ico", iconHolding(png, 48));
     EXPECT_EQ(loadPicture("Images\\png.ico").pixelWidth(), 48);
 }
@@ -435,7 +435,7 @@ TEST_F(PictureTest, ASoundPictureIsDrawnAsQtDecodesIt) {
         pack->write(path, bytes);
         QImage qt;
         ASSERT_TRUE(qt.loadFromData(bytes)) << path;
-        EXPECT_EQ(loadPicture(path).data()->image, qt) << path;
+        EXPECT_EQ(loadPicture(path).data()->image(), qt) << path;
     }
 }
 
