@@ -208,6 +208,32 @@ State Form::state() const {
     return m_impl->state;
 }
 
+namespace {
+
+// The backdrop shown now, if any.
+const QWidget* shownBackdrop() {
+    for (const auto& [name, other] : Runtime::get().forms)
+        if (other->def->staysBehind && other->state == State::Shown && other->widget &&
+            other->widget->isVisible())
+            return other->widget;
+    return nullptr;
+}
+
+// Where the window manager keeps the backdrop behind only as the others' parent, a window shown is
+// its transient, and a backdrop shown makes those already on screen its transients.
+void keepBackdropBehind(FormImpl& shown) {
+    if (!shown.def->staysBehind) {
+        keepInFrontOfBackdrop(*shown.widget, shownBackdrop(), true);
+        return;
+    }
+    keepBehind(*shown.widget);
+    for (const auto& [name, other] : Runtime::get().forms)
+        if (other.get() != &shown && other->widget && other->widget->isVisible())
+            keepInFrontOfBackdrop(*other->widget, shown.widget, false);
+}
+
+} // namespace
+
 void Form::show() {
     FormImpl& f = *m_impl;
     if (f.state == State::Unloaded)
@@ -231,6 +257,7 @@ void Form::show() {
     // while it maps it.
     if (nativeWindowOf(*w) != native)
         prepareNativeWindow(*w, *f.def, false);
+    keepBackdropBehind(f);
     if (!f.def->staysBehind) {
         w->raise();
         w->activateWindow();

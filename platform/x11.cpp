@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Qt
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <qguiapplication_platform.h>
@@ -84,6 +87,105 @@ std::optional<std::vector<std::uint32_t>> property(xcb_connection_t* c, xcb_wind
     return values;
 }
 
+// What the window manager says it does (its _NET_SUPPORTED), read once for each connection.
+struct Manager {
+    bool present = false;       // a window manager that follows the window-manager conventions
+    bool requestsFrame = false; // answers _NET_REQUEST_FRAME_EXTENTS for a window not yet mapped
+    bool reportsFrame = false;  // sets _NET_FRAME_EXTENTS on the windows it frames
+    bool keepsBelow = false;    // keeps a window in _NET_WM_STATE_BELOW behind the others
+};
+
+const Manager& manager(xcb_connection_t* c) {
+    static xcb_connection_t* readFor = nullptr;
+    static Manager m;
+    if (readFor == c)
+        return m;
+    readFor = c;
+    m = {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto [check, supportedName, request, extents, below] =
+        atoms<5>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                     "_NET_FRAME_EXTENTS", "_NET_WM_STATE_BELOW"});
+    const auto checkWindow = property(c, root, check, XCB_ATOM_WINDOW);
+    const auto supported = property(c, root, supportedName, XCB_ATOM_ATOM);
+    if (!checkWindow || checkWindow->empty() || !supported)
+        return m;
+    const auto has = [&](xcb_atom_t a) {
+        return std::find(supported->begin(), supported->end(), a) != supported->end();
+    };
+    m = {.present = true,
+         .requestsFrame = has(request),
+         .reportsFrame = has(extents),
+         .keepsBelow = has(below)};
+    return m;
+}
+
+// The window the keyboard focus goes to when the window manager offers it to a window that takes
+// none (the backdrop): the one that had it last, while it is shown.
+QPointer<QWindow>& lastFocused() {
+    static QPointer<QWindow> window;
+    return window;
+}
+
+// ICCCM's WM_TAKE_FOCUS, offered to a window that takes no input, lets its program give the focus to
+// another of its windows: the backdrop hands it on to the window in front. (sway focuses the backdrop
+// as it maps it, full screen, and the keys would reach no window.)
+// A window shown in front of such a backdrop gets no focus from sway either: it takes it once mapped.
+class FocusHandOn : public QAbstractNativeEventFilter {
+public:
+    std::vector<xcb_window_t> focusWhenMapped;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            const xcb_window_t mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+            if (const auto it = std::find(focusWhenMapped.begin(), focusWhenMapped.end(), mapped);
+                it != focusWhenMapped.end()) {
+                focusWhenMapped.erase(it);
+                if (xcb_connection_t* c = connection()) {
+                    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mapped, XCB_CURRENT_TIME);
+                    xcb_flush(c);
+                }
+            }
+            return false;
+        }
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* e = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        xcb_connection_t* c = connection();
+        if (!c || e->format != 32)
+            return false;
+        const auto [protocols, takeFocus] = atoms<2>(c, {"WM_PROTOCOLS", "WM_TAKE_FOCUS"});
+        if (e->type != protocols || e->data.data32[0] != takeFocus)
+            return false;
+        const QWidget* offered = QWidget::find(WId(e->window));
+        if (!offered || !offered->isWindow() || !(offered->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+            return false;
+        QWindow* front = lastFocused();
+        if (!front || !front->isVisible() || !front->handle())
+            return true;
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(front->winId()), e->data.data32[1]);
+        xcb_flush(c);
+        return true;
+    }
+};
+
+FocusHandOn& handOnFocus() {
+    static FocusHandOn filter;
+    static bool installed = false;
+    if (std::exchange(installed, true))
+        return filter;
+    qGuiApp->installNativeEventFilter(&filter);
+    lastFocused() = QGuiApplication::focusWindow();
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* w) {
+        if (w)
+            lastFocused() = w;
+    });
+    return filter;
+}
+
 } // namespace
 
 void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
@@ -92,21 +194,74 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
         return;
     window.winId(); // the native window made where there is none yet
     const auto id = xcb_window_t(nativeWindowOf(window));
-    const auto [motif, state, skipTaskbar, skipPager, below] =
-        atoms<5>(c, {"_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-                     "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_BELOW"});
+    const auto [motif, state, skipTaskbar, skipPager, below, fullScreen, windowType] = atoms<7>(
+        c, {"_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+            "_NET_WM_STATE_BELOW", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_WINDOW_TYPE"});
     writeMotifHints(c, id, def, motif);
+    // kwin reads the Motif functions (no move) only of a window that declares no window type; a window
+    // without one is a normal window to every window manager.
+    if (!def.moveable)
+        xcb_delete_property(c, id, windowType);
 
+    const Manager& wm = manager(c);
     if (beforeMap && (!def.showInTaskbar || def.staysBehind)) {
-        const std::array<xcb_atom_t, 3> states{skipTaskbar, skipPager, below};
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, def.staysBehind ? 3 : 2,
-                            states.data());
+        // A window manager that cannot keep a window below the others (a tiling one) shows the
+        // backdrop full screen, without its own bar, and the other windows in front of it as its
+        // transients.
+        const bool fullScreenBackdrop = def.staysBehind && wm.present && !wm.keepsBelow;
+        const std::array<xcb_atom_t, 4> states{skipTaskbar, skipPager, below, fullScreen};
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32,
+                            def.staysBehind ? (fullScreenBackdrop ? 4 : 3) : 2, states.data());
     }
+    if (def.staysBehind)
+        handOnFocus();
+    xcb_flush(c);
+}
+
+void keepBehind(QWidget& backdrop) {
+    xcb_connection_t* c = connection();
+    if (!c || !nativeWindowOf(backdrop))
+        return;
+    if (const Manager& wm = manager(c); !wm.present || wm.keepsBelow)
+        return;
+    const auto [state, fullScreen] = atoms<2>(c, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"});
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = xcb_window_t(nativeWindowOf(backdrop));
+    e.type = state;
+    e.data.data32[0] = 1; // add
+    e.data.data32[1] = fullScreen;
+    e.data.data32[3] = 1; // from an application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+void keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop, bool justShown) {
+    xcb_connection_t* c = connection();
+    if (!c || !nativeWindowOf(window))
+        return;
+    if (const Manager& wm = manager(c); !wm.present || wm.keepsBelow)
+        return;
+    const auto id = xcb_window_t(nativeWindowOf(window));
+    const xcb_window_t parent =
+        backdrop ? xcb_window_t(nativeWindowOf(*backdrop)) : xcb_window_t(XCB_WINDOW_NONE);
+    if (parent != XCB_WINDOW_NONE) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                            &parent);
+        if (justShown)
+            handOnFocus().focusWhenMapped.push_back(id);
+    } else
+        xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
     xcb_flush(c);
 }
 
 #else
 void prepareNativeWindow(QWidget&, const FormDef&, bool) {}
+void keepBehind(QWidget&) {}
+void keepInFrontOfBackdrop(QWidget&, const QWidget*, bool) {}
 #endif
 
 WId nativeWindowOf(const QWidget& window) {
@@ -143,11 +298,17 @@ FrameQuestion::FrameQuestion([[maybe_unused]] const FormDef& def) : m(std::make_
         return;
     m->c = c;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto [request, supportedName, extents, motif] = atoms<4>(
-        c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS"});
-    const auto supported = property(c, root, supportedName, XCB_ATOM_ATOM);
-    if (!supported || std::find(supported->begin(), supported->end(), request) == supported->end()) {
-        m->answered = true; // no window manager that tells
+    const auto [request, extents, motif] =
+        atoms<3>(c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS"});
+    const Manager& wm = manager(c);
+    if (!wm.present || !wm.reportsFrame) {
+        // No window manager, or one that never tells its frame (sway): the client area is all there is.
+        m->answered = true;
+        m->frame = QMargins();
+        return;
+    }
+    if (!wm.requestsFrame) {
+        m->answered = true; // told only once a window is framed (kwin)
         return;
     }
     // A window of the same kind, never mapped.
