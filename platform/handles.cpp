@@ -220,16 +220,16 @@ const QWidget* shownBackdrop() {
 }
 
 // Where the window manager keeps the backdrop behind only as the others' parent, a window shown is
-// its transient, and a backdrop shown makes those already on screen its transients.
-void keepBackdropBehind(FormImpl& shown) {
-    if (!shown.def->staysBehind) {
-        keepInFrontOfBackdrop(*shown.widget, shownBackdrop(), true);
-        return;
-    }
+// its transient, and a backdrop shown makes those already on screen its transients. True where the
+// window shown is not to be activated.
+bool keepBackdropBehind(FormImpl& shown) {
+    if (!shown.def->staysBehind)
+        return keepInFrontOfBackdrop(*shown.widget, shownBackdrop());
     keepBehind(*shown.widget);
     for (const auto& [name, other] : Runtime::get().forms)
         if (other.get() != &shown && other->widget && other->widget->isVisible())
-            keepInFrontOfBackdrop(*other->widget, shown.widget, false);
+            keepInFrontOfBackdrop(*other->widget, shown.widget);
+    return false;
 }
 
 } // namespace
@@ -257,10 +257,11 @@ void Form::show() {
     // while it maps it.
     if (nativeWindowOf(*w) != native)
         prepareNativeWindow(*w, *f.def, false);
-    keepBackdropBehind(f);
+    const bool takesFocus = keepBackdropBehind(f);
     if (!f.def->staysBehind) {
         w->raise();
-        w->activateWindow();
+        if (!takesFocus)
+            w->activateWindow();
         if (!f.def->focus.empty())
             if (ControlImpl* c = f.find(f.def->focus, -1))
                 c->ensureWidget()->setFocus(Qt::ActiveWindowFocusReason);

@@ -130,27 +130,12 @@ QPointer<QWindow>& lastFocused() {
 // ICCCM's WM_TAKE_FOCUS, offered to a window that takes no input, lets its program give the focus to
 // another of its windows: the backdrop hands it on to the window in front. (sway focuses the backdrop
 // as it maps it, full screen, and the keys would reach no window.)
-// A window shown in front of such a backdrop gets no focus from sway either: it takes it once mapped.
 class FocusHandOn : public QAbstractNativeEventFilter {
 public:
-    std::vector<xcb_window_t> focusWhenMapped;
-
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-            const xcb_window_t mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
-            if (const auto it = std::find(focusWhenMapped.begin(), focusWhenMapped.end(), mapped);
-                it != focusWhenMapped.end()) {
-                focusWhenMapped.erase(it);
-                if (xcb_connection_t* c = connection()) {
-                    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mapped, XCB_CURRENT_TIME);
-                    xcb_flush(c);
-                }
-            }
-            return false;
-        }
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
             return false;
         const auto* e = reinterpret_cast<const xcb_client_message_event_t*>(event);
@@ -172,18 +157,17 @@ public:
     }
 };
 
-FocusHandOn& handOnFocus() {
+void handOnFocus() {
     static FocusHandOn filter;
     static bool installed = false;
     if (std::exchange(installed, true))
-        return filter;
+        return;
     qGuiApp->installNativeEventFilter(&filter);
     lastFocused() = QGuiApplication::focusWindow();
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* w) {
         if (w)
             lastFocused() = w;
     });
-    return filter;
 }
 
 } // namespace
@@ -239,29 +223,31 @@ void keepBehind(QWidget& backdrop) {
     xcb_flush(c);
 }
 
-void keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop, bool justShown) {
+bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop) {
     xcb_connection_t* c = connection();
     if (!c || !nativeWindowOf(window))
-        return;
+        return false;
     if (const Manager& wm = manager(c); !wm.present || wm.keepsBelow)
-        return;
+        return false;
     const auto id = xcb_window_t(nativeWindowOf(window));
     const xcb_window_t parent =
         backdrop ? xcb_window_t(nativeWindowOf(*backdrop)) : xcb_window_t(XCB_WINDOW_NONE);
     if (parent != XCB_WINDOW_NONE) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
                             &parent);
-        if (justShown)
-            handOnFocus().focusWhenMapped.push_back(id);
-    } else
+    } else {
         xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
     xcb_flush(c);
+    return parent != XCB_WINDOW_NONE;
 }
 
 #else
 void prepareNativeWindow(QWidget&, const FormDef&, bool) {}
 void keepBehind(QWidget&) {}
-void keepInFrontOfBackdrop(QWidget&, const QWidget*, bool) {}
+bool keepInFrontOfBackdrop(QWidget&, const QWidget*) {
+    return false;
+}
 #endif
 
 WId nativeWindowOf(const QWidget& window) {

@@ -31,9 +31,9 @@ void keepBehind(QWidget& backdrop);
 // Where the window manager cannot keep a window below the others (a tiling one: the backdrop is then
 // full screen), makes `window` transient for the backdrop while one is shown, which keeps it in front;
 // none (nullptr) undoes it. Qt clears the property as it shows a window of its kind: call it after.
-// A window `justShown` takes the keyboard focus once it is mapped (such a window manager gives it
-// none in front of a full-screen window). Does nothing elsewhere.
-void keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop, bool justShown);
+// True where it made the window such a transient: the window is then not to be activated, as sway
+// takes a request to activate a window for a call for attention ("urgent"). Does nothing elsewhere.
+bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop);
 
 // The frame the window system will draw around a window of this definition, asked before any window
 // is shown: the X11 window manager's answer to _NET_REQUEST_FRAME_EXTENTS for a window with the same
