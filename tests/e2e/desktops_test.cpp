@@ -4,6 +4,8 @@
 // menu with the keys still at the menu, and a close request.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -136,6 +138,47 @@ TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWa
     EXPECT_EQ(*status, 0);
 }
 
+// What the window manager is told of a window with a control box and of one without: the first
+// offers a close (and a move), and the close reaches its QueryUnload; the second offers neither.
+// mutter and kwin say what they offer in _NET_WM_ALLOWED_ACTIONS.
+class Hints : public testing::TestWithParam<WindowManager> {};
+
+TEST_P(Hints, AControlBoxOffersACloseThatReachesQueryUnloadAndAWindowWithoutOffersNone) {
+    const WindowManager wm = GetParam();
+    if (const auto why = XSession::unavailable(wm))
+        GTEST_SKIP() << qPrintable(*why);
+    XSession x;
+    if (const auto error = x.start(1024, 768, wm))
+        FAIL() << qPrintable(*error);
+    QProcess probe;
+    const auto ended = qScopeGuard([&] {
+        probe.kill();
+        probe.waitForFinished(5000);
+    });
+    probe.setProcessEnvironment(x.environment());
+    probe.start(QStringLiteral(HINTS_PROBE), {});
+    ASSERT_TRUE(probe.waitForStarted(5000));
+    const quint64 boxed = x.waitForWindow(probe.processId(), "^Boxed$");
+    const quint64 fixed = x.waitForWindow(probe.processId(), "^Fixed$");
+    ASSERT_NE(boxed, 0u);
+    ASSERT_NE(fixed, 0u);
+    // Set once the window manager manages them.
+    ASSERT_TRUE(
+        waitUntil([&] { return !x.allowedActions(boxed).isEmpty() && !x.allowedActions(fixed).isEmpty(); }));
+    const QStringList offered = x.allowedActions(boxed), offeredWithout = x.allowedActions(fixed);
+    EXPECT_TRUE(offered.contains("CLOSE")) << qPrintable(offered.join(' '));
+    EXPECT_TRUE(offered.contains("MOVE")) << qPrintable(offered.join(' '));
+    EXPECT_FALSE(offeredWithout.contains("CLOSE")) << qPrintable(offeredWithout.join(' '));
+    EXPECT_FALSE(offeredWithout.contains("MOVE")) << qPrintable(offeredWithout.join(' '));
+
+    // The window manager's close, as its title bar's close button asks for it.
+    x.requestClose(boxed);
+    const auto status = e2e::waitForExit(probe);
+    ASSERT_TRUE(status.has_value()) << "the close request did not reach the window";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed(), "QueryUnload Boxed");
+}
+
 std::string nameOf(const testing::TestParamInfo<WindowManager>& info) {
     switch (info.param) {
     case WindowManager::Mutter:
@@ -153,5 +196,7 @@ std::string nameOf(const testing::TestParamInfo<WindowManager>& info) {
 INSTANTIATE_TEST_SUITE_P(Mutter, Desktop, testing::Values(WindowManager::Mutter), nameOf);
 INSTANTIATE_TEST_SUITE_P(Kwin, Desktop, testing::Values(WindowManager::Kwin), nameOf);
 INSTANTIATE_TEST_SUITE_P(Sway, Desktop, testing::Values(WindowManager::Sway), nameOf);
+INSTANTIATE_TEST_SUITE_P(WindowManagerHints, Hints,
+                         testing::Values(WindowManager::Mutter, WindowManager::Kwin), nameOf);
 
 } // namespace
