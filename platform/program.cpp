@@ -145,7 +145,20 @@ void initToolkit() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
+namespace {
+
+// The windows' fixed places, their stacking and the backdrop need an X server: where one is named
+// (Xwayland in a Wayland session) and the platform is not, Qt is asked for it first, and for Wayland
+// only where it cannot connect. (Qt itself prefers Wayland in a Wayland session.)
+void preferX11() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+} // namespace
+
 int run(int& argc, char** argv, std::string_view startForm) {
+    preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -178,6 +191,7 @@ int failBeforeStart(int& argc, char** argv, const std::string& message) {
     // Without a display there is no box to show: standard error has it.
     if (!displayNamed())
         return 1;
+    preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
     QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xdotool openbox xfwm4 x11-utils x11-xserver-utils wmctrl poppler-utils
-  mutter kwin-x11 kwin-style-breeze sway xwayland
+  mutter kwin-x11 kwin-style-breeze sway xwayland qt6-wayland
   dbus at-spi2-core python3-pyatspi
   xdg-utils desktop-file-utils appstream lintian dpkg-dev
   locales

@@ -4,6 +4,8 @@
 // menu with the keys still at the menu, and a close request.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QThread>
@@ -136,6 +138,37 @@ TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWa
     const auto status = e2e::waitForExit(*program);
     ASSERT_TRUE(status.has_value()) << "still running after the close request";
     EXPECT_EQ(*status, 0);
+}
+
+// In a Wayland session with an X server beside it (Xwayland), the program runs on the X server
+// where QT_QPA_PLATFORM names none: Qt on its own would take Wayland there, where the windows
+// cannot be placed.
+TEST(WaylandSession, TheProgramRunsOnItsXServer) {
+    if (const auto why = XSession::unavailable(WindowManager::Sway))
+        GTEST_SKIP() << qPrintable(*why);
+    if (QFileInfo(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so")
+            .exists() == false)
+        GTEST_SKIP()
+            << "Qt's Wayland platform is not installed (Debian's qt6-wayland; scripts/deps.sh installs it)";
+    XSession x;
+    if (const auto error = x.start(1024, 768, WindowManager::Sway))
+        FAIL() << qPrintable(*error);
+    fixture::Pack pack;
+    QProcessEnvironment env = x.environment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert(x.waylandSession());
+    QProcess program;
+    const auto ended = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished(5000);
+    });
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(pack.dir());
+    program.start(QStringLiteral(POSTERS_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const quint64 title = x.waitForWindow(program.processId(), "^ $");
+    ASSERT_NE(title, 0u) << "no title window on the X server";
+    EXPECT_EQ(x.geometry(title).size(), QSize(362, 444));
 }
 
 // What the window manager is told of a window with a control box and of one without: the first

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QPixmap>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -275,6 +276,19 @@ QString XSession::run(const QString& program, const QStringList& args) const {
     p.start(program, args);
     p.waitForFinished(5000);
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+QProcessEnvironment XSession::waylandSession() const {
+    QProcessEnvironment env;
+    if (!m_swayHome)
+        return env;
+    const QString runtime = m_swayHome->path() + "/run";
+    const QStringList displays =
+        QDir(runtime).entryList({"wayland-*"}, QDir::System).filter(QRegularExpression("^wayland-\\d+$"));
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("WAYLAND_DISPLAY", displays.value(0));
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    return env;
 }
 
 void XSession::requestClose(quint64 window) const {

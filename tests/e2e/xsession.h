@@ -94,6 +94,9 @@ public:
         QString border;
     };
     SwayView swayView(quint64 window) const;
+    // sway's Wayland display (WAYLAND_DISPLAY and XDG_RUNTIME_DIR), for a program started as in a
+    // Wayland session; empty for the X window managers.
+    QProcessEnvironment waylandSession() const;
     // Runs a program with the session's display (as the compositor's user for sway's own
     // swaymsg); returns its standard output.
     QString run(const QString& program, const QStringList& args) const;
