@@ -127,47 +127,96 @@ QPointer<QWindow>& lastFocused() {
     return window;
 }
 
-// ICCCM's WM_TAKE_FOCUS, offered to a window that takes no input, lets its program give the focus to
-// another of its windows: the backdrop hands it on to the window in front. (sway focuses the backdrop
-// as it maps it, full screen, and the keys would reach no window.)
-class FocusHandOn : public QAbstractNativeEventFilter {
+// What the window manager does to the program's windows after they are mapped:
+// - ICCCM's WM_TAKE_FOCUS, offered to a window that takes no input, lets its program give the focus
+//   to another of its windows: the backdrop hands it on to the window in front. (sway focuses the
+//   backdrop as it maps it, full screen, and the keys would reach no window.)
+// - A window without a minimise button that the window manager shades (xfwm4 offers it on the title
+//   bar) is unshaded at once, as a minimised one is restored.
+class WindowManagerEvents : public QAbstractNativeEventFilter {
 public:
+    explicit WindowManagerEvents(xcb_connection_t* c) {
+        const auto names =
+            atoms<4>(c, {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "_NET_WM_STATE", "_NET_WM_STATE_SHADED"});
+        protocols = names[0];
+        takeFocus = names[1];
+        state = names[2];
+        shaded = names[3];
+    }
+
+    std::vector<xcb_window_t> unshaded; // the windows kept unshaded
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-            return false;
-        const auto* e = reinterpret_cast<const xcb_client_message_event_t*>(event);
         xcb_connection_t* c = connection();
-        if (!c || e->format != 32)
+        if (!c)
             return false;
-        const auto [protocols, takeFocus] = atoms<2>(c, {"WM_PROTOCOLS", "WM_TAKE_FOCUS"});
-        if (e->type != protocols || e->data.data32[0] != takeFocus)
+        switch (event->response_type & 0x7f) {
+        case XCB_CLIENT_MESSAGE:
+            return handOnFocus(c, *reinterpret_cast<const xcb_client_message_event_t*>(event));
+        case XCB_PROPERTY_NOTIFY:
+            unshade(c, *reinterpret_cast<const xcb_property_notify_event_t*>(event));
             return false;
-        const QWidget* offered = QWidget::find(WId(e->window));
+        default:
+            return false;
+        }
+    }
+
+private:
+    xcb_atom_t protocols = XCB_ATOM_NONE, takeFocus = XCB_ATOM_NONE, state = XCB_ATOM_NONE,
+               shaded = XCB_ATOM_NONE;
+
+    bool handOnFocus(xcb_connection_t* c, const xcb_client_message_event_t& e) const {
+        if (e.format != 32 || e.type != protocols || e.data.data32[0] != takeFocus)
+            return false;
+        const QWidget* offered = QWidget::find(WId(e.window));
         if (!offered || !offered->isWindow() || !(offered->windowFlags() & Qt::WindowDoesNotAcceptFocus))
             return false;
         QWindow* front = lastFocused();
         if (!front || !front->isVisible() || !front->handle())
             return true;
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(front->winId()), e->data.data32[1]);
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(front->winId()), e.data.data32[1]);
         xcb_flush(c);
         return true;
     }
+
+    void unshade(xcb_connection_t* c, const xcb_property_notify_event_t& e) const {
+        if (e.atom != state || e.state != XCB_PROPERTY_NEW_VALUE ||
+            std::find(unshaded.begin(), unshaded.end(), e.window) == unshaded.end())
+            return;
+        const auto states = property(c, e.window, state, XCB_ATOM_ATOM);
+        if (!states || std::find(states->begin(), states->end(), shaded) == states->end())
+            return;
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = e.window;
+        m.type = state;
+        m.data.data32[0] = 0; // remove
+        m.data.data32[1] = shaded;
+        m.data.data32[3] = 1; // from an application
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(c);
+    }
 };
 
-void handOnFocus() {
-    static FocusHandOn filter;
-    static bool installed = false;
-    if (std::exchange(installed, true))
-        return;
-    qGuiApp->installNativeEventFilter(&filter);
+// Installed once, for the connection the first window is made on.
+WindowManagerEvents& windowManagerEvents(xcb_connection_t* c) {
+    static WindowManagerEvents* events = nullptr;
+    if (events)
+        return *events;
+    events = new WindowManagerEvents(c); // lives as long as the program
+    qGuiApp->installNativeEventFilter(events);
     lastFocused() = QGuiApplication::focusWindow();
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* w) {
         if (w)
             lastFocused() = w;
     });
+    return *events;
 }
 
 } // namespace
@@ -197,8 +246,12 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
         xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32,
                             def.staysBehind ? (fullScreenBackdrop ? 4 : 3) : 2, states.data());
     }
-    if (def.staysBehind)
-        handOnFocus();
+    // Kept unshaded: a window that cannot be minimised (shading is minimising to the title bar).
+    WindowManagerEvents& events = windowManagerEvents(c);
+    const bool minimisable = def.borderStyle != BorderStyle::None && def.controlBox && def.minButton;
+    if (!minimisable &&
+        std::find(events.unshaded.begin(), events.unshaded.end(), id) == events.unshaded.end())
+        events.unshaded.push_back(id);
     xcb_flush(c);
 }
 
