@@ -114,6 +114,9 @@ TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWa
     const quint64 confirm = x.waitForWindow(pid, "^ $");
     ASSERT_NE(confirm, 0u) << "Escape after \"Hide Desktop\" showed no exit confirmation";
     EXPECT_TRUE(x.waitForNoWindow(pid, "^Vendaro$"));
+    // Its caption is its own: kwin adds " <2>" to the name it shows where another window it manages
+    // has the same caption.
+    EXPECT_FALSE(x.run("xprop", {"-id", QString::number(confirm), "_NET_WM_VISIBLE_NAME"}).contains('<'));
     EXPECT_TRUE(waitUntil([&] { return inFrontOf(x, wm, confirm, grey); }))
         << "the exit confirmation is not in front of the backdrop";
     // (sway gives a window mapped in front of a full-screen one no focus, and takes back what the
