@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -85,6 +86,10 @@ TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWa
             << qPrintable(x.allowedActions(title).join(' '));
     }
 
+    const QString titleSeen = QString("title %1 (frame %2), offers: %3")
+                                  .arg(describe(x.geometry(title)), describe(x.frameGeometry(title)),
+                                       x.allowedActions(title).join(' '));
+
     // The main menu keeps the outer size its Load gives it, 12000 x 9000 twips.
     quint64 menu = e2e::passTitleWindow(x, pid);
     ASSERT_NE(menu, 0u) << "no main menu";
@@ -108,6 +113,9 @@ TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWa
         << "the backdrop is not behind the menu";
     EXPECT_TRUE(waitUntil([&] { return x.focusWindow() == menu; }))
         << "the focus is at " << x.focusWindow() << ", not at the menu " << menu;
+
+    std::printf("%s, menu inside %dx%d, backdrop %s\n", qPrintable(titleSeen), client.width(),
+                client.height(), qPrintable(describe(x.geometry(grey))));
 
     // Escape reaches the menu: it asks to confirm the exit, in front of the backdrop, with the keys.
     x.key("Escape");
@@ -217,18 +225,23 @@ TEST_P(Hints, AControlBoxOffersACloseThatReachesQueryUnloadAndAWindowWithoutOffe
 
 std::string nameOf(const testing::TestParamInfo<WindowManager>& info) {
     switch (info.param) {
+    case WindowManager::Openbox:
+        return "openbox";
+    case WindowManager::Xfwm4:
+        return "xfwm4";
     case WindowManager::Mutter:
         return "mutter";
     case WindowManager::Kwin:
         return "kwin";
     case WindowManager::Sway:
         return "sway";
-    default:
-        return "other";
     }
+    return "";
 }
 
 // One instance for each, so that each is a journey of its own that skips where its tool is missing.
+INSTANTIATE_TEST_SUITE_P(Openbox, Desktop, testing::Values(WindowManager::Openbox), nameOf);
+INSTANTIATE_TEST_SUITE_P(Xfwm4, Desktop, testing::Values(WindowManager::Xfwm4), nameOf);
 INSTANTIATE_TEST_SUITE_P(Mutter, Desktop, testing::Values(WindowManager::Mutter), nameOf);
 INSTANTIATE_TEST_SUITE_P(Kwin, Desktop, testing::Values(WindowManager::Kwin), nameOf);
 INSTANTIATE_TEST_SUITE_P(Sway, Desktop, testing::Values(WindowManager::Sway), nameOf);
