@@ -439,9 +439,9 @@ TEST_F(PictureTest, ASoundPictureIsDrawnAsQtDecodesIt) {
     }
 }
 
-// A picture is no larger than the window that shows it: the largest window's client area before it
-// is decoded, its own window's when a control is given it. Each side on its own.
-TEST_F(PictureTest, APictureLargerThanItsWindowIsRefusedNamingTheFile) {
+// A picture is no larger than its place: the largest window's client area before it is decoded, the
+// size its control's definition gives it when a control is given it. Each side on its own.
+TEST_F(PictureTest, APictureLargerThanItsPlaceIsRefusedNamingTheFile) {
     startProgram();
     ASSERT_TRUE(failures.empty()) << failures.front();
     // The main menu's client area is the largest: 11910 x 8655 twips, 794 x 577 pixels.
@@ -451,21 +451,31 @@ TEST_F(PictureTest, APictureLargerThanItsWindowIsRefusedNamingTheFile) {
     }
     fixture::writePicture(pack->file("Images\\fits.bmp"), 794, 577, Qt::red);
     EXPECT_EQ(loadPicture("Images\\fits.bmp").pixelWidth(), 794);
-    // The title window's is 362 x 444: a picture the menu could show is too large for it.
-    for (const auto& [w, h] : {std::pair{363, 10}, std::pair{10, 445}}) {
-        fixture::writePicture(pack->file("Images\\tall.jpg"), w, h, Qt::red);
-        const Picture p = loadPicture("Images\\tall.jpg");
-        const std::string problem = pictureProblemIn(p, "Titlefrm");
-        EXPECT_NE(problem.find("tall.jpg is " + std::to_string(w) + " x " + std::to_string(h) +
-                               " pixels, larger than the 362 x 444 pixels of the window Titlefrm"),
+    // The title window's picture box: 4260 twips a side, 282 pixels inside its border.
+    Control box = form("Titlefrm").ctl("Picture1");
+    for (const auto& [w, h] : {std::pair{283, 10}, std::pair{10, 283}}) {
+        fixture::writePicture(pack->file("Images\\big.jpg"), w, h, Qt::red);
+        const Picture p = loadPicture("Images\\big.jpg");
+        const std::string problem = pictureProblemIn(p, "Titlefrm", "Picture1");
+        EXPECT_NE(problem.find("big.jpg is " + std::to_string(w) + " x " + std::to_string(h) +
+                               " pixels, larger than its place in the window Titlefrm (Picture1, 282 x 282 pixels)"),
                   std::string::npos)
             << problem;
-        EXPECT_THROW(form("Titlefrm").ctl("Picture1").setPicture(p), Failure);
-        EXPECT_EQ(pictureProblemIn(p, "intro0"), "");
+        try {
+            box.setPicture(p);
+            ADD_FAILURE() << w << " x " << h << " was shown";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what(), problem);
+        }
+        // The main menu's tree has room for it.
+        EXPECT_EQ(pictureProblemIn(p, "intro0", "Image3"), "");
     }
-    fixture::writePicture(pack->file("Images\\tall.jpg"), 362, 444, Qt::red);
-    form("Titlefrm").ctl("Picture1").setPicture(loadPicture("Images\\tall.jpg"));
-    EXPECT_EQ(form("Titlefrm").ctl("Picture1").width(), (362 + 2) * 15) << "AutoSize as before";
+    // A picture that fits takes the box's AutoSize as before, smaller than its place too.
+    for (const int side : {282, 200}) {
+        fixture::writePicture(pack->file("Images\\big.jpg"), side, side, Qt::red);
+        box.setPicture(loadPicture("Images\\big.jpg"));
+        EXPECT_EQ(box.width(), (side + 2) * 15);
+    }
 }
 
 // The bound where no window says otherwise: sides of 4096, and no more pixels than 2048 such rows.

@@ -451,15 +451,27 @@ const Hostile kHostile[] = {
      {"Images\\opening.jpg"},
      [](const QByteArray&) { return crafted::progressiveJpeg(282, 282, 65); },
      "it is drawn in more than 64 passes (scans)"},
-    // Pictures inside every bound but far larger than the window that shows them.
+    // Pictures inside every bound but larger than the window, or the control, that shows them.
     {"EntryIconsOf4096x2048",
      firstMenuIcons(),
      [](const QByteArray&) { return solidJpeg(4096, 2048); },
      "more than the largest window here shows (794 x 577 pixels)"},
-    {"OpeningLargerThanTheTitleWindow",
+    {"OpeningLargerThanItsPlace",
      {"Images\\opening.jpg"},
-     [](const QByteArray&) { return solidJpeg(500, 300); },
-     "larger than the 362 x 444 pixels of the window Titlefrm"},
+     [](const QByteArray&) { return solidJpeg(300, 200); },
+     "larger than its place in the window Titlefrm (Picture1, 282 x 282 pixels)"},
+    {"TreeLargerThanItsPlace",
+     {"Images\\tree0.bmp"},
+     [](const QByteArray&) {
+         QImage img(290, 377, QImage::Format_RGB32);
+         img.fill(Qt::darkGreen);
+         QByteArray bytes;
+         QBuffer buffer(&bytes);
+         buffer.open(QIODevice::WriteOnly);
+         img.save(&buffer, "bmp");
+         return bytes;
+     },
+     "larger than its place in the window intro0 (Image3, 289 x 377 pixels)"},
     // A hot spot inside the size the directory claims, outside the image stored.
     {"CursorHotSpotOffItsImage",
      {"Images\\H_POINT.cur"},
