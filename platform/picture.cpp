@@ -375,7 +375,8 @@ Picture loadPicture(std::string_view path) {
         const std::string stem = file.substr(0, file.size() - suffix.size() - (suffix.empty() ? 0 : 1));
         const bool twin = ratio > 1 || stem.ends_with("@2x");
         const QSize place = g_largestPlace * (twin ? 2 : 1);
-        if (!g_largestPlace.isEmpty() && (claimed.width() > place.width() || claimed.height() > place.height()))
+        if (!g_largestPlace.isEmpty() &&
+            (claimed.width() > place.width() || claimed.height() > place.height()))
             refuse("it is " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
                    " pixels, more than " + (twin ? "twice " : "") + "the largest window here shows (" +
                    std::to_string(place.width()) + " x " + std::to_string(place.height()) + " pixels)");

@@ -39,7 +39,8 @@ std::string pictureProblemIn(const Picture& p, std::string_view window, std::str
     for (const ControlDef& c : it->second->controls)
         if (c.name == control && c.index == index)
             return placeOf(p, *it->second, c, c.borderStyle);
-    throw Failure("The window " + std::string(window) + " has no control \"" + describe(control, index) + "\"");
+    throw Failure("The window " + std::string(window) + " has no control \"" + describe(control, index) +
+                  "\"");
 }
 
 Form form(std::string_view name) {

@@ -8,10 +8,10 @@
 
 #include <sys/stat.h>
 
-#include "start/allwindows.h"
-#include "start/packlist.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "start/allwindows.h"
+#include "start/packlist.h"
 
 namespace {
 

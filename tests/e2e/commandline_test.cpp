@@ -262,7 +262,9 @@ const Damage kDamages[] = {
      {"Images\\opening.jpg"},
      "more than 64 passes"},
     {"RleBmpOfOnlyEndsOfLines",
-     [](const QString& p) { put(p, "Images\\plate5.bmp", crafted::rleBmp(4, 4, QByteArray("\0\0\0\0\0\0\0\0\0\1", 10))); },
+     [](const QString& p) {
+         put(p, "Images\\plate5.bmp", crafted::rleBmp(4, 4, QByteArray("\0\0\0\0\0\0\0\0\0\1", 10)));
+     },
      {"Images\\plate5.bmp"},
      "leave pixels unwritten"},
     {"GifWhoseCodesEndEarly",

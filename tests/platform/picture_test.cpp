@@ -373,16 +373,18 @@ TEST_F(PictureTest, APictureThatWouldShowPixelsNobodyCodedIsRefusedSayingWhy) {
          "its compressed rows leave pixels unwritten (row 1 of 4 ends after 0 of 4 pixels)"},
         {"Images\\longrun.bmp", crafted::rleBmp(4, 1, QByteArray("\x06\x10\x00\x01", 4)),
          "runs past the row's end (6 of 4 pixels)"},
-        {"Images\\longliteral.bmp", crafted::rleBmp(4, 1, QByteArray("\x00\x05\x01\x02\x03\x04\x05\x00\x00\x01", 10)),
+        {"Images\\longliteral.bmp",
+         crafted::rleBmp(4, 1, QByteArray("\x00\x05\x01\x02\x03\x04\x05\x00\x00\x01", 10)),
          "runs past the row's end (5 of 4 pixels)"},
-        {"Images\\move.bmp", crafted::rleBmp(4, 2, QByteArray("\x04\x10\x00\x00\x00\x02\x01\x00\x00\x01", 10)),
-         "skips pixels"},
+        {"Images\\move.bmp",
+         crafted::rleBmp(4, 2, QByteArray("\x04\x10\x00\x00\x00\x02\x01\x00\x00\x01", 10)), "skips pixels"},
         {"Images\\shortrows.bmp", crafted::rleBmp(4, 2, QByteArray("\x04\x10\x00\x00\x02\x10\x00\x01", 8)),
          "row 2 of 2 ends after 2 of 4 pixels"},
         {"Images\\rlecolour.bmp", crafted::rleBmp(4, 1, QByteArray("\x04\x09\x00\x01", 4), 4),
          "is colour 9 of a palette of 4"},
         // Indices past the palette, a palette no pixel size can use.
-        {"Images\\colour9.bmp", crafted::indexedBmp(4, 3, twelve, 4), "pixel 2 of row 2 is colour 9 of a palette of 4"},
+        {"Images\\colour9.bmp", crafted::indexedBmp(4, 3, twelve, 4),
+         "pixel 2 of row 2 is colour 9 of a palette of 4"},
         {"Images\\palette2g.bmp", crafted::indexedBmp(4, 3, std::vector<int>(12, 1), 4, 0x80000000u),
          "the palette claims 2147483648 colours"},
         // LZW data ending early, garbage codes, no colour table, an image off its canvas or not
@@ -429,9 +431,9 @@ TEST_F(PictureTest, APictureThatWouldShowPixelsNobodyCodedIsRefusedSayingWhy) {
 TEST_F(PictureTest, ASoundPictureIsDrawnAsQtDecodesIt) {
     const QByteArray progressive = crafted::progressiveJpeg(96, 80);
     const QByteArray rle = crafted::rleBmp(4, 2, QByteArray("\x02\x10\x02\x20\x00\x00\x04\x30\x00\x01", 10));
-    for (const auto& [path, bytes] : {std::pair{"Images\\progressive.jpg", progressive},
-                                      std::pair{"Images\\rle.bmp", rle},
-                                      std::pair{"Images\\literal.gif", crafted::gif({})}}) {
+    for (const auto& [path, bytes] :
+         {std::pair{"Images\\progressive.jpg", progressive}, std::pair{"Images\\rle.bmp", rle},
+          std::pair{"Images\\literal.gif", crafted::gif({})}}) {
         pack->write(path, bytes);
         QImage qt;
         ASSERT_TRUE(qt.loadFromData(bytes)) << path;
@@ -457,8 +459,9 @@ TEST_F(PictureTest, APictureLargerThanItsPlaceIsRefusedNamingTheFile) {
         fixture::writePicture(pack->file("Images\\big.jpg"), w, h, Qt::red);
         const Picture p = loadPicture("Images\\big.jpg");
         const std::string problem = pictureProblemIn(p, "Titlefrm", "Picture1");
-        EXPECT_NE(problem.find("big.jpg is " + std::to_string(w) + " x " + std::to_string(h) +
-                               " pixels, larger than its place in the window Titlefrm (Picture1, 282 x 282 pixels)"),
+        EXPECT_NE(problem.find(
+                      "big.jpg is " + std::to_string(w) + " x " + std::to_string(h) +
+                      " pixels, larger than its place in the window Titlefrm (Picture1, 282 x 282 pixels)"),
                   std::string::npos)
             << problem;
         try {

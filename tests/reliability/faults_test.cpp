@@ -24,9 +24,9 @@
 #include "app/module1.h"
 #include "crafted.h"
 #include "faults.h"
-#include "start/packlist.h"
 #include "platform/forms.h"
 #include "program.h"
+#include "start/packlist.h"
 
 using namespace forms;
 
@@ -424,7 +424,9 @@ const Hostile kHostile[] = {
      "runs past the row's end (108 of 107 pixels)"},
     {"BmpIndexBeyondItsPalette",
      {"Images\\plate5.bmp"},
-     [](const QByteArray&) { return crafted::indexedBmp(4, 1, {0, 1, 2, 200}, 16); },
+     [](const QByteArray&) {
+         return crafted::indexedBmp(4, 1, {0, 1, 2, 200}, 16);
+     },
      "is colour 200 of a palette of 16"},
     {"GifWhoseCodesEndEarly",
      {"Images\\quorlin.gif"},
@@ -452,9 +454,7 @@ const Hostile kHostile[] = {
      [](const QByteArray&) { return crafted::progressiveJpeg(282, 282, 65); },
      "it is drawn in more than 64 passes (scans)"},
     // Pictures inside every bound but larger than the window, or the control, that shows them.
-    {"EntryIconsOf4096x2048",
-     firstMenuIcons(),
-     [](const QByteArray&) { return solidJpeg(4096, 2048); },
+    {"EntryIconsOf4096x2048", firstMenuIcons(), [](const QByteArray&) { return solidJpeg(4096, 2048); },
      "more than the largest window here shows (794 x 577 pixels)"},
     {"OpeningLargerThanItsPlace",
      {"Images\\opening.jpg"},
@@ -484,7 +484,9 @@ const Hostile kHostile[] = {
      "12-bit JPEG is not supported"},
     {"BmpPaletteOf2To31Colours",
      {"Images\\plate5.bmp"},
-     [](const QByteArray&) { return crafted::indexedBmp(4, 1, {0, 1, 2, 3}, 4, 0x80000000u); },
+     [](const QByteArray&) {
+         return crafted::indexedBmp(4, 1, {0, 1, 2, 3}, 4, 0x80000000u);
+     },
      "the palette claims 2147483648 colours"},
 };
 
