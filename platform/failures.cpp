@@ -150,8 +150,11 @@ void Runtime::fail(const std::string& message) {
     ++depth;
     if (reporter)
         reporter(message);
-    else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        MessageBox box(QMessageBox::Critical, QStringLiteral(POSTERS_DISPLAY_NAME),
+                       QString::fromStdString(message), QMessageBox::Ok);
+        box.exec();
+    }
     --depth;
     finish(1);
 }

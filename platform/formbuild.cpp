@@ -98,6 +98,7 @@ ControlImpl& FormImpl::createControl(const ControlDef& d) {
     c.foreColor = d.foreColor;
     c.backColor = d.backColor;
     c.borderColor = d.borderColor;
+    c.borderWidth = std::max(1, d.borderWidth);
     c.backStyle = d.backStyle;
     c.alignment = d.alignment;
     c.borderStyle = d.borderStyle;
@@ -150,7 +151,7 @@ void FormImpl::build() {
 
     widget = new FormWidget(this);
     Qt::WindowFlags flags = Qt::Window;
-    if (def->borderStyle == BorderStyle::None) {
+    if (def->borderStyle == BorderStyle::None || def->fullScreen) {
         flags |= Qt::FramelessWindowHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -201,8 +202,8 @@ void FormImpl::applyGeometry() {
     const QMargins m = def->borderStyle == BorderStyle::None ? QMargins() : frame;
     const int w = std::max(1, px(width) - m.left() - m.right());
     const int h = std::max(1, px(height) - m.top() - m.bottom());
-    if (def->maximized) {
-        if (QScreen* s = QGuiApplication::primaryScreen())
+    if (def->maximized || def->fullScreen) {
+        if (QScreen* s = screenInUse())
             widget->setGeometry(s->geometry());
         return;
     }
@@ -210,8 +211,8 @@ void FormImpl::applyGeometry() {
         widget->setFixedSize(w, h);
     else
         widget->resize(w, h);
-    // A window's position is that of its frame.
-    widget->move(px(left), px(top));
+    // A window's position is that of its frame, from the top left corner of the screen in use.
+    widget->move(screenOrigin() + QPoint(px(left), px(top)));
 }
 
 void FormImpl::updateFrame(const QMargins& actual) {

@@ -4,6 +4,7 @@
 #include "forms.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QScreen;
 
 namespace forms {
 
@@ -62,6 +64,7 @@ public:
     ControlDef def; // as defined; name and container point into static definition tables
     std::string caption;
     Color foreColor = 0, backColor = 0, borderColor = 0;
+    int borderWidth = 1;
     int backStyle = 1, alignment = 0, borderStyle = 0;
     bool visible = true, enabled = true, autoSize = false;
     int value = 0;
@@ -73,6 +76,7 @@ public:
     // hidden has none, and every property above is its state meanwhile.
     QPointer<QWidget> widget;
     bool sizePending = false; // an AutoSize label without a widget: its size is laid out when read
+    std::optional<std::string> description; // set from code; else the definition's
 
     QString text() const { return QString::fromStdString(caption); }
     // Makes the widget where there is none, with everything applied; none once the window is gone.
@@ -116,6 +120,10 @@ public:
     bool focusSyncQueued = false;
     bool building = false;
     bool tabOrderDirty = false; // applied at the end of the outermost event, or before focus moves
+    // Screen readers (accessible.cpp): the name set from code, and what the window showed a reader
+    // before the changes under way.
+    std::optional<std::string> accessibleName;
+    std::shared_ptr<struct Hearing> hearing;
 
     ControlImpl* find(std::string_view name, int index) const;
     bool hasArray(std::string_view name) const;
@@ -174,6 +182,7 @@ public:
     int screenPointer = 0;
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
     void setKeyboardCue(bool on, FormImpl* by);
+    std::string screenName;            // the screen the windows use; "" the primary
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
 
@@ -184,6 +193,11 @@ public:
     void scheduleCleanup();
 };
 
+// The screen the windows use (see useScreen): the only place that picks one. Its top left corner is
+// where a window's Left and Top count from.
+QScreen* screenInUse();
+QPoint screenOrigin();
+
 // The toolkit set-up done once before the first window: fonts by metric-compatible families,
 // accessibility.
 void initToolkit();
@@ -193,6 +207,15 @@ void initToolkit();
 void endWithTheSession();
 // Screen readers see windows and drawn controls through the interfaces of accessible.cpp.
 void installAccessibility();
+// Called before a control's caption or visibility changes: once the event is over, a screen reader
+// is told what changed. Nothing is remembered while none listens, unless `listenForTests` says so.
+void beforeAccessibleChange(ControlImpl& c);
+extern bool listenForTests;
+
+// The socket of handedToRunningViewer(), answered from the event loop while run() runs (from once the
+// application object exists), and closed and removed at its end.
+void answerLaterStarts();
+void stopAnswering();
 
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);

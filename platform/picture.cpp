@@ -172,9 +172,12 @@ std::optional<std::string> findOnDisk(const std::string& path) {
 
 // ---------------------------------------------------------------- reading
 
+// Set while loadLargestPicture reads: the twin whatever the screen.
+bool g_largest = false;
+
 // The screen's device pixel ratio, above 1 where Qt scales the windows (a HiDPI screen, a scale factor).
 qreal screenPixelRatio() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = screenInUse();
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
@@ -197,7 +200,8 @@ std::optional<std::string> twinOf(const std::string& file) {
 }
 
 [[noreturn]] void cannotLoad(std::string_view given, const std::string& why) {
-    throw Failure("Cannot load the picture \"" + std::string(given) + "\": " + why);
+    // Named with the system's separator, as the user sees paths.
+    throw Failure("Cannot load the picture \"" + slashes(given) + "\": " + why);
 }
 
 // Reads a whole regular file no larger than `bound`, refusing anything else before reading a byte.
@@ -300,7 +304,7 @@ std::string placeProblem(const Picture& p, std::string_view window, std::string_
     const PictureData& d = *p.data();
     const bool twin = d.image.devicePixelRatio() > 1;
     const auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
-    return "Cannot load the picture \"" + d.givenPath + "\": " + d.file + " is " +
+    return "Cannot load the picture \"" + slashes(d.givenPath) + "\": " + d.file + " is " +
            size(d.image.width(), d.image.height()) + " pixels, larger than " + (twin ? "twice " : "") +
            "its place in the window " + std::string(window) + " (" + std::string(control) + ", " +
            size(width, height) + " pixels" + (twin ? "; " + size(2 * width, 2 * height) + " at most)" : ")");
@@ -316,7 +320,7 @@ Picture loadPicture(std::string_view path) {
     std::string file = *found;
     // On a screen that scales, the picture drawn at twice the size, where the pack has it.
     qreal ratio = 1.0;
-    if (screenPixelRatio() > 1.0)
+    if (g_largest || screenPixelRatio() > 1.0)
         if (const auto twin = twinOf(file)) {
             file = *twin;
             ratio = 2.0;
@@ -398,6 +402,14 @@ Picture loadPicture(std::string_view path) {
     data->image = image;
     data->images = {image};
     return Picture(std::move(data));
+}
+
+Picture loadLargestPicture(std::string_view path) {
+    struct Restore {
+        bool before;
+        ~Restore() { g_largest = before; }
+    } restore{std::exchange(g_largest, true)};
+    return loadPicture(path);
 }
 
 } // namespace forms

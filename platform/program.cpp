@@ -19,12 +19,17 @@
 namespace forms {
 
 std::string placeOf(const Picture& p, const FormDef& form, const ControlDef& control, int borderStyle) {
-    // A control defined without a size has the window's client area for its place.
+    // A stretched picture is drawn at its control's size, whatever its own.
+    if (control.stretch)
+        return {};
+    // A control defined without a size has the window's client area for its place; a full-screen
+    // window's is the screen it covers, not the size its definition starts at.
     const bool sized = control.width > 0 && control.height > 0;
+    const Twips width = sized ? control.width : form.fullScreen ? Screen::width() : form.clientWidth;
+    const Twips height = sized ? control.height : form.fullScreen ? Screen::height() : form.clientHeight;
     const int border = borderStyle == 1 ? 2 : 0;
     return placeProblem(p, form.name, describe(control.name, control.index),
-                        qRound((sized ? control.width : form.clientWidth) / kTwipsPerPixel) - border,
-                        qRound((sized ? control.height : form.clientHeight) / kTwipsPerPixel) - border);
+                        qRound(width / kTwipsPerPixel) - border, qRound(height / kTwipsPerPixel) - border);
 }
 
 void registerForm(const FormDef& def) {
@@ -59,12 +64,40 @@ void end() {
     Runtime::get().finish(0);
 }
 
+void useScreen(std::string name) {
+    Runtime::get().screenName = std::move(name);
+}
+
+QScreen* screenInUse() {
+    const std::string& name = Runtime::get().screenName;
+    if (!name.empty())
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == QString::fromStdString(name))
+                return s;
+    return QGuiApplication::primaryScreen();
+}
+
+QPoint screenOrigin() {
+    const QScreen* s = screenInUse();
+    return s ? s->geometry().topLeft() : QPoint();
+}
+
+void MessageBox::showEvent(QShowEvent* e) {
+    QMessageBox::showEvent(e); // sizes the box
+    const QScreen* s = screenInUse();
+    if (Runtime::get().screenName.empty() || !s)
+        return;
+    QRect r = frameGeometry();
+    r.moveCenter(s->geometry().center());
+    move(r.topLeft());
+}
+
 Twips Screen::width() {
-    QScreen* s = QGuiApplication::primaryScreen();
+    QScreen* s = screenInUse();
     return s ? s->geometry().width() * kTwipsPerPixel : 0;
 }
 Twips Screen::height() {
-    QScreen* s = QGuiApplication::primaryScreen();
+    QScreen* s = screenInUse();
     return s ? s->geometry().height() * kTwipsPerPixel : 0;
 }
 int Screen::mousePointer() {
@@ -122,6 +155,7 @@ void reset() {
     rt.screenPointer = 0;
     rt.keyboardCue = false;
     rt.seenFrame.reset();
+    rt.screenName.clear();
     rt.frameAsked = false;
     restoreScreenPointer();
     forgetWorkingFolder();
@@ -172,13 +206,17 @@ int run(int& argc, char** argv, std::string_view startForm) {
     QApplication::setQuitOnLastWindowClosed(false);
     initToolkit();
     endWithTheSession();
+    answerLaterStarts();
     auto& rt = Runtime::get();
     start(startForm);
-    if (rt.hasEnded)
+    if (rt.hasEnded) {
+        stopAnswering();
         return rt.status;
+    }
     rt.looping = true;
     const int result = QApplication::exec();
     rt.looping = false;
+    stopAnswering();
     const int status = rt.hasEnded ? rt.status : result;
     reset();
     return status;
@@ -189,20 +227,20 @@ bool displayNamed() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-int failBeforeStart(int& argc, char** argv, const std::string& message) {
+int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
     std::cerr << "posters: " << message << std::endl;
     auto& rt = Runtime::get();
     if (rt.reporter) {
         rt.reporter(message);
-        return 1;
+        return status;
     }
     // Without a display there is no box to show: standard error has it.
     if (!displayNamed())
-        return 1;
+        return status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
-    QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
-    return 1;
+    QMessageBox::critical(nullptr, QStringLiteral(POSTERS_DISPLAY_NAME), QString::fromStdString(message));
+    return status;
 }
 
 } // namespace forms

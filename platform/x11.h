@@ -26,7 +26,8 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap);
 // is shown: the X11 window manager's answer to _NET_REQUEST_FRAME_EXTENTS for a window with the same
 // hints, or another platform's own margins. The question goes out when the object is made and the
 // answer is read when first asked for, so that the window manager's round trip runs beside the work
-// done in between. Nothing where none answers (no window manager).
+// done in between. Nothing where none answers (no window manager). In Qt's pixels, as a window's
+// frame margins are (the window manager's device pixels over the scale).
 class FrameQuestion {
 public:
     explicit FrameQuestion(const FormDef& def);

@@ -15,8 +15,11 @@
 
 namespace {
 
+// A pack's path as the user sees paths: with the system's separator.
 std::string inQuotes(std::string_view path) {
-    return "\"" + std::string(path) + "\"";
+    QString shown = QString::fromUtf8(path.data(), qsizetype(path.size()));
+    shown.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return "\"" + QDir::toNativeSeparators(shown).toStdString() + "\"";
 }
 
 std::string native(const QString& path) {

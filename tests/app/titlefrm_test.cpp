@@ -85,7 +85,7 @@ TEST_F(TitleTest, AMissingOrBadOpeningPictureEndsTheProgramNamingItBeforeAnyWind
         });
         startProgram();
         ASSERT_EQ(failures.size(), 1u);
-        EXPECT_NE(failures[0].find("Images\\opening.jpg"), std::string::npos) << failures[0];
+        EXPECT_NE(failures[0].find("Images/opening.jpg"), std::string::npos) << failures[0];
         EXPECT_FALSE(sawWindow);
         EXPECT_EQ(exitStatus(), 1);
         EXPECT_TRUE(fixture::shownWindows().empty());

@@ -61,7 +61,8 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
     const Outcome help = runProgram({"--help"});
     EXPECT_EQ(help.status, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.contains("Usage:") && help.out.contains("--check") && help.out.contains("[PACK]") &&
-                help.out.contains("--zoom <FACTOR|fit>"))
+                help.out.contains("--zoom <FACTOR|fit>") &&
+                help.out.contains("--screen <NAME|NUMBER|projector|list>"))
         << help.out.toStdString();
     const Outcome version = runProgram({"--version"});
     EXPECT_EQ(version.status, 0) << version.err.toStdString();
@@ -78,13 +79,30 @@ TEST(CommandLine, AMistakeGivesTheUsageOnStandardErrorAndStatus2) {
     }
 }
 
-// A zoom that is neither a factor nor "fit" ends the program before any window, naming the value.
+// A zoom that is neither a factor nor "fit" ends the program before any window, naming the value:
+// on the command line or in POSTERS_ZOOM, and with --check too, which has no use for it.
 TEST(CommandLine, ABadZoomEndsWithStatus2NamingTheValue) {
-    for (const char* value : {"huge", "0", "-2", "fit2"}) {
-        const Outcome r = runProgram({"--zoom", value, POSTERS_GENERATED_PACK});
-        EXPECT_EQ(r.status, 2) << value;
-        EXPECT_TRUE(r.err.contains(QString("\"%1\"").arg(value))) << value << ": " << r.err.toStdString();
-    }
+    for (const char* value : {"huge", "0", "-2", "fit2", "banana"})
+        for (const bool check : {false, true})
+            for (const bool fromEnvironment : {false, true}) {
+                QStringList args = fromEnvironment ? QStringList{} : QStringList{"--zoom", value};
+                if (check)
+                    args.prepend("--check");
+                args << POSTERS_GENERATED_PACK;
+                const QStringList env =
+                    fromEnvironment ? QStringList{QString("POSTERS_ZOOM=") + value} : QStringList{};
+                const QString what = (env + args).join(' ');
+                const Outcome r = runProgram(args, QDir::tempPath(), {}, env);
+                EXPECT_EQ(r.status, 2) << what.toStdString();
+                EXPECT_TRUE(r.err.contains(QString("\"%1\"").arg(value)))
+                    << what.toStdString() << ": " << r.err.toStdString();
+                EXPECT_TRUE(r.out.isEmpty()) << what.toStdString() << ": " << r.out.toStdString();
+            }
+    // Set for a launcher, in a language that writes a comma for the point.
+    const Outcome fromTheEnvironment =
+        runProgram({POSTERS_GENERATED_PACK}, QDir::tempPath(), {}, {"POSTERS_ZOOM=1,5"});
+    EXPECT_EQ(fromTheEnvironment.status, 2);
+    EXPECT_TRUE(fromTheEnvironment.err.contains("\"1,5\"")) << fromTheEnvironment.err.toStdString();
     const Outcome missing = runProgram({"--zoom"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(missing.err.contains("zoom")) << missing.err.toStdString();
@@ -104,7 +122,10 @@ TEST(CommandLine, WithoutADisplayTheViewerSaysSoAndEndsWithStatus1) {
          {std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{}},
           std::pair{QStringList{"--zoom", "2", POSTERS_GENERATED_PACK}, QStringList{}},
           std::pair{QStringList{"--zoom", "fit", POSTERS_GENERATED_PACK}, QStringList{}},
-          std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{"POSTERS_ZOOM=fit"}}}) {
+          std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{"POSTERS_ZOOM=fit"}},
+          std::pair{QStringList{"--screen", "list"}, QStringList{}},
+          std::pair{QStringList{"--screen", "projector", POSTERS_GENERATED_PACK}, QStringList{}},
+          std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{"POSTERS_SCREEN=HDMI-1"}}}) {
         const QString what = (env + args).join(' ');
         const Outcome r = runProgram(args, QDir::tempPath(), {}, env);
         EXPECT_EQ(r.status, 1) << what.toStdString() << ": " << r.err.toStdString();
@@ -308,9 +329,13 @@ TEST_P(DamagedPack, FailsWithOneLinePerProblemNamingTheFile) {
         const QStringList out = lines(r.out);
         const std::size_t problems = GetParam().named.size();
         ASSERT_EQ(std::size_t(out.size()), problems + 1) << r.out.toStdString();
-        for (std::size_t i = 0; i < problems; ++i)
-            EXPECT_TRUE(out[qsizetype(i)].contains(QString("\"%1\"").arg(GetParam().named[i])))
+        // Each file named as the system names paths ("Images/opening.jpg"), never with a backslash.
+        for (std::size_t i = 0; i < problems; ++i) {
+            EXPECT_TRUE(out[qsizetype(i)].contains(
+                QString("\"%1\"").arg(QString::fromStdString(fixture::shownPath(GetParam().named[i])))))
                 << out[qsizetype(i)].toStdString();
+            EXPECT_FALSE(out[qsizetype(i)].contains('\\')) << out[qsizetype(i)].toStdString();
+        }
         EXPECT_TRUE(out[0].contains(GetParam().says)) << out[0].toStdString();
         EXPECT_TRUE(
             out.last().endsWith(QString(": %1 problem%2.").arg(problems).arg(problems == 1 ? "" : "s")))

@@ -39,7 +39,7 @@ void expectRefused(const std::string& path, const std::string& says) {
         ADD_FAILURE() << path << " loaded";
     } catch (const Failure& e) {
         const std::string m = e.what();
-        EXPECT_NE(m.find(path), std::string::npos) << m;
+        EXPECT_NE(m.find(fixture::shownPath(path)), std::string::npos) << m;
         EXPECT_NE(m.find(says), std::string::npos) << path << ": " << m;
     }
 }

@@ -211,7 +211,7 @@ protected:
         ASSERT_EQ(failures.size(), 1u) << "the fault was not reported once; windows shown: "
                                        << ::testing::PrintToString(fixture::shownWindows());
         for (const std::string& w : words)
-            EXPECT_NE(failures.front().find(w), std::string::npos)
+            EXPECT_NE(failures.front().find(fixture::shownPath(w)), std::string::npos)
                 << "the message does not say " << w << ": " << failures.front();
         EXPECT_TRUE(ended());
         EXPECT_NE(exitStatus(), 0);
