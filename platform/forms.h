@@ -113,11 +113,13 @@ private:
 // Where the screen scales (device pixel ratio above 1) and NAME@2x.EXT exists, that is loaded instead,
 // at device pixel ratio 2: sizes and hot spots stay those of the 1x picture.
 // A picture is no larger than the largest registered window's client area (twice that for a twin),
-// which is checked before it is decoded.
+// which is checked before it is decoded; its own place is checked where a control is given it.
 Picture loadPicture(std::string_view path);
-// Where the picture is larger than the client area of the registered window `window`, which shows it,
-// what is wrong, naming the file; else "". Shown in a control, such a picture fails.
-std::string pictureProblemIn(const Picture& p, std::string_view window);
+// Where the picture is larger than its place, the size the definition gives the control (name, index)
+// of the registered window `window` inside its border, what is wrong, naming the file; else "". Given
+// to a control, such a picture fails: it would be drawn over the controls beside it.
+std::string pictureProblemIn(const Picture& p, std::string_view window, std::string_view control,
+                             int index = -1);
 // As loadPicture, but from the largest file of the picture whatever the screen: NAME@2x.EXT where the
 // pack has it (at device pixel ratio 2), else NAME.EXT. For a picture shown far larger than its place
 // in the windows.

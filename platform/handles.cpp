@@ -15,16 +15,12 @@
 
 namespace forms {
 
-namespace {
-
 std::string describe(std::string_view name, int index) {
     std::string s(name);
     if (index >= 0)
         s += "(" + std::to_string(index) + ")";
     return s;
 }
-
-} // namespace
 
 std::string_view Control::name() const {
     return m_impl->def.name;
@@ -200,8 +196,8 @@ void Control::setPicture(const Picture& p) {
     ControlImpl& c = *m_impl;
     if (c.def.kind != Kind::Image && c.def.kind != Kind::PictureBox)
         throw Failure("\"" + describe(c.def.name, c.def.index) + "\" cannot show a picture");
-    // No picture larger than its window: it would cover the other controls and the window's edge.
-    if (const std::string problem = pictureProblemIn(p, c.form->def->name); !problem.empty())
+    // No picture larger than its place: it would be drawn over the controls beside it.
+    if (const std::string problem = placeOf(p, *c.form->def, c.def, c.borderStyle); !problem.empty())
         throw Failure(problem);
     c.picture = p;
     c.fitToContent();

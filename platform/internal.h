@@ -57,8 +57,14 @@ QColor toQColor(Color c);
 // A window's client area, in logical pixels: the largest noted is the most a picture may claim before
 // it is decoded (twice that for a twin).
 void notePicturePlace(int width, int height);
-// What is wrong where the picture does not fit the client area of `window` (in logical pixels); "".
-std::string placeProblem(const Picture& p, std::string_view window, int clientWidth, int clientHeight);
+// What is wrong where the picture is larger than its place, `width` x `height` logical pixels (twice
+// that for a twin), of `control` in `window`; "" where it fits.
+std::string placeProblem(const Picture& p, std::string_view window, std::string_view control, int width,
+                         int height);
+// The same for the place a definition gives a control, inside the border it has.
+std::string placeOf(const Picture& p, const FormDef& form, const ControlDef& control, int borderStyle);
+// "Name" or "Name(index)".
+std::string describe(std::string_view name, int index);
 // The working directory, absolute, as the system's bytes: remembered when the program starts (so that
 // messages name the pack's folder even once it is gone), else the current one.
 const std::string& workingFolder();

@@ -363,17 +363,17 @@ void notePicturePlace(int width, int height) {
     g_largestPlace = g_largestPlace.expandedTo(QSize(width, height));
 }
 
-std::string placeProblem(const Picture& p, std::string_view window, int clientWidth, int clientHeight) {
-    if (p.isNone() || (p.pixelWidth() <= clientWidth && p.pixelHeight() <= clientHeight))
+std::string placeProblem(const Picture& p, std::string_view window, std::string_view control, int width,
+                         int height) {
+    if (p.isNone() || (p.pixelWidth() <= width && p.pixelHeight() <= height))
         return {};
     const PictureData& d = *p.data();
     const bool twin = d.pixelRatio() > 1;
-    const int k = twin ? 2 : 1;
-    return "Cannot load the picture \"" + slashes(d.givenPath) + "\": " + d.file + " is " + std::to_string(d.pixelSize().width()) +
-           " x " + std::to_string(d.pixelSize().height()) + " pixels, larger than " + (twin ? "twice " : "") + "the " +
-           std::to_string(clientWidth) + " x " + std::to_string(clientHeight) + " pixels of the window " +
-           std::string(window) + " it is shown in (" + std::to_string(k * clientWidth) + " x " +
-           std::to_string(k * clientHeight) + " at most)";
+    const auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
+    return "Cannot load the picture \"" + slashes(d.givenPath) + "\": " + d.file + " is " +
+           size(d.pixelSize().width(), d.pixelSize().height()) + " pixels, larger than " + (twin ? "twice " : "") +
+           "its place in the window " + std::string(window) + " (" + std::string(control) + ", " +
+           size(width, height) + " pixels" + (twin ? "; " + size(2 * width, 2 * height) + " at most)" : ")");
 }
 
 Picture loadPicture(std::string_view path) {

@@ -53,8 +53,8 @@ std::string rleProblem(Bytes b, std::size_t at, bool fourBits, long width, long 
     };
     const auto unwritten = [&]() {
         return "its compressed rows leave pixels unwritten (row " + n(std::uint64_t(y + 1)) + " of " +
-               n(std::uint64_t(rows)) + " ends after " + n(std::uint64_t(x)) + " of " + n(std::uint64_t(width)) +
-               " pixels)";
+               n(std::uint64_t(rows)) + " ends after " + n(std::uint64_t(x)) + " of " +
+               n(std::uint64_t(width)) + " pixels)";
     };
     const auto pastRow = [&](unsigned count) {
         return "its compressed row " + n(std::uint64_t(y + 1)) + " runs past the row's end (" +
@@ -71,7 +71,8 @@ std::string rleProblem(Bytes b, std::size_t at, bool fourBits, long width, long 
                 return pastRow(pixels);
             if (count > 0) { // a run: one colour, or two alternating in four bits
                 for (unsigned i = 0; i < (fourBits ? std::min(pixels, 2u) : 1u); ++i)
-                    if (auto p = indexProblem(fourBits ? (i == 0 ? value >> 4 : value & 15) : value); !p.empty())
+                    if (auto p = indexProblem(fourBits ? (i == 0 ? value >> 4 : value & 15) : value);
+                        !p.empty())
                         return p;
                 x += pixels;
                 continue;
@@ -120,8 +121,8 @@ std::string indexedRowsProblem(Bytes b, std::size_t at, long width, long rows, u
             const unsigned bit = unsigned(x) * bits;
             const unsigned v = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
             if (v >= colours)
-                return "pixel " + n(std::uint64_t(x + 1)) + " of row " + n(std::uint64_t(y + 1)) + " is colour " +
-                       n(v) + " of a palette of " + n(colours);
+                return "pixel " + n(std::uint64_t(x + 1)) + " of row " + n(std::uint64_t(y + 1)) +
+                       " is colour " + n(v) + " of a palette of " + n(colours);
         }
     }
     return {};
@@ -181,7 +182,8 @@ std::string bmpProblem(Bytes b) {
             return p;
         colours = used ? used : 1u << bits;
         // Colour masks of a 40-byte header come before the palette.
-        const std::uint64_t paletteAt = kFileHeader + infoSize + (infoSize == 40 && compression == 3 ? 12 : 0);
+        const std::uint64_t paletteAt =
+            kFileHeader + infoSize + (infoSize == 40 && compression == 3 ? 12 : 0);
         if (paletteAt + colours * paletteEntry > offset)
             return "its palette of " + n(colours) + " colours does not fit before its pixel data (byte " +
                    n(offset) + ")";
@@ -189,12 +191,13 @@ std::string bmpProblem(Bytes b) {
     switch (compression) {
     case 6: // masks for alpha too: Qt's reader refuses them without saying why
         return "its pixels have an alpha mask (compression 6), which this program does not read";
-    case 0: // plain rows
+    case 0:   // plain rows
     case 3: { // rows with colour masks
         if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
             return "it has " + n(bits) + " bits per pixel";
         if (compression != 0 && bits != 16 && bits != 32)
-            return "its pixels have colour masks at " + n(bits) + " bits per pixel, which only 16 and 32 bits have";
+            return "its pixels have colour masks at " + n(bits) +
+                   " bits per pixel, which only 16 and 32 bits have";
         if (compression != 0 && infoSize == 40 && kFileHeader + infoSize + 12 > offset)
             return "its colour masks do not fit before its pixel data";
         const std::uint64_t end = offset + rowBytes(std::uint64_t(width), bits) * std::uint64_t(rows);
@@ -207,8 +210,8 @@ std::string bmpProblem(Bytes b) {
     case 1:
     case 2:
         if (bits != (compression == 1 ? 8u : 4u))
-            return "its pixels are run-length coded for " + n(compression == 1 ? 8 : 4) + " bits, but it has " +
-                   n(bits) + " bits per pixel";
+            return "its pixels are run-length coded for " + n(compression == 1 ? 8 : 4) +
+                   " bits, but it has " + n(bits) + " bits per pixel";
         if (height < 0)
             return "its run-length coded rows are stored from the top down, which that coding does not allow";
         return rleProblem(b, std::size_t(offset), compression == 2, width, rows, colours);
@@ -255,7 +258,8 @@ std::string jpegProblem(Bytes b) {
                 return "its frame header is cut short";
             if (b[at + 2] != 8)
                 return n(b[at + 2]) + "-bit JPEG is not supported";
-            const long height = long((b[at + 3] << 8) | b[at + 4]), width = long((b[at + 5] << 8) | b[at + 6]);
+            const long height = long((b[at + 3] << 8) | b[at + 4]),
+                       width = long((b[at + 5] << 8) | b[at + 6]);
             if (height == 0)
                 return "it gives its height only after its data, which is not supported";
             if (!fitsPixelBound(width, height))
@@ -431,9 +435,10 @@ std::string gifProblem(Bytes b) {
             at += 9;
             const std::string which = "image " + n(std::uint64_t(images + 1));
             if (width == 0 || height == 0 || left + width > canvasWidth || top + height > canvasHeight)
-                return "its " + which + " (" + n(std::uint64_t(width)) + " x " + n(std::uint64_t(height)) + " at " +
-                       n(std::uint64_t(left)) + ", " + n(std::uint64_t(top)) + ") lies outside its canvas of " +
-                       n(std::uint64_t(canvasWidth)) + " x " + n(std::uint64_t(canvasHeight));
+                return "its " + which + " (" + n(std::uint64_t(width)) + " x " + n(std::uint64_t(height)) +
+                       " at " + n(std::uint64_t(left)) + ", " + n(std::uint64_t(top)) +
+                       ") lies outside its canvas of " + n(std::uint64_t(canvasWidth)) + " x " +
+                       n(std::uint64_t(canvasHeight));
             // The first image is the picture shown: it must fill the canvas, which has no pixels of
             // its own.
             if (images == 0 && (width != canvasWidth || height != canvasHeight))
@@ -558,7 +563,8 @@ IconEntry chooseIconEntry(Bytes b, bool cursor) {
                 e.problem = "its image: " + p;
                 return e;
             }
-            if (auto p = indexedRowsProblem(image, u32(image, 0) + colours * 4, e.width, e.height, bits, colours);
+            if (auto p =
+                    indexedRowsProblem(image, u32(image, 0) + colours * 4, e.width, e.height, bits, colours);
                 !p.empty()) {
                 e.problem = "its image: " + p;
                 return e;

@@ -15,8 +15,9 @@ namespace forms::picturefile {
 
 using Bytes = std::span<const std::uint8_t>;
 
-// The pixel bound of a picture: the largest place in a window is its client area, about 800 x 600
-// pixels, 1600 x 1200 at twice the size. Four times that area, and sides up to 4096 pixels.
+// The pixel bound of any picture, before its place is known: sides up to 4096 pixels and half that
+// many rows of them. The loader then bounds a picture by the largest window's client area (twice that
+// for a twin), and a window by its own.
 constexpr long kMaxSide = 4096;
 constexpr long kMaxPixels = 8L * 1024 * 1024;
 // Files: the largest picture of the pack is a 24-bit BMP of 289 x 377 pixels (327 290 bytes), 1.3 MB

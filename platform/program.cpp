@@ -18,22 +18,34 @@
 
 namespace forms {
 
+std::string placeOf(const Picture& p, const FormDef& form, const ControlDef& control, int borderStyle) {
+    // A stretched picture is drawn at its control's size, whatever its own.
+    if (control.stretch)
+        return {};
+    // A control defined without a size has the window's client area for its place; a full-screen
+    // window's is the screen it covers, not the size its definition starts at.
+    const bool sized = control.width > 0 && control.height > 0;
+    const Twips width = sized ? control.width : form.fullScreen ? Screen::width() : form.clientWidth;
+    const Twips height = sized ? control.height : form.fullScreen ? Screen::height() : form.clientHeight;
+    const int border = borderStyle == 1 ? 2 : 0;
+    return placeProblem(p, form.name, describe(control.name, control.index),
+                        qRound(width / kTwipsPerPixel) - border, qRound(height / kTwipsPerPixel) - border);
+}
+
 void registerForm(const FormDef& def) {
     Runtime::get().defs[std::string(def.name)] = &def;
     notePicturePlace(qRound(def.clientWidth / kTwipsPerPixel), qRound(def.clientHeight / kTwipsPerPixel));
 }
 
-std::string pictureProblemIn(const Picture& p, std::string_view window) {
+std::string pictureProblemIn(const Picture& p, std::string_view window, std::string_view control, int index) {
     const auto it = Runtime::get().defs.find(window);
     if (it == Runtime::get().defs.end())
         throw Failure("No window is called \"" + std::string(window) + "\"");
-    const FormDef& def = *it->second;
-    // A full-screen window's place is the screen it covers, not the size its definition starts at.
-    if (def.fullScreen)
-        return placeProblem(p, def.name, qRound(Screen::width() / kTwipsPerPixel),
-                            qRound(Screen::height() / kTwipsPerPixel));
-    return placeProblem(p, def.name, qRound(def.clientWidth / kTwipsPerPixel),
-                        qRound(def.clientHeight / kTwipsPerPixel));
+    for (const ControlDef& c : it->second->controls)
+        if (c.name == control && c.index == index)
+            return placeOf(p, *it->second, c, c.borderStyle);
+    throw Failure("The window " + std::string(window) + " has no control \"" + describe(control, index) +
+                  "\"");
 }
 
 Form form(std::string_view name) {

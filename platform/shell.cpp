@@ -180,7 +180,8 @@ bool DesktopShell::open(std::uintptr_t, std::string_view target) {
         if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
             const files::RegularFile f = files::RegularFile::open(file);
             notice(QStringLiteral("Cannot open %1: %2 %3.")
-                       .arg(quoted(t), QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(file))),
+                       .arg(quoted(t),
+                            QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(file))),
                             QString::fromStdString(f.why())));
             return false;
         }

@@ -8,10 +8,10 @@
 
 #include <sys/stat.h>
 
-#include "start/allwindows.h"
-#include "start/packlist.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "start/allwindows.h"
+#include "start/packlist.h"
 
 namespace {
 
@@ -27,13 +27,17 @@ std::string native(const QString& path) {
 }
 
 // A picture as a window loads and shows it (a cursor's hot spot with it: the loader reads it and
-// rejects one that lies off the cursor), no larger than the window that shows it. A twin is bound by
-// being twice its 1x picture.
-std::optional<forms::Picture> checkPicture(std::string_view path, std::string_view window,
+// rejects one that lies off the cursor), no larger than its place in the window that shows it. A twin
+// is bound by being twice its 1x picture.
+std::optional<forms::Picture> checkPicture(std::string_view path, const packlist::File* place,
                                            std::vector<std::string>& problems) {
     try {
         forms::Picture p = forms::loadPicture(path);
-        if (std::string problem = window.empty() ? "" : forms::pictureProblemIn(p, window); !problem.empty()) {
+        if (std::string problem =
+                place && !place->control.empty()
+                    ? forms::pictureProblemIn(p, place->window, place->control, place->index)
+                    : "";
+            !problem.empty()) {
             problems.push_back(std::move(problem));
             return std::nullopt;
         }
@@ -74,13 +78,13 @@ PackCheck checkPack() {
             checkDocument(f.path, result.problems);
             continue;
         }
-        const auto picture = checkPicture(f.path, f.window, result.problems);
+        const auto picture = checkPicture(f.path, &f, result.problems);
         const std::string twin = forms::files::twinName(f.path);
         struct stat info {};
         if (::stat(forms::resolvePath(twin).c_str(), &info) != 0)
             continue;
         ++result.files;
-        const auto large = checkPicture(twin, {}, result.problems);
+        const auto large = checkPicture(twin, nullptr, result.problems);
         if (picture && large &&
             (large->pixelWidth() != 2 * picture->pixelWidth() ||
              large->pixelHeight() != 2 * picture->pixelHeight()))

@@ -18,7 +18,10 @@ enum class Kind {
 struct File {
     std::string_view path; // relative to the pack's folder, with backslashes
     Kind kind;
-    std::string_view window = {}; // a picture's: the window that shows it (its size bounds the picture's)
+    // A picture's place: the control of the window that shows it, whose defined size bounds it.
+    std::string_view window = {};
+    std::string_view control = {};
+    int index = -1;
 };
 
 // In the order the windows first read them: the title window, the main menu, the poster pages.

@@ -271,19 +271,21 @@ const Damage kDamages[] = {
      [](const QString& p) { fixture::writePicture(fileIn(p, "Images\\opening@2x.jpg"), 564, 560, Qt::red); },
      {"Images\\opening@2x.jpg"},
      "564 x 560, not twice the 282 x 282"},
-    {"OpeningWiderThanTheTitleWindow",
+    {"OpeningTallerThanItsPlace",
      [](const QString& p) {
          QFile::remove(fileIn(p, "Images\\opening@2x.jpg"));
-         fixture::writePicture(fileIn(p, "Images\\opening.jpg"), 363, 300, Qt::red);
+         fixture::writePicture(fileIn(p, "Images\\opening.jpg"), 282, 283, Qt::red);
      },
      {"Images\\opening.jpg"},
-     "is 363 x 300 pixels, larger than the 362 x 444 pixels of the window Titlefrm"},
+     "is 282 x 283 pixels, larger than its place in the window Titlefrm (Picture1, 282 x 282 pixels)"},
     {"ProgressiveJpegOf65Scans",
      [](const QString& p) { put(p, "Images\\opening.jpg", crafted::progressiveJpeg(282, 282, 65)); },
      {"Images\\opening.jpg"},
      "more than 64 passes"},
     {"RleBmpOfOnlyEndsOfLines",
-     [](const QString& p) { put(p, "Images\\plate5.bmp", crafted::rleBmp(4, 4, QByteArray("\0\0\0\0\0\0\0\0\0\1", 10))); },
+     [](const QString& p) {
+         put(p, "Images\\plate5.bmp", crafted::rleBmp(4, 4, QByteArray("\0\0\0\0\0\0\0\0\0\1", 10)));
+     },
      {"Images\\plate5.bmp"},
      "leave pixels unwritten"},
     {"GifWhoseCodesEndEarly",

@@ -124,7 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
     EachWay, NothingToOpen,
     ::testing::Values(
         Case{"MissingDocument", false, Opener::Installed, false, {"no such file in"}},
-        Case{"DocumentIsANamedPipe", false, Opener::Installed, false, {"is a named pipe, not a regular file"}, true},
+        Case{"DocumentIsANamedPipe",
+             false,
+             Opener::Installed,
+             false,
+             {"is a named pipe, not a regular file"},
+             true},
         Case{"NoOpener", true, Opener::None, false, {"a word processor", "xdg-open", "not installed"}},
         Case{"OpenerReportsFailure",
              true,

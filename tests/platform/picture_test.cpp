@@ -373,16 +373,18 @@ TEST_F(PictureTest, APictureThatWouldShowPixelsNobodyCodedIsRefusedSayingWhy) {
          "its compressed rows leave pixels unwritten (row 1 of 4 ends after 0 of 4 pixels)"},
         {"Images\\longrun.bmp", crafted::rleBmp(4, 1, QByteArray("\x06\x10\x00\x01", 4)),
          "runs past the row's end (6 of 4 pixels)"},
-        {"Images\\longliteral.bmp", crafted::rleBmp(4, 1, QByteArray("\x00\x05\x01\x02\x03\x04\x05\x00\x00\x01", 10)),
+        {"Images\\longliteral.bmp",
+         crafted::rleBmp(4, 1, QByteArray("\x00\x05\x01\x02\x03\x04\x05\x00\x00\x01", 10)),
          "runs past the row's end (5 of 4 pixels)"},
-        {"Images\\move.bmp", crafted::rleBmp(4, 2, QByteArray("\x04\x10\x00\x00\x00\x02\x01\x00\x00\x01", 10)),
-         "skips pixels"},
+        {"Images\\move.bmp",
+         crafted::rleBmp(4, 2, QByteArray("\x04\x10\x00\x00\x00\x02\x01\x00\x00\x01", 10)), "skips pixels"},
         {"Images\\shortrows.bmp", crafted::rleBmp(4, 2, QByteArray("\x04\x10\x00\x00\x02\x10\x00\x01", 8)),
          "row 2 of 2 ends after 2 of 4 pixels"},
         {"Images\\rlecolour.bmp", crafted::rleBmp(4, 1, QByteArray("\x04\x09\x00\x01", 4), 4),
          "is colour 9 of a palette of 4"},
         // Indices past the palette, a palette no pixel size can use.
-        {"Images\\colour9.bmp", crafted::indexedBmp(4, 3, twelve, 4), "pixel 2 of row 2 is colour 9 of a palette of 4"},
+        {"Images\\colour9.bmp", crafted::indexedBmp(4, 3, twelve, 4),
+         "pixel 2 of row 2 is colour 9 of a palette of 4"},
         {"Images\\palette2g.bmp", crafted::indexedBmp(4, 3, std::vector<int>(12, 1), 4, 0x80000000u),
          "the palette claims 2147483648 colours"},
         // LZW data ending early, garbage codes, no colour table, an image off its canvas or not
@@ -429,9 +431,9 @@ TEST_F(PictureTest, APictureThatWouldShowPixelsNobodyCodedIsRefusedSayingWhy) {
 TEST_F(PictureTest, ASoundPictureIsDrawnAsQtDecodesIt) {
     const QByteArray progressive = crafted::progressiveJpeg(96, 80);
     const QByteArray rle = crafted::rleBmp(4, 2, QByteArray("\x02\x10\x02\x20\x00\x00\x04\x30\x00\x01", 10));
-    for (const auto& [path, bytes] : {std::pair{"Images\\progressive.jpg", progressive},
-                                      std::pair{"Images\\rle.bmp", rle},
-                                      std::pair{"Images\\literal.gif", crafted::gif({})}}) {
+    for (const auto& [path, bytes] :
+         {std::pair{"Images\\progressive.jpg", progressive}, std::pair{"Images\\rle.bmp", rle},
+          std::pair{"Images\\literal.gif", crafted::gif({})}}) {
         pack->write(path, bytes);
         QImage qt;
         ASSERT_TRUE(qt.loadFromData(bytes)) << path;
@@ -439,9 +441,9 @@ TEST_F(PictureTest, ASoundPictureIsDrawnAsQtDecodesIt) {
     }
 }
 
-// A picture is no larger than the window that shows it: the largest window's client area before it
-// is decoded, its own window's when a control is given it. Each side on its own.
-TEST_F(PictureTest, APictureLargerThanItsWindowIsRefusedNamingTheFile) {
+// A picture is no larger than its place: the largest window's client area before it is decoded, the
+// size its control's definition gives it when a control is given it. Each side on its own.
+TEST_F(PictureTest, APictureLargerThanItsPlaceIsRefusedNamingTheFile) {
     startProgram();
     ASSERT_TRUE(failures.empty()) << failures.front();
     // The main menu's client area is the largest: 11910 x 8655 twips, 794 x 577 pixels.
@@ -451,21 +453,32 @@ TEST_F(PictureTest, APictureLargerThanItsWindowIsRefusedNamingTheFile) {
     }
     fixture::writePicture(pack->file("Images\\fits.bmp"), 794, 577, Qt::red);
     EXPECT_EQ(loadPicture("Images\\fits.bmp").pixelWidth(), 794);
-    // The title window's is 362 x 444: a picture the menu could show is too large for it.
-    for (const auto& [w, h] : {std::pair{363, 10}, std::pair{10, 445}}) {
-        fixture::writePicture(pack->file("Images\\tall.jpg"), w, h, Qt::red);
-        const Picture p = loadPicture("Images\\tall.jpg");
-        const std::string problem = pictureProblemIn(p, "Titlefrm");
-        EXPECT_NE(problem.find("tall.jpg is " + std::to_string(w) + " x " + std::to_string(h) +
-                               " pixels, larger than the 362 x 444 pixels of the window Titlefrm"),
+    // The title window's picture box: 4260 twips a side, 282 pixels inside its border.
+    Control box = form("Titlefrm").ctl("Picture1");
+    for (const auto& [w, h] : {std::pair{283, 10}, std::pair{10, 283}}) {
+        fixture::writePicture(pack->file("Images\\big.jpg"), w, h, Qt::red);
+        const Picture p = loadPicture("Images\\big.jpg");
+        const std::string problem = pictureProblemIn(p, "Titlefrm", "Picture1");
+        EXPECT_NE(problem.find(
+                      "big.jpg is " + std::to_string(w) + " x " + std::to_string(h) +
+                      " pixels, larger than its place in the window Titlefrm (Picture1, 282 x 282 pixels)"),
                   std::string::npos)
             << problem;
-        EXPECT_THROW(form("Titlefrm").ctl("Picture1").setPicture(p), Failure);
-        EXPECT_EQ(pictureProblemIn(p, "intro0"), "");
+        try {
+            box.setPicture(p);
+            ADD_FAILURE() << w << " x " << h << " was shown";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what(), problem);
+        }
+        // The main menu's tree has room for it.
+        EXPECT_EQ(pictureProblemIn(p, "intro0", "Image3"), "");
     }
-    fixture::writePicture(pack->file("Images\\tall.jpg"), 362, 444, Qt::red);
-    form("Titlefrm").ctl("Picture1").setPicture(loadPicture("Images\\tall.jpg"));
-    EXPECT_EQ(form("Titlefrm").ctl("Picture1").width(), (362 + 2) * 15) << "AutoSize as before";
+    // A picture that fits takes the box's AutoSize as before, smaller than its place too.
+    for (const int side : {282, 200}) {
+        fixture::writePicture(pack->file("Images\\big.jpg"), side, side, Qt::red);
+        box.setPicture(loadPicture("Images\\big.jpg"));
+        EXPECT_EQ(box.width(), (side + 2) * 15);
+    }
 }
 
 // The bound where no window says otherwise: sides of 4096, and no more pixels than 2048 such rows.

@@ -24,9 +24,9 @@
 #include "app/module1.h"
 #include "crafted.h"
 #include "faults.h"
-#include "start/packlist.h"
 #include "platform/forms.h"
 #include "program.h"
+#include "start/packlist.h"
 
 using namespace forms;
 
@@ -424,7 +424,9 @@ const Hostile kHostile[] = {
      "runs past the row's end (108 of 107 pixels)"},
     {"BmpIndexBeyondItsPalette",
      {"Images\\plate5.bmp"},
-     [](const QByteArray&) { return crafted::indexedBmp(4, 1, {0, 1, 2, 200}, 16); },
+     [](const QByteArray&) {
+         return crafted::indexedBmp(4, 1, {0, 1, 2, 200}, 16);
+     },
      "is colour 200 of a palette of 16"},
     {"GifWhoseCodesEndEarly",
      {"Images\\quorlin.gif"},
@@ -451,15 +453,25 @@ const Hostile kHostile[] = {
      {"Images\\opening.jpg"},
      [](const QByteArray&) { return crafted::progressiveJpeg(282, 282, 65); },
      "it is drawn in more than 64 passes (scans)"},
-    // Pictures inside every bound but far larger than the window that shows them.
-    {"EntryIconsOf4096x2048",
-     firstMenuIcons(),
-     [](const QByteArray&) { return solidJpeg(4096, 2048); },
+    // Pictures inside every bound but larger than the window, or the control, that shows them.
+    {"EntryIconsOf4096x2048", firstMenuIcons(), [](const QByteArray&) { return solidJpeg(4096, 2048); },
      "more than the largest window here shows (794 x 577 pixels)"},
-    {"OpeningLargerThanTheTitleWindow",
+    {"OpeningLargerThanItsPlace",
      {"Images\\opening.jpg"},
-     [](const QByteArray&) { return solidJpeg(500, 300); },
-     "larger than the 362 x 444 pixels of the window Titlefrm"},
+     [](const QByteArray&) { return solidJpeg(300, 200); },
+     "larger than its place in the window Titlefrm (Picture1, 282 x 282 pixels)"},
+    {"TreeLargerThanItsPlace",
+     {"Images\\tree0.bmp"},
+     [](const QByteArray&) {
+         QImage img(290, 377, QImage::Format_RGB32);
+         img.fill(Qt::darkGreen);
+         QByteArray bytes;
+         QBuffer buffer(&bytes);
+         buffer.open(QIODevice::WriteOnly);
+         img.save(&buffer, "bmp");
+         return bytes;
+     },
+     "larger than its place in the window intro0 (Image3, 289 x 377 pixels)"},
     // A hot spot inside the size the directory claims, outside the image stored.
     {"CursorHotSpotOffItsImage",
      {"Images\\H_POINT.cur"},
@@ -472,7 +484,9 @@ const Hostile kHostile[] = {
      "12-bit JPEG is not supported"},
     {"BmpPaletteOf2To31Colours",
      {"Images\\plate5.bmp"},
-     [](const QByteArray&) { return crafted::indexedBmp(4, 1, {0, 1, 2, 3}, 4, 0x80000000u); },
+     [](const QByteArray&) {
+         return crafted::indexedBmp(4, 1, {0, 1, 2, 3}, 4, 0x80000000u);
+     },
      "the palette claims 2147483648 colours"},
 };
 

@@ -87,8 +87,9 @@ QByteArray rleBmp(int width, int height, const QByteArray& codes, int colours) {
     for (int i = 0; i < colours; ++i)
         palette += QByteArray(3, char(i)) + QByteArray(1, '\0');
     const quint32 offset = 14 + 40 + quint32(palette.size());
-    const QByteArray info = le32(40) + le32(quint32(width)) + le32(quint32(height)) + le16(1) + le16(8) + le32(1) +
-                            le32(quint32(codes.size())) + le32(0) + le32(0) + le32(quint32(colours)) + le32(0);
+    const QByteArray info = le32(40) + le32(quint32(width)) + le32(quint32(height)) + le16(1) + le16(8) +
+                            le32(1) + le32(quint32(codes.size())) + le32(0) + le32(0) +
+                            le32(quint32(colours)) + le32(0);
     return "BM" + le32(offset + quint32(codes.size())) + le32(0) + le32(offset) + info + palette + codes;
 }
 
@@ -105,8 +106,8 @@ QByteArray indexedBmp(int width, int height, const std::vector<int>& indices, in
         rows += row;
     }
     const quint32 offset = 14 + 40 + quint32(palette.size());
-    const QByteArray info = le32(40) + le32(quint32(width)) + le32(quint32(height)) + le16(1) + le16(8) + le32(0) +
-                            le32(quint32(rows.size())) + le32(0) + le32(0) +
+    const QByteArray info = le32(40) + le32(quint32(width)) + le32(quint32(height)) + le16(1) + le16(8) +
+                            le32(0) + le32(quint32(rows.size())) + le32(0) + le32(0) +
                             le32(claimed ? claimed : quint32(colours)) + le32(0);
     return "BM" + le32(offset + quint32(rows.size())) + le32(0) + le32(offset) + info + palette + rows;
 }

@@ -13,8 +13,8 @@ namespace crafted {
 struct Gif {
     int canvasWidth = 8, canvasHeight = 5;
     int left = 0, top = 0, width = 8, height = 5;
-    int globalColours = 4; // 0: no global colour table
-    int localColours = 0;  // 0: no local colour table
+    int globalColours = 4;   // 0: no global colour table
+    int localColours = 0;    // 0: no local colour table
     std::vector<int> pixels; // width x height indices; empty: 0, 1, 2, 3, 0, 1...
     int codedPixels = -1;    // how many pixels the codes give (-1: all)
     bool garbage = false;    // codes that no table holds, after the first pixel
