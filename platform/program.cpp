@@ -28,6 +28,10 @@ std::string pictureProblemIn(const Picture& p, std::string_view window) {
     if (it == Runtime::get().defs.end())
         throw Failure("No window is called \"" + std::string(window) + "\"");
     const FormDef& def = *it->second;
+    // A full-screen window's place is the screen it covers, not the size its definition starts at.
+    if (def.fullScreen)
+        return placeProblem(p, def.name, qRound(Screen::width() / kTwipsPerPixel),
+                            qRound(Screen::height() / kTwipsPerPixel));
     return placeProblem(p, def.name, qRound(def.clientWidth / kTwipsPerPixel),
                         qRound(def.clientHeight / kTwipsPerPixel));
 }

@@ -219,7 +219,7 @@ TEST_F(TwoScreens, AFailuresMessageIsCentredOnTheScreenNamed) {
     pack.remove("Images\\opening.jpg");
     x.moveTo(kLaptop.center());
     launch({"--screen", "projector"});
-    const quint64 box = x.waitForWindow(program->processId(), "^Poster viewer$");
+    const quint64 box = x.waitForWindow(program->processId(), "^Posters about Squares$");
     ASSERT_NE(box, 0u) << "no message box";
     const QRect client = x.geometry(box);
     EXPECT_TRUE(kProjector.contains(client)) << client.x() << "," << client.y();

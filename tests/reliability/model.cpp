@@ -151,7 +151,7 @@ void Model::menuSwitch(int index) {
     }
     // The entries are disabled before the new menu enables its own: a focused entry hands the focus
     // on along the Tab order, past the disabled ones, to the first logo.
-    if (front == Win::Menu && (focus.control == "Label3" || focus.control == "Image1"))
+    if (front == Win::Menu && focus.control == "Label3")
         focus = {"Image2", 0};
     menuno = index + 1;
 }
@@ -355,10 +355,8 @@ std::vector<Stop> Model::stops() const {
         for (int i = 0; i < 5; ++i)
             s.push_back({"Label2", i});
         for (int i = 0; i < 5; ++i)
-            if (entryEnabled(i)) {
-                s.push_back({"Label3", i});
-                s.push_back({"Image1", i});
-            }
+            if (entryEnabled(i))
+                s.push_back({"Label3", i}); // an entry's icon is part of its title: one stop
         for (const Stop& t : {Stop{"Image2", 0}, Stop{"Image2", 1}, Stop{"Image5"}, Stop{"Image6"},
                               Stop{"Check1"}, Stop{"Label2", 8}})
             s.push_back(t);
