@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
         pack = found.folder;
         message = found.message;
     }
+    // Every application object from here on (the screens' list, a message box, the windows) goes to
+    // the display the windows will use.
+    forms::preferX11();
     // The screens are listed wherever the program is started, with a pack or without.
     if (!options.check && screens::setting(options.screen) == "list") {
         if (!forms::displayNamed()) {

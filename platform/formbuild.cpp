@@ -222,11 +222,19 @@ void FormImpl::updateFrame(const QMargins& actual) {
     Runtime::get().seenFrame = actual;
     if (actual == frame)
         return;
-    // The definition fixes the client area, unless code set the outer size.
+    // The definition fixes the client area, unless code set the outer size. A window that code
+    // centred on the screen for the frame assumed stays centred with the real one (kwin tells its
+    // frame only once the window is framed).
+    const bool centredX = std::abs(left - (Screen::width() - width) / 2) < 1;
+    const bool centredY = std::abs(top - (Screen::height() - height) / 2) < 1;
     if (!outerWidthSet)
         width = def->clientWidth + (actual.left() + actual.right()) * kTwipsPerPixel;
     if (!outerHeightSet)
         height = def->clientHeight + (actual.top() + actual.bottom()) * kTwipsPerPixel;
+    if (centredX)
+        left = (Screen::width() - width) / 2;
+    if (centredY)
+        top = (Screen::height() - height) / 2;
     frame = actual;
     applyGeometry();
 }

@@ -448,6 +448,11 @@ int run(int& argc, char** argv, std::string_view startForm);
 // the running viewer does not answer, the program starts as it would without it.
 bool handedToRunningViewer();
 
+// Where an X display is named (Xwayland in a Wayland session too) and QT_QPA_PLATFORM is not set, asks
+// Qt for X first: the windows' fixed places, their stacking and the backdrop need it. The programs the
+// shell opens keep the desktop's own choice. Before any application object; run() does it too.
+void preferX11();
+
 // Whether Qt is told where to show windows: a display (DISPLAY, WAYLAND_DISPLAY) or a platform of
 // its own (QT_QPA_PLATFORM). Without one the application object cannot be made.
 bool displayNamed();

@@ -247,6 +247,32 @@ State Form::state() const {
     return m_impl->state;
 }
 
+namespace {
+
+// The backdrop shown now, if any.
+const QWidget* shownBackdrop() {
+    for (const auto& [name, other] : Runtime::get().forms)
+        if (other->def->staysBehind && other->state == State::Shown && other->widget &&
+            other->widget->isVisible())
+            return other->widget;
+    return nullptr;
+}
+
+// Where the window manager keeps the backdrop behind only as the others' parent, a window shown is
+// its transient, and a backdrop shown makes those already on screen its transients. True where the
+// window shown is not to be activated.
+bool keepBackdropBehind(FormImpl& shown) {
+    if (!shown.def->staysBehind)
+        return keepInFrontOfBackdrop(*shown.widget, shownBackdrop());
+    keepBehind(*shown.widget);
+    for (const auto& [name, other] : Runtime::get().forms)
+        if (other.get() != &shown && other->widget && other->widget->isVisible())
+            keepInFrontOfBackdrop(*other->widget, shown.widget);
+    return false;
+}
+
+} // namespace
+
 void Form::show() {
     FormImpl& f = *m_impl;
     if (f.state == State::Unloaded)
@@ -273,9 +299,11 @@ void Form::show() {
     // while it maps it.
     if (nativeWindowOf(*w) != native)
         prepareNativeWindow(*w, *f.def, false);
+    const bool takesFocus = keepBackdropBehind(f);
     if (!f.def->staysBehind) {
         w->raise();
-        w->activateWindow();
+        if (!takesFocus)
+            w->activateWindow();
         if (!f.def->focus.empty() && !onScreen)
             if (ControlImpl* c = f.find(f.def->focus, -1))
                 c->ensureWidget()->setFocus(Qt::ActiveWindowFocusReason);

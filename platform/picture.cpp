@@ -369,9 +369,8 @@ std::string placeProblem(const Picture& p, std::string_view window, int clientWi
     const PictureData& d = *p.data();
     const bool twin = d.pixelRatio() > 1;
     const int k = twin ? 2 : 1;
-    return "Cannot load the picture \"" + slashes(d.givenPath) + "\": " + d.file + " is " +
-           std::to_string(d.pixelSize().width()) + " x " + std::to_string(d.pixelSize().height()) +
-           " pixels, larger than " + (twin ? "twice " : "") + "the " +
+    return "Cannot load the picture \"" + slashes(d.givenPath) + "\": " + d.file + " is " + std::to_string(d.pixelSize().width()) +
+           " x " + std::to_string(d.pixelSize().height()) + " pixels, larger than " + (twin ? "twice " : "") + "the " +
            std::to_string(clientWidth) + " x " + std::to_string(clientHeight) + " pixels of the window " +
            std::string(window) + " it is shown in (" + std::to_string(k * clientWidth) + " x " +
            std::to_string(k * clientHeight) + " at most)";

@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Qt
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -88,6 +91,138 @@ std::optional<std::vector<std::uint32_t>> property(xcb_connection_t* c, xcb_wind
     return values;
 }
 
+// What the window manager says it does (its _NET_SUPPORTED), read once for each connection.
+struct Manager {
+    bool present = false;       // a window manager that follows the window-manager conventions
+    bool requestsFrame = false; // answers _NET_REQUEST_FRAME_EXTENTS for a window not yet mapped
+    bool reportsFrame = false;  // sets _NET_FRAME_EXTENTS on the windows it frames
+    bool keepsBelow = false;    // keeps a window in _NET_WM_STATE_BELOW behind the others
+};
+
+const Manager& manager(xcb_connection_t* c) {
+    static xcb_connection_t* readFor = nullptr;
+    static Manager m;
+    if (readFor == c)
+        return m;
+    readFor = c;
+    m = {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto [check, supportedName, request, extents, below] =
+        atoms<5>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                     "_NET_FRAME_EXTENTS", "_NET_WM_STATE_BELOW"});
+    const auto checkWindow = property(c, root, check, XCB_ATOM_WINDOW);
+    const auto supported = property(c, root, supportedName, XCB_ATOM_ATOM);
+    if (!checkWindow || checkWindow->empty() || !supported)
+        return m;
+    const auto has = [&](xcb_atom_t a) {
+        return std::find(supported->begin(), supported->end(), a) != supported->end();
+    };
+    m = {.present = true,
+         .requestsFrame = has(request),
+         .reportsFrame = has(extents),
+         .keepsBelow = has(below)};
+    return m;
+}
+
+// The window the keyboard focus goes to when the window manager offers it to a window that takes
+// none (the backdrop): the one that had it last, while it is shown.
+QPointer<QWindow>& lastFocused() {
+    static QPointer<QWindow> window;
+    return window;
+}
+
+// What the window manager does to the program's windows after they are mapped:
+// - ICCCM's WM_TAKE_FOCUS, offered to a window that takes no input, lets its program give the focus
+//   to another of its windows: the backdrop hands it on to the window in front. (sway focuses the
+//   backdrop as it maps it, full screen, and the keys would reach no window.)
+// - A window without a minimise button that the window manager shades (xfwm4 offers it on the title
+//   bar) is unshaded at once, as a minimised one is restored.
+class WindowManagerEvents : public QAbstractNativeEventFilter {
+public:
+    explicit WindowManagerEvents(xcb_connection_t* c) {
+        const auto names =
+            atoms<4>(c, {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "_NET_WM_STATE", "_NET_WM_STATE_SHADED"});
+        protocols = names[0];
+        takeFocus = names[1];
+        state = names[2];
+        shaded = names[3];
+    }
+
+    std::vector<xcb_window_t> unshaded; // the windows kept unshaded
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        xcb_connection_t* c = connection();
+        if (!c)
+            return false;
+        switch (event->response_type & 0x7f) {
+        case XCB_CLIENT_MESSAGE:
+            return handOnFocus(c, *reinterpret_cast<const xcb_client_message_event_t*>(event));
+        case XCB_PROPERTY_NOTIFY:
+            unshade(c, *reinterpret_cast<const xcb_property_notify_event_t*>(event));
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    xcb_atom_t protocols = XCB_ATOM_NONE, takeFocus = XCB_ATOM_NONE, state = XCB_ATOM_NONE,
+               shaded = XCB_ATOM_NONE;
+
+    bool handOnFocus(xcb_connection_t* c, const xcb_client_message_event_t& e) const {
+        if (e.format != 32 || e.type != protocols || e.data.data32[0] != takeFocus)
+            return false;
+        const QWidget* offered = QWidget::find(WId(e.window));
+        if (!offered || !offered->isWindow() || !(offered->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+            return false;
+        QWindow* front = lastFocused();
+        if (!front || !front->isVisible() || !front->handle())
+            return true;
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(front->winId()), e.data.data32[1]);
+        xcb_flush(c);
+        return true;
+    }
+
+    void unshade(xcb_connection_t* c, const xcb_property_notify_event_t& e) const {
+        if (e.atom != state || e.state != XCB_PROPERTY_NEW_VALUE ||
+            std::find(unshaded.begin(), unshaded.end(), e.window) == unshaded.end())
+            return;
+        const auto states = property(c, e.window, state, XCB_ATOM_ATOM);
+        if (!states || std::find(states->begin(), states->end(), shaded) == states->end())
+            return;
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = e.window;
+        m.type = state;
+        m.data.data32[0] = 0; // remove
+        m.data.data32[1] = shaded;
+        m.data.data32[3] = 1; // from an application
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(c);
+    }
+};
+
+// Installed once, for the connection the first window is made on.
+WindowManagerEvents& windowManagerEvents(xcb_connection_t* c) {
+    static WindowManagerEvents* events = nullptr;
+    if (events)
+        return *events;
+    events = new WindowManagerEvents(c); // lives as long as the program
+    qGuiApp->installNativeEventFilter(events);
+    lastFocused() = QGuiApplication::focusWindow();
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* w) {
+        if (w)
+            lastFocused() = w;
+    });
+    return *events;
+}
+
 } // namespace
 
 void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
@@ -96,21 +231,80 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
         return;
     window.winId(); // the native window made where there is none yet
     const auto id = xcb_window_t(nativeWindowOf(window));
-    const auto [motif, state, skipTaskbar, skipPager, below] =
-        atoms<5>(c, {"_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-                     "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_BELOW"});
+    const auto [motif, state, skipTaskbar, skipPager, below, fullScreen, windowType] = atoms<7>(
+        c, {"_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+            "_NET_WM_STATE_BELOW", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_WINDOW_TYPE"});
     writeMotifHints(c, id, def, motif);
+    // kwin reads the Motif functions (no move) only of a window that declares no window type; a window
+    // without one is a normal window to every window manager.
+    if (!def.moveable)
+        xcb_delete_property(c, id, windowType);
 
+    const Manager& wm = manager(c);
     if (beforeMap && (!def.showInTaskbar || def.staysBehind)) {
-        const std::array<xcb_atom_t, 3> states{skipTaskbar, skipPager, below};
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, def.staysBehind ? 3 : 2,
-                            states.data());
+        // A window manager that cannot keep a window below the others (a tiling one) shows the
+        // backdrop full screen, without its own bar, and the other windows in front of it as its
+        // transients.
+        const bool fullScreenBackdrop = def.staysBehind && wm.present && !wm.keepsBelow;
+        const std::array<xcb_atom_t, 4> states{skipTaskbar, skipPager, below, fullScreen};
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32,
+                            def.staysBehind ? (fullScreenBackdrop ? 4 : 3) : 2, states.data());
+    }
+    // Kept unshaded: a window that cannot be minimised (shading is minimising to the title bar).
+    WindowManagerEvents& events = windowManagerEvents(c);
+    const bool minimisable = def.borderStyle != BorderStyle::None && def.controlBox && def.minButton;
+    if (!minimisable &&
+        std::find(events.unshaded.begin(), events.unshaded.end(), id) == events.unshaded.end())
+        events.unshaded.push_back(id);
+    xcb_flush(c);
+}
+
+void keepBehind(QWidget& backdrop) {
+    xcb_connection_t* c = connection();
+    if (!c || !nativeWindowOf(backdrop))
+        return;
+    if (const Manager& wm = manager(c); !wm.present || wm.keepsBelow)
+        return;
+    const auto [state, fullScreen] = atoms<2>(c, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"});
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = xcb_window_t(nativeWindowOf(backdrop));
+    e.type = state;
+    e.data.data32[0] = 1; // add
+    e.data.data32[1] = fullScreen;
+    e.data.data32[3] = 1; // from an application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop) {
+    xcb_connection_t* c = connection();
+    if (!c || !nativeWindowOf(window))
+        return false;
+    if (const Manager& wm = manager(c); !wm.present || wm.keepsBelow)
+        return false;
+    const auto id = xcb_window_t(nativeWindowOf(window));
+    const xcb_window_t parent =
+        backdrop ? xcb_window_t(nativeWindowOf(*backdrop)) : xcb_window_t(XCB_WINDOW_NONE);
+    if (parent != XCB_WINDOW_NONE) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                            &parent);
+    } else {
+        xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
     }
     xcb_flush(c);
+    return parent != XCB_WINDOW_NONE;
 }
 
 #else
 void prepareNativeWindow(QWidget&, const FormDef&, bool) {}
+void keepBehind(QWidget&) {}
+bool keepInFrontOfBackdrop(QWidget&, const QWidget*) {
+    return false;
+}
 #endif
 
 WId nativeWindowOf(const QWidget& window) {
@@ -147,11 +341,17 @@ FrameQuestion::FrameQuestion([[maybe_unused]] const FormDef& def) : m(std::make_
         return;
     m->c = c;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto [request, supportedName, extents, motif] = atoms<4>(
-        c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS"});
-    const auto supported = property(c, root, supportedName, XCB_ATOM_ATOM);
-    if (!supported || std::find(supported->begin(), supported->end(), request) == supported->end()) {
-        m->answered = true; // no window manager that tells
+    const auto [request, extents, motif] =
+        atoms<3>(c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS"});
+    const Manager& wm = manager(c);
+    if (!wm.present || !wm.reportsFrame) {
+        // No window manager, or one that never tells its frame (sway): the client area is all there is.
+        m->answered = true;
+        m->frame = QMargins();
+        return;
+    }
+    if (!wm.requestsFrame) {
+        m->answered = true; // told only once a window is framed (kwin)
         return;
     }
     // A window of the same kind, never mapped.

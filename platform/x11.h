@@ -19,15 +19,29 @@ WId nativeWindowOf(const QWidget& window);
 
 // Writes the window's own _MOTIF_WM_HINTS (title-bar buttons, movability, resizing) and, before the
 // window is first mapped, the states of a window without a taskbar entry or kept behind the others
-// (window managers read _NET_WM_STATE only at map time). Does nothing on other platforms.
+// (window managers read _NET_WM_STATE only at map time). A backdrop hands the keyboard focus that the
+// window manager offers it on to the window in front. Does nothing on other platforms.
 void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap);
+
+// Where the window manager cannot keep a window below the others, asks it again, once the backdrop is
+// shown, for the full screen that prepareNativeWindow asked for (sway may read the window's states
+// before they are written, as the window is made).
+void keepBehind(QWidget& backdrop);
+
+// Where the window manager cannot keep a window below the others (a tiling one: the backdrop is then
+// full screen), makes `window` transient for the backdrop while one is shown, which keeps it in front;
+// none (nullptr) undoes it. Qt clears the property as it shows a window of its kind: call it after.
+// True where it made the window such a transient: the window is then not to be activated, as sway
+// takes a request to activate a window for a call for attention ("urgent"). Does nothing elsewhere.
+bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop);
 
 // The frame the window system will draw around a window of this definition, asked before any window
 // is shown: the X11 window manager's answer to _NET_REQUEST_FRAME_EXTENTS for a window with the same
 // hints, or another platform's own margins. The question goes out when the object is made and the
 // answer is read when first asked for, so that the window manager's round trip runs beside the work
-// done in between. Nothing where none answers (no window manager). In Qt's pixels, as a window's
-// frame margins are (the window manager's device pixels over the scale).
+// done in between. No frame at all where no window manager frames the windows, or where it never
+// tells (sway); nothing where it tells only once a window is framed (kwin). In Qt's pixels, as a
+// window's frame margins are (the window manager's device pixels over the scale).
 class FrameQuestion {
 public:
     explicit FrameQuestion(const FormDef& def);

@@ -91,6 +91,30 @@ TEST(RealWindowManager, CloseRequestsTakeEachWindowsWayOutAndAMinimisedMenuComes
     EXPECT_EQ(*status, 0);
 }
 
+// xfwm4 offers a shade on the title bar of a window that has no minimise button: a shaded window
+// comes back as a minimised one does.
+TEST(RealWindowManager, AShadedTitleWindowComesBackUnderXfwm4) {
+    if (const auto why = XSession::unavailable(e2e::WindowManager::Xfwm4))
+        GTEST_SKIP() << qPrintable(*why);
+    XSession x;
+    if (const auto error = x.start(1024, 768, e2e::WindowManager::Xfwm4))
+        FAIL() << qPrintable(*error);
+    fixture::Pack pack;
+    auto program = x.launch(pack.dir());
+    const quint64 title = x.waitForWindow(program->processId(), "^ $");
+    ASSERT_NE(title, 0u);
+    ASSERT_TRUE(x.allowedActions(title).contains("SHADE")) << "xfwm4 offers no shade: nothing to test";
+    // As the title bar's shade button asks.
+    x.run("wmctrl", {"-i", "-r", QString::number(title), "-b", "add,shaded"});
+    ASSERT_TRUE(x.syncWithWindowManager());
+    EXPECT_TRUE(waitUntil([&] {
+        return x.isViewable(title) &&
+               !x.run("xprop", {"-id", QString::number(title), "_NET_WM_STATE"}).contains("SHADED");
+    })) << "the shaded title window stayed shaded";
+    program->kill();
+    program->waitForFinished(5000);
+}
+
 // Each window's client area in a session of the given window manager.
 struct Areas {
     QMargins frame;

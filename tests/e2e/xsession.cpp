@@ -2,16 +2,29 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cmath>
 #include <csignal>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -20,7 +33,121 @@ XSession& XSession::get() {
     return session;
 }
 
+namespace {
+
+const char* programOf(WindowManager wm) {
+    switch (wm) {
+    case WindowManager::Openbox:
+        return "openbox";
+    case WindowManager::Xfwm4:
+        return "xfwm4";
+    case WindowManager::Mutter:
+        return "mutter";
+    case WindowManager::Kwin:
+        return "kwin_x11";
+    case WindowManager::Sway:
+        return "sway";
+    }
+    return "";
+}
+
+const char* packageOf(WindowManager wm) {
+    return wm == WindowManager::Kwin ? "kwin-x11" : programOf(wm);
+}
+
+} // namespace
+
+std::optional<QString> XSession::unavailable(WindowManager wm) {
+    QStringList needed{programOf(wm)};
+    if (wm == WindowManager::Sway)
+        needed << "Xwayland"
+               << "xhost"
+               << "swaymsg";
+    for (const QString& program : needed)
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            return QString("%1 is not installed (Debian's %2; scripts/deps.sh installs it)")
+                .arg(program, program == "Xwayland" ? "xwayland"
+                              : program == "xhost"  ? "x11-xserver-utils"
+                                                    : packageOf(wm));
+    if (wm == WindowManager::Sway && ::geteuid() == 0 && !::getpwnam("nobody"))
+        return QString("sway refuses root, and there is no user \"nobody\" to run it as");
+    return std::nullopt;
+}
+
+std::optional<QString> XSession::startSway(int width, int height) {
+    // sway refuses root: as root, it runs as nobody, in a home of its own.
+    m_swayUser = ::geteuid();
+    m_swayGroup = ::getegid();
+    if (m_swayUser == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody)
+            return QString("sway refuses root, and there is no user \"nobody\"");
+        m_swayUser = nobody->pw_uid;
+        m_swayGroup = nobody->pw_gid;
+    }
+    m_swayHome = std::make_unique<QTemporaryDir>();
+    const QString home = m_swayHome->path();
+    const passwd* me = ::getpwuid(::geteuid());
+    const QString displayFile = home + "/display";
+    QFile config(home + "/config");
+    if (!config.open(QIODevice::WriteOnly))
+        return QString("cannot write sway's configuration in %1").arg(home);
+    // The X server lets the tests' user in (it runs as sway's), and says which display it is.
+    config.write(QString("output HEADLESS-1 mode %1x%2\n"
+                         "xwayland enable\n"
+                         "exec sh -c 'xhost +si:localuser:%3 >/dev/null && echo \"$DISPLAY\" > %4'\n")
+                     .arg(width)
+                     .arg(height)
+                     .arg(QString::fromLocal8Bit(me ? me->pw_name : "root"), displayFile)
+                     .toUtf8());
+    config.close();
+    QDir(home).mkdir("run");
+    for (const QString& path : {home, home + "/run", home + "/config"})
+        if (::chown(QFile::encodeName(path).constData(), m_swayUser, m_swayGroup) != 0)
+            return QString("cannot hand %1 to sway's user").arg(path);
+    ::chmod(QFile::encodeName(home + "/run").constData(), 0700);
+
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
+    env.insert("HOME", home);
+    env.insert("XDG_RUNTIME_DIR", home + "/run");
+    env.insert("WLR_BACKENDS", "headless");
+    env.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+    env.insert("WLR_RENDERER", "pixman");
+    m_wm.setProcessEnvironment(env);
+    const uid_t uid = m_swayUser;
+    const gid_t gid = m_swayGroup;
+    m_wm.setChildProcessModifier([uid, gid] {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+            ::_exit(126);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM); // after the change of user, which clears it
+    });
+    m_wm.setStandardOutputFile(QProcess::nullDevice());
+    m_wm.setStandardErrorFile(home + "/log");
+    m_wm.start("sway", {"-c", home + "/config"});
+    if (!m_wm.waitForStarted(5000))
+        return QString("sway cannot start (install Debian's sway): %1").arg(m_wm.errorString());
+    const QDeadlineTimer deadline(15000);
+    while (!QFile::exists(displayFile) || QFileInfo(displayFile).size() == 0) {
+        if (deadline.hasExpired() || m_wm.state() != QProcess::Running)
+            return QString("sway started no X server (its log: %1/log)").arg(home);
+        QThread::msleep(50);
+    }
+    QFile number(displayFile);
+    number.open(QIODevice::ReadOnly);
+    m_display = QString::fromLocal8Bit(number.readAll()).trimmed();
+    while (!deadline.hasExpired()) {
+        if (run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"))
+            return std::nullopt;
+        QThread::msleep(50);
+    }
+    return QString("sway's X server %1 never had its window manager").arg(m_display);
+}
+
 std::optional<QString> XSession::start(int width, int height, WindowManager wm) {
+    m_kind = wm;
+    if (wm == WindowManager::Sway)
+        return startSway(width, height);
     // The server and the window manager end with the tests, also when the tests crash.
     for (QProcess* p : {&m_server, &m_bus, &m_wm})
         p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -48,15 +175,20 @@ std::optional<QString> XSession::start(int width, int height, WindowManager wm) 
             return QString("dbus-daemon cannot start (install Debian's dbus): %1").arg(m_bus.errorString());
         env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(m_bus.readLine().trimmed()));
     }
-    const QString name = wm == WindowManager::Openbox ? "openbox" : "xfwm4";
+    const QString name = programOf(wm);
     m_wm.setProcessEnvironment(env);
     m_wm.setStandardErrorFile(QProcess::nullDevice());
     if (wm == WindowManager::Openbox)
         m_wm.start("openbox", {"--sm-disable"});
-    else
+    else if (wm == WindowManager::Xfwm4)
         m_wm.start("xfwm4", {"--compositor=off", "--sm-client-disable"});
+    else if (wm == WindowManager::Mutter)
+        m_wm.start("mutter", {"--x11", "--replace", "--sm-disable"});
+    else
+        m_wm.start("kwin_x11", {"--replace"});
     if (!m_wm.waitForStarted(5000))
-        return QString("%1 cannot start (install Debian's %1): %2").arg(name, m_wm.errorString());
+        return QString("%1 cannot start (install Debian's %2): %3")
+            .arg(name, packageOf(wm), m_wm.errorString());
     // The window manager is up once it has set its check window on the root.
     while (!deadline.hasExpired()) {
         QProcess prop;
@@ -120,6 +252,90 @@ std::unique_ptr<QProcess> XSession::launch(const QString& workingDir, const QStr
     p->start(QStringLiteral(POSTERS_PROGRAM), arguments);
     p->waitForStarted(5000);
     return p;
+}
+
+QString XSession::run(const QString& program, const QStringList& args) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    if (program == "swaymsg" && m_swayHome) {
+        // As sway's user, on its socket.
+        const QString runtime = m_swayHome->path() + "/run";
+        const QStringList sockets = QDir(runtime).entryList({"sway-ipc.*.sock"}, QDir::System);
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("SWAYSOCK", runtime + "/" + sockets.value(0));
+        const uid_t uid = m_swayUser;
+        const gid_t gid = m_swayGroup;
+        p.setChildProcessModifier([uid, gid] {
+            if (::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+                ::_exit(126);
+        });
+    }
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.waitForFinished(5000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+QProcessEnvironment XSession::waylandSession() const {
+    QProcessEnvironment env;
+    if (!m_swayHome)
+        return env;
+    const QString runtime = m_swayHome->path() + "/run";
+    const QStringList displays =
+        QDir(runtime).entryList({"wayland-*"}, QDir::System).filter(QRegularExpression("^wayland-\\d+$"));
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("WAYLAND_DISPLAY", displays.value(0));
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    return env;
+}
+
+void XSession::requestClose(quint64 window) const {
+    if (m_kind == WindowManager::Sway)
+        run("swaymsg", {QString("[id=%1] kill").arg(window)});
+    else
+        run("wmctrl", {"-i", "-c", QString::number(window)});
+}
+
+QStringList XSession::allowedActions(quint64 window) const {
+    // "_NET_WM_ALLOWED_ACTIONS(ATOM) = _NET_WM_ACTION_MOVE, _NET_WM_ACTION_CLOSE"
+    QStringList actions;
+    const QString out = run("xprop", {"-id", QString::number(window), "_NET_WM_ALLOWED_ACTIONS"});
+    for (const QString& part : out.section('=', 1).split(',', Qt::SkipEmptyParts))
+        actions << part.trimmed().remove("_NET_WM_ACTION_");
+    return actions;
+}
+
+quint64 XSession::transientFor(quint64 window) const {
+    // "WM_TRANSIENT_FOR(WINDOW): window id # 0x400108"
+    const QString out = run("xprop", {"-id", QString::number(window), "WM_TRANSIENT_FOR"});
+    return out.contains('#') ? out.section('#', 1).trimmed().toULongLong(nullptr, 16) : 0;
+}
+
+quint64 XSession::focusWindow() const {
+    return xdotool({"getwindowfocus", "-f"}).toULongLong();
+}
+
+XSession::SwayView XSession::swayView(quint64 window) const {
+    SwayView view;
+    const QJsonDocument tree = QJsonDocument::fromJson(run("swaymsg", {"-t", "get_tree"}).toUtf8());
+    std::function<void(const QJsonObject&, bool)> walk = [&](const QJsonObject& node, bool floating) {
+        if (quint64(node.value("window").toDouble()) == window) {
+            view = {.found = true,
+                    .visible = node.value("visible").toBool(),
+                    .fullScreen = node.value("fullscreen_mode").toInt() != 0,
+                    .floating = floating,
+                    .border = node.value("border").toString()};
+            return;
+        }
+        for (const QJsonValue child : node.value("nodes").toArray())
+            walk(child.toObject(), false);
+        for (const QJsonValue child : node.value("floating_nodes").toArray())
+            walk(child.toObject(), true);
+    };
+    walk(tree.object(), false);
+    return view;
 }
 
 QString XSession::xdotool(const QStringList& args) const {

@@ -1,5 +1,6 @@
-// A real X session for tests of the built program: an Xvfb server with the openbox window manager,
-// the program started in it, real input through xdotool, and screenshots of the screen.
+// A real X session for tests of the built program: an Xvfb server with the openbox window manager
+// (or xfwm4, mutter, kwin_x11; or a headless sway with its Xwayland), the program started in it,
+// real input through xdotool, and screenshots of the screen.
 #pragma once
 
 #include <QImage>
@@ -11,14 +12,16 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/types.h>
 
 namespace e2e {
 
-enum class WindowManager { Openbox, Xfwm4 };
+enum class WindowManager { Openbox, Xfwm4, Mutter, Kwin, Sway };
 
 class XSession {
 public:
@@ -27,9 +30,13 @@ public:
     static XSession& get();
     ~XSession() { stop(); }
     // Starts Xvfb and the window manager (xfwm4 with a D-Bus session of its own, for its settings);
-    // returns an error text where either cannot start.
+    // returns an error text where either cannot start. sway is a compositor with an X server of its
+    // own (Xwayland, no Xvfb), started on a headless output as an unprivileged user (it refuses
+    // root): as "nobody" where the tests run as root.
     std::optional<QString> start(int width = 1024, int height = 768,
                                  WindowManager wm = WindowManager::Openbox);
+    // Why the window manager cannot run here (not installed...), or nothing where it can.
+    static std::optional<QString> unavailable(WindowManager wm);
     void stop();
     QString display() const { return m_display; }
 
@@ -71,14 +78,42 @@ public:
     // Returns once the window manager has handled every request that reached the server before
     // this call (a change it answers on the root, made and undone); false where it never answered.
     bool syncWithWindowManager(int ms = 5000) const;
+    // Asks the window manager to close the window, as a task bar or its own key does (_NET_CLOSE_WINDOW;
+    // sway's kill).
+    void requestClose(quint64 window) const;
+    // What the window manager allows the user to do with the window (_NET_WM_ALLOWED_ACTIONS, without
+    // the prefix: "MOVE", "MINIMIZE", "CLOSE"...).
+    QStringList allowedActions(quint64 window) const;
+    // The window a window is transient for (WM_TRANSIENT_FOR), or 0.
+    quint64 transientFor(quint64 window) const;
+    // The window that has the keyboard focus.
+    quint64 focusWindow() const;
+    // sway's view of a window: whether it shows it, full screen, floating, and its border.
+    struct SwayView {
+        bool found = false, visible = false, fullScreen = false, floating = false;
+        QString border;
+    };
+    SwayView swayView(quint64 window) const;
+    // sway's Wayland display (WAYLAND_DISPLAY and XDG_RUNTIME_DIR), for a program started as in a
+    // Wayland session; empty for the X window managers.
+    QProcessEnvironment waylandSession() const;
+    // Runs a program with the session's display (as the compositor's user for sway's own
+    // swaymsg); returns its standard output.
+    QString run(const QString& program, const QStringList& args) const;
     // Runs xdotool with the session's display; returns its standard output.
     QString xdotool(const QStringList& args) const;
 
 private:
+    std::optional<QString> startSway(int width, int height);
+
     QProcess m_server;
     QProcess m_bus;
     QProcess m_wm;
     QString m_display;
+    WindowManager m_kind = WindowManager::Openbox;
+    std::unique_ptr<QTemporaryDir> m_swayHome; // its configuration and runtime folder
+    uid_t m_swayUser = 0;
+    gid_t m_swayGroup = 0;
 };
 
 // Where a point of a window's client area, given in twips, lies on the screen.

@@ -1,0 +1,251 @@
+// The windows under the window managers of the desktops schools run beyond openbox and xfwm4:
+// GNOME's (mutter, X11), KDE's (kwin_x11) and a tiling compositor (sway, the program through its
+// Xwayland). Each journey checks the title window's size and place, the backdrop behind the main
+// menu with the keys still at the menu, and a close request.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "pack.h"
+#include "xsession.h"
+
+namespace {
+
+using e2e::centreOf;
+using e2e::WindowManager;
+using e2e::XSession;
+
+bool waitUntil(const std::function<bool()>& condition, int ms = 5000) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (condition())
+            return true;
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+// The program's windows among the managed ones, from the bottom of the stack to the top.
+QList<quint64> stackOf(const XSession& x, std::initializer_list<quint64> windows) {
+    QList<quint64> out;
+    for (quint64 w : x.stacking())
+        if (std::find(windows.begin(), windows.end(), w) != windows.end())
+            out.append(w);
+    return out;
+}
+
+QString describe(const QRect& r) {
+    return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// Whether `window` is shown in front of the backdrop: in sway's own view of what it shows (the
+// backdrop is full screen there), elsewhere in the window manager's stacking.
+bool inFrontOf(const XSession& x, WindowManager wm, quint64 window, quint64 backdrop) {
+    if (wm == WindowManager::Sway)
+        return x.swayView(window).visible && x.swayView(backdrop).fullScreen;
+    return stackOf(x, {backdrop, window}) == QList<quint64>{backdrop, window};
+}
+
+class Desktop : public testing::TestWithParam<WindowManager> {};
+
+TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWayOut) {
+    const WindowManager wm = GetParam();
+    if (const auto why = XSession::unavailable(wm))
+        GTEST_SKIP() << qPrintable(*why);
+    XSession x;
+    if (const auto error = x.start(1024, 768, wm))
+        FAIL() << qPrintable(*error);
+    fixture::Pack pack;
+    auto program = x.launch(pack.dir());
+    const qint64 pid = program->processId();
+    const QSize screen = x.screenSize();
+    ASSERT_EQ(screen, QSize(1024, 768));
+
+    // The title window: its definition's client area, centred on the screen with the frame the
+    // window manager draws round it (none in sway, which never tells one), and unmovable.
+    const quint64 title = x.waitForWindow(pid, "^ $");
+    ASSERT_NE(title, 0u) << "no title window";
+    EXPECT_EQ(x.geometry(title).size(), QSize(362, 444));
+    const auto centred = [&](quint64 w) {
+        const QRect f = x.frameGeometry(w);
+        return std::abs(f.left() - (screen.width() - f.width()) / 2) <= 1 &&
+               std::abs(f.top() - (screen.height() - f.height()) / 2) <= 1;
+    };
+    EXPECT_TRUE(waitUntil([&] { return centred(title); }))
+        << "the title window's frame is " << qPrintable(describe(x.frameGeometry(title)));
+    if (wm != WindowManager::Sway) {
+        EXPECT_FALSE(x.allowedActions(title).contains("MOVE"))
+            << qPrintable(x.allowedActions(title).join(' '));
+    }
+
+    const QString titleSeen = QString("title %1 (frame %2), offers: %3")
+                                  .arg(describe(x.geometry(title)), describe(x.frameGeometry(title)),
+                                       x.allowedActions(title).join(' '));
+
+    // The main menu keeps the outer size its Load gives it, 12000 x 9000 twips.
+    quint64 menu = e2e::passTitleWindow(x, pid);
+    ASSERT_NE(menu, 0u) << "no main menu";
+    const QMargins frame = x.frameOf(menu).value_or(QMargins());
+    const QRect client = x.geometry(menu);
+    EXPECT_EQ(client.size(), QSize(800 - frame.left() - frame.right(), 600 - frame.top() - frame.bottom()));
+
+    // A minimised menu that has no minimise button comes back (sway minimises nothing).
+    if (wm != WindowManager::Sway) {
+        x.xdotool({"windowminimize", QString::number(menu)});
+        EXPECT_TRUE(waitUntil([&] { return x.isViewable(menu); })) << "the minimised menu stayed away";
+    }
+
+    // "Hide Desktop": the backdrop covers the screen, behind the menu, and the keys stay at the menu.
+    x.click(centreOf(client, 120, 240, 1935, 375));
+    const quint64 grey = x.waitForWindow(pid, "^Form1$");
+    ASSERT_NE(grey, 0u) << "no backdrop";
+    EXPECT_TRUE(waitUntil([&] { return x.geometry(grey) == QRect(QPoint(0, 0), screen); }))
+        << "the backdrop is " << qPrintable(describe(x.geometry(grey)));
+    EXPECT_TRUE(waitUntil([&] { return inFrontOf(x, wm, menu, grey); }))
+        << "the backdrop is not behind the menu";
+    EXPECT_TRUE(waitUntil([&] { return x.focusWindow() == menu; }))
+        << "the focus is at " << x.focusWindow() << ", not at the menu " << menu;
+
+    std::printf("%s, menu inside %dx%d, backdrop %s\n", qPrintable(titleSeen), client.width(),
+                client.height(), qPrintable(describe(x.geometry(grey))));
+
+    // Escape reaches the menu: it asks to confirm the exit, in front of the backdrop, with the keys.
+    x.key("Escape");
+    const quint64 confirm = x.waitForWindow(pid, "^ $");
+    ASSERT_NE(confirm, 0u) << "Escape after \"Hide Desktop\" showed no exit confirmation";
+    EXPECT_TRUE(x.waitForNoWindow(pid, "^Vendaro$"));
+    // Its caption is its own: kwin adds " <2>" to the name it shows where another window it manages
+    // has the same caption.
+    EXPECT_FALSE(x.run("xprop", {"-id", QString::number(confirm), "_NET_WM_VISIBLE_NAME"}).contains('<'));
+    EXPECT_TRUE(waitUntil([&] { return inFrontOf(x, wm, confirm, grey); }))
+        << "the exit confirmation is not in front of the backdrop";
+    // (sway gives a window mapped in front of a full-screen one no focus, and takes back what the
+    // program gives it: the exit confirmation there has the keys only once clicked.)
+    if (wm != WindowManager::Sway) {
+        EXPECT_TRUE(waitUntil([&] { return x.focusWindow() == confirm; }))
+            << "the focus is at " << x.focusWindow() << ", not at the exit confirmation " << confirm;
+    }
+
+    // A close request that the window manager passes on ends the program, as the window's own
+    // "Exit" does; kwin passes none on, as the window's hints (no close) ask.
+    x.requestClose(confirm);
+    if (wm == WindowManager::Kwin) {
+        EXPECT_FALSE(x.allowedActions(confirm).contains("CLOSE"));
+        ASSERT_TRUE(x.syncWithWindowManager());
+        EXPECT_FALSE(e2e::waitForExit(*program, 500).has_value()) << "kwin closed a window that has no close";
+        EXPECT_TRUE(x.isViewable(confirm));
+        program->kill();
+        program->waitForFinished(5000);
+        return;
+    }
+    const auto status = e2e::waitForExit(*program);
+    ASSERT_TRUE(status.has_value()) << "still running after the close request";
+    EXPECT_EQ(*status, 0);
+}
+
+// In a Wayland session with an X server beside it (Xwayland), the program runs on the X server
+// where QT_QPA_PLATFORM names none: Qt on its own would take Wayland there, where the windows
+// cannot be placed.
+TEST(WaylandSession, TheProgramRunsOnItsXServer) {
+    if (const auto why = XSession::unavailable(WindowManager::Sway))
+        GTEST_SKIP() << qPrintable(*why);
+    if (QFileInfo(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so")
+            .exists() == false)
+        GTEST_SKIP()
+            << "Qt's Wayland platform is not installed (Debian's qt6-wayland; scripts/deps.sh installs it)";
+    XSession x;
+    if (const auto error = x.start(1024, 768, WindowManager::Sway))
+        FAIL() << qPrintable(*error);
+    fixture::Pack pack;
+    QProcessEnvironment env = x.environment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert(x.waylandSession());
+    QProcess program;
+    const auto ended = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished(5000);
+    });
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(pack.dir());
+    program.start(QStringLiteral(POSTERS_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const quint64 title = x.waitForWindow(program.processId(), "^ $");
+    ASSERT_NE(title, 0u) << "no title window on the X server";
+    EXPECT_EQ(x.geometry(title).size(), QSize(362, 444));
+}
+
+// What the window manager is told of a window with a control box and of one without: the first
+// offers a close (and a move), and the close reaches its QueryUnload; the second offers neither.
+// mutter and kwin say what they offer in _NET_WM_ALLOWED_ACTIONS.
+class Hints : public testing::TestWithParam<WindowManager> {};
+
+TEST_P(Hints, AControlBoxOffersACloseThatReachesQueryUnloadAndAWindowWithoutOffersNone) {
+    const WindowManager wm = GetParam();
+    if (const auto why = XSession::unavailable(wm))
+        GTEST_SKIP() << qPrintable(*why);
+    XSession x;
+    if (const auto error = x.start(1024, 768, wm))
+        FAIL() << qPrintable(*error);
+    QProcess probe;
+    const auto ended = qScopeGuard([&] {
+        probe.kill();
+        probe.waitForFinished(5000);
+    });
+    probe.setProcessEnvironment(x.environment());
+    probe.start(QStringLiteral(HINTS_PROBE), {});
+    ASSERT_TRUE(probe.waitForStarted(5000));
+    const quint64 boxed = x.waitForWindow(probe.processId(), "^Boxed$");
+    const quint64 fixed = x.waitForWindow(probe.processId(), "^Fixed$");
+    ASSERT_NE(boxed, 0u);
+    ASSERT_NE(fixed, 0u);
+    // Set once the window manager manages them.
+    ASSERT_TRUE(
+        waitUntil([&] { return !x.allowedActions(boxed).isEmpty() && !x.allowedActions(fixed).isEmpty(); }));
+    const QStringList offered = x.allowedActions(boxed), offeredWithout = x.allowedActions(fixed);
+    EXPECT_TRUE(offered.contains("CLOSE")) << qPrintable(offered.join(' '));
+    EXPECT_TRUE(offered.contains("MOVE")) << qPrintable(offered.join(' '));
+    EXPECT_FALSE(offeredWithout.contains("CLOSE")) << qPrintable(offeredWithout.join(' '));
+    EXPECT_FALSE(offeredWithout.contains("MOVE")) << qPrintable(offeredWithout.join(' '));
+
+    // The window manager's close, as its title bar's close button asks for it.
+    x.requestClose(boxed);
+    const auto status = e2e::waitForExit(probe);
+    ASSERT_TRUE(status.has_value()) << "the close request did not reach the window";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed(), "QueryUnload Boxed");
+}
+
+std::string nameOf(const testing::TestParamInfo<WindowManager>& info) {
+    switch (info.param) {
+    case WindowManager::Openbox:
+        return "openbox";
+    case WindowManager::Xfwm4:
+        return "xfwm4";
+    case WindowManager::Mutter:
+        return "mutter";
+    case WindowManager::Kwin:
+        return "kwin";
+    case WindowManager::Sway:
+        return "sway";
+    }
+    return "";
+}
+
+// One instance for each, so that each is a journey of its own that skips where its tool is missing.
+INSTANTIATE_TEST_SUITE_P(Openbox, Desktop, testing::Values(WindowManager::Openbox), nameOf);
+INSTANTIATE_TEST_SUITE_P(Xfwm4, Desktop, testing::Values(WindowManager::Xfwm4), nameOf);
+INSTANTIATE_TEST_SUITE_P(Mutter, Desktop, testing::Values(WindowManager::Mutter), nameOf);
+INSTANTIATE_TEST_SUITE_P(Kwin, Desktop, testing::Values(WindowManager::Kwin), nameOf);
+INSTANTIATE_TEST_SUITE_P(Sway, Desktop, testing::Values(WindowManager::Sway), nameOf);
+INSTANTIATE_TEST_SUITE_P(WindowManagerHints, Hints,
+                         testing::Values(WindowManager::Mutter, WindowManager::Kwin), nameOf);
+
+} // namespace
