@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -751,9 +752,10 @@ TEST_F(RuntimeTest, TheScreenPointerIsTheHourglassOrTheDefault) {
 // set and set back within one event (a window's set-up does so), it never shows; left set, it shows
 // from the event's end until it is set back.
 TEST_F(RuntimeTest, TheHourglassShowsOnceTheEventThatSetItEnds) {
-    const auto shown = [] {
+    // The override cursor's shape, or none.
+    const auto shown = []() -> std::optional<Qt::CursorShape> {
         const QCursor* c = QGuiApplication::overrideCursor();
-        return c ? c->shape() : Qt::CursorShape(-1);
+        return c ? std::optional(c->shape()) : std::nullopt;
     };
     dispatch([] {
         Screen::setMousePointer(11);
@@ -766,7 +768,7 @@ TEST_F(RuntimeTest, TheHourglassShowsOnceTheEventThatSetItEnds) {
     EXPECT_EQ(shown(), Qt::WaitCursor);
     EXPECT_EQ(Screen::mousePointer(), 11);
     // Set again by a later event, it stays up through that event; set back, it goes at once.
-    Qt::CursorShape during = Qt::ArrowCursor, afterReset = Qt::ArrowCursor;
+    std::optional<Qt::CursorShape> during, afterReset = Qt::ArrowCursor;
     dispatch([&] {
         Screen::setMousePointer(11);
         during = shown();
@@ -774,11 +776,11 @@ TEST_F(RuntimeTest, TheHourglassShowsOnceTheEventThatSetItEnds) {
         afterReset = shown();
     });
     EXPECT_EQ(during, Qt::WaitCursor);
-    EXPECT_EQ(afterReset, Qt::CursorShape(-1));
+    EXPECT_EQ(afterReset, std::nullopt);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // An event that fails with it set: the message comes with the default pointer, and so does the end.
-    Qt::CursorShape atMessage = Qt::WaitCursor;
+    std::optional<Qt::CursorShape> atMessage = Qt::WaitCursor;
     forms::setFailureReporter([&](const std::string& m) {
         failures.push_back(m);
         atMessage = shown();
@@ -788,7 +790,7 @@ TEST_F(RuntimeTest, TheHourglassShowsOnceTheEventThatSetItEnds) {
         throw Failure("the Load failed");
     });
     EXPECT_EQ(failures, std::vector<std::string>{"the Load failed"});
-    EXPECT_EQ(atMessage, Qt::CursorShape(-1));
+    EXPECT_EQ(atMessage, std::nullopt);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
