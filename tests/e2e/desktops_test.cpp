@@ -132,12 +132,8 @@ TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWa
     EXPECT_FALSE(x.run("xprop", {"-id", QString::number(confirm), "_NET_WM_VISIBLE_NAME"}).contains('<'));
     EXPECT_TRUE(waitUntil([&] { return inFrontOf(x, wm, confirm, grey); }))
         << "the exit confirmation is not in front of the backdrop";
-    // (sway gives a window mapped in front of a full-screen one no focus, and takes back what the
-    // program gives it: the exit confirmation there has the keys only once clicked.)
-    if (wm != WindowManager::Sway) {
-        EXPECT_TRUE(waitUntil([&] { return x.focusWindow() == confirm; }))
-            << "the focus is at " << x.focusWindow() << ", not at the exit confirmation " << confirm;
-    }
+    EXPECT_TRUE(waitUntil([&] { return x.focusWindow() == confirm; }))
+        << "the focus is at " << x.focusWindow() << ", not at the exit confirmation " << confirm;
 
     // A close request that the window manager passes on ends the program, as the window's own
     // "Exit" does; kwin passes none on, as the window's hints (no close) ask.
