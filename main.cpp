@@ -3,23 +3,25 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "platform/forms.h"
 #include "start/allwindows.h"
 #include "start/commandline.h"
 #include "start/packcheck.h"
 #include "start/packsearch.h"
-#include "platform/forms.h"
+#include "start/screens.h"
 #include "start/zoom.h"
 
 namespace {
@@ -30,13 +32,16 @@ void nameTheProgram() {
 }
 
 int check(int& argc, char** argv) {
-    // Pictures are decoded as the windows decode them, with no display, and each file read as it is
-    // named: at a desktop's scale factor the loader would read the larger twin in its place.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_SCALE_FACTOR", "1");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    QGuiApplication app(argc, argv);
+    // Pictures are decoded as the windows decode them, by the same loader, with no display and no
+    // GUI application: a file check draws nothing and needs no fonts. Without a screen each file is
+    // read as it is named (the loader reads the larger twin in its place only on a screen that scales).
+    QCoreApplication app(argc, argv);
     nameTheProgram();
+    // One picture after another, each file's bytes and then its pixels: memory a picture gives back
+    // stays with the process for the next, instead of going back to the system and being faulted in
+    // afresh (half the check's page faults, a sixth of its time).
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     const PackCheck result = checkPack();
     for (const std::string& problem : result.problems)
         std::printf("%s\n", problem.c_str());
@@ -61,6 +66,12 @@ QByteArray rawArgument(int argc, char** argv, const QString& decoded) {
     return QFile::encodeName(decoded);
 }
 
+std::string capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = char(text[0] - 'a' + 'A');
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +86,15 @@ int main(int argc, char** argv) {
         if (!parsed.options)
             return parsed.exitStatus;
         options = *parsed.options;
+        // A bad zoom is a bad setting like any other, also for the check, which has no use for it.
+        if (options.check)
+            try {
+                if (const auto text = zoom::setting(options.zoom))
+                    zoom::parse(*text);
+            } catch (const std::invalid_argument& e) {
+                std::fprintf(stderr, "posters: %s\n", e.what());
+                return 2;
+            }
         const PackFound found = findPack({
             .named = rawArgument(argc, argv, options.pack),
             .environment = qgetenv("POSTERS_PACK"),
@@ -84,6 +104,19 @@ int main(int argc, char** argv) {
         });
         pack = found.folder;
         message = found.message;
+    }
+    // Every application object from here on (the screens' list, a message box, the windows) goes to
+    // the display the windows will use.
+    forms::preferX11();
+    // The screens are listed wherever the program is started, with a pack or without.
+    if (!options.check && screens::setting(options.screen) == "list") {
+        if (!forms::displayNamed()) {
+            std::fprintf(stderr, "posters: there is no display to list the screens of (DISPLAY and "
+                                 "WAYLAND_DISPLAY are not set).\n");
+            return 1;
+        }
+        std::fputs(screens::listing(screens::ask(argc, argv)).c_str(), stdout);
+        return 0;
     }
     // Every relative path the windows read, and every document they open, resolves inside the pack.
     if (pack && *pack != "." && chdir(pack->constData()) != 0) {
@@ -107,20 +140,56 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
             ? std::optional<std::string>(qgetenv("QT_SCALE_FACTOR").toStdString())
             : std::nullopt;
+    // A bad zoom is a mistake whether or not there is a display; with one, it is shown in a box too.
+    const std::optional<std::string> zoomSetting = zoom::setting(options.zoom);
+    const std::optional<std::string> screenSetting = screens::setting(options.screen);
     try {
-        if (!forms::displayNamed()) {
-            if (const auto text = zoom::setting(options.zoom))
-                zoom::parse(*text); // a bad setting is a mistake whether or not there is a display
-            std::fprintf(stderr, "posters: there is no display to show the windows on (DISPLAY and "
-                                 "WAYLAND_DISPLAY are not set).\n");
-            return 1;
-        }
-        if (zoom::apply(options.zoom, argc, argv))
-            forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
+        if (zoomSetting)
+            zoom::parse(*zoomSetting);
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "posters: %s\n", e.what());
-        return 2;
+        if (!forms::displayNamed()) {
+            std::fprintf(stderr, "posters: %s\n", e.what());
+            return 2;
+        }
+        return forms::failBeforeStart(argc, argv, capitalised(e.what()) + ".", 2);
     }
+    if (!forms::displayNamed()) {
+        std::fprintf(stderr, "posters: there is no display to show the windows on (DISPLAY and "
+                             "WAYLAND_DISPLAY are not set).\n");
+        return 1;
+    }
+    // The screens are asked for only where a setting needs them: with neither, Qt's primary screen.
+    if (zoomSetting || screenSetting) {
+        const std::vector<screens::Info> all = screens::ask(argc, argv);
+        std::optional<std::size_t> chosen;
+        if (screenSetting) {
+            const screens::Choice choice = screens::choose(all, *screenSetting);
+            if (!choice.index)
+                return forms::failBeforeStart(argc, argv, choice.message, 2);
+            chosen = choice.index;
+        } else if (!all.empty()) {
+            chosen = screens::primaryOf(all);
+        }
+        try {
+            zoom::ScreenArea area;
+            if (chosen)
+                area = {.available = all[*chosen].available,
+                        .desktopRatio = all[*chosen].desktopRatio,
+                        .name = all[*chosen].name};
+            if (const auto applied = zoom::apply(zoomSetting, area)) {
+                if (!applied->reduced.empty())
+                    std::fprintf(stderr, "posters: %s.\n", applied->reduced.c_str());
+                forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
+            }
+        } catch (const std::invalid_argument& e) {
+            return forms::failBeforeStart(argc, argv, capitalised(e.what()) + ".", 2);
+        }
+        if (screenSetting && chosen)
+            forms::useScreen(all[*chosen].name);
+    }
+    // A second start (a second click on the launcher) brings the running viewer forward instead.
+    if (forms::handedToRunningViewer())
+        return 0;
     registerAllWindows();
     return forms::run(argc, argv, "Titlefrm");
 }

@@ -1,6 +1,7 @@
 #include "app/titlefrm.h"
 
 #include "app/colors.h"
+#include "app/help.h"
 #include "app/module1.h"
 #include "app/packfiles.h"
 
@@ -11,6 +12,7 @@ namespace {
 constexpr Font kTitleFont{"Times New Roman", 26.25, true};
 constexpr Font kNoticeFont{"Arial", 6.75, false};
 constexpr std::string_view kTitle = "Quorlin Posters Demo"; // also what a screen reader calls the window
+constexpr std::string_view kExitQuestion = "Quorlin Posters Demo: exit the program?";
 
 // clang-format off
 constexpr ControlDef kControls[] = {
@@ -23,7 +25,13 @@ constexpr ControlDef kControls[] = {
      .caption = "Tessellon", .foreColor = 0x0000FFFF, .backStyle = 0, .alignment = 2, .font = kTitleFont,
      .container = "Frame1"},
     {.kind = Kind::PictureBox, .name = "Picture1", .left = 600, .top = 1500, .width = 4260, .height = 4260,
-     .borderStyle = 1, .autoSize = true, .container = "Frame1", .tabIndex = 2},
+     .borderStyle = 1, .autoSize = true, .container = "Frame1", .tabIndex = 2,
+     .accessibleName = "Nine of the posters",
+     .description = "Nine of the posters in three rows of three on a dark blue background. Top row: the "
+                    "sunflower, the Baravelle spirals and the Fibonacci spiral. Middle row: Pascal's "
+                    "triangle in twos, the fractal of squares on corners and the tiling of big and small "
+                    "squares. Bottom row: twelve squares turning round a corner, the pentominoes on an "
+                    "eight by eight board and the Islamic star pattern."},
     {.kind = Kind::Label, .name = "Label3", .left = 360, .top = 5370, .width = 4695, .height = 615,
      .caption = "Posters by the Tessellon team", .foreColor = 0x00FF0000, .backStyle = 0, .alignment = 2,
      .font = {"Times New Roman", 15.75, false}, .visible = false, .container = "Frame1"},
@@ -39,6 +47,10 @@ constexpr ControlDef kControls[] = {
      .foreColor = 0x0000FFFF, .backStyle = 0, .alignment = 2, .font = kNoticeFont, .container = "Frame1"},
 };
 // clang-format on
+
+// As a sighted reader takes it: the title, the picture, the buttons, the notices.
+constexpr ReadingItem kReadingOrder[] = {{"Label4"},   {"Picture1"}, {"Label3"}, {"Command1"},
+                                         {"Command2"}, {"Label2"},   {"Label1"}};
 
 constexpr std::string_view kOpening = packfiles::kOpening;
 
@@ -71,10 +83,18 @@ void Command2_Click(Form&, int) {
 // Escape takes the exit confirmation's way back, "Cancel". On the opening window it does nothing: it
 // would end the program, and ending is no step back that a stray key (a remote's start and stop
 // button sends Escape) should take.
-void Form_KeyDown(Form& me, int, int& keyCode, int) {
+constexpr help::KeyRow kKeyRows[] = {
+    {"Escape", "on the exit confirmation, \"Cancel\"; on the opening window nothing"},
+    {"F1", "this help"},
+};
+
+void Form_KeyDown(Form& me, int, int& keyCode, int shift) {
     if (keyCode == key::Escape && me.ctl("Command1").caption() == "Cancel") {
         keyCode = 0;
         Command1_Click(me, -1);
+    } else if (keyCode == key::F(1) && !(shift & (kCtrlMask | kAltMask))) {
+        keyCode = 0;
+        help::open(me, {"title window", kKeyRows});
     }
 }
 
@@ -105,7 +125,18 @@ const FormDef titlefrmForm{
     .focus = "Command1",
     .keyPreview = true,
     .accessibleName = kTitle,
+    .readingOrder = kReadingOrder,
     .controls = kControls,
     .load = Form_Load,
     .handlers = kHandlers,
 };
+
+namespace titlefrm {
+
+void askToExit() {
+    Form me = form("Titlefrm");
+    me.ctl("Command1").setCaption("Cancel");
+    me.setAccessibleName(kExitQuestion);
+}
+
+} // namespace titlefrm

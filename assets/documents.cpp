@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "baravelle.h"
 #include "catalogue.h"
+#include "diagrams.h"
 #include "posterart.h"
 #include "rtf.h"
 #include "sunflower.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <span>
@@ -40,73 +42,122 @@ QString degrees(double v) {
 
 const QString kPackName = QStringLiteral("Quorlin Posters Demo");
 
-// A worksheet leaves room for an answer under every text that asks a question or tells the pupil to
-// work something out; the others set up an activity or say what to look at.
-bool asksForAnswer(const QString& text) {
-    static const QStringList kWorkItOut = {QStringLiteral("Calculate "), QStringLiteral("Explain "),
-                                           QStringLiteral("Express "), QStringLiteral("Find out ")};
-    return text.contains(QLatin1Char('?')) ||
-           std::any_of(kWorkItOut.begin(), kWorkItOut.end(),
-                       [&](const QString& v) { return text.startsWith(v); });
+// What a worksheet makes of a text of a question page (by its page and label): a question or task
+// of its own, numbered within its page, with so many ruled lines for the answer as it asks for. The
+// texts without an entry set the scene.
+struct Work {
+    std::size_t page, label;
+    int lines;
+};
+
+// A diagram shown under a text of a question page, before the lines for its answer.
+struct Diagram {
+    std::size_t page, label;
+    QImage (*draw)();
+    int widthTwips;
+    const char* caption;
+};
+
+// The number a question goes by, so that "do 3b" can be said: the page's number alone where the page
+// holds one question, with a letter for each of several.
+QString questionNumber(std::span<const Work> work, std::size_t page, std::size_t label) {
+    int count = 0, index = -1;
+    for (const Work& w : work)
+        if (w.page == page) {
+            if (w.label == label)
+                index = count;
+            ++count;
+        }
+    if (index < 0)
+        return {};
+    const QString n = QString::number(page + 1);
+    return count == 1 ? n : n + QChar(char16_t(u'a' + index));
 }
 
-constexpr int kAnswerSpace = 1440; // twips: an inch, four or five lines of handwriting
-
 // Each page of questions under its heading, kept together on one sheet of paper.
-void questionPages(RtfDocument& doc, std::span<const posters::PageTexts> pages,
-                   const std::function<void(RtfDocument&, std::size_t)>& afterPage = {}) {
+void questionPages(RtfDocument& doc, std::span<const posters::PageTexts> pages, std::span<const Work> work,
+                   std::span<const Diagram> diagrams) {
     for (std::size_t page = 0; page < pages.size(); ++page) {
         doc.beginKeepTogether();
         doc.subheading(QStringLiteral("Questions %1").arg(page + 1));
-        for (std::string_view text : pages[page])
-            if (!text.empty()) {
-                doc.question(str(text));
-                if (asksForAnswer(str(text)))
-                    doc.answerSpace(kAnswerSpace);
-            }
-        if (afterPage)
-            afterPage(doc, page);
+        for (std::size_t label = 0; label < pages[page].size(); ++label) {
+            const std::string_view text = pages[page][label];
+            if (text.empty())
+                continue;
+            const auto task = std::find_if(work.begin(), work.end(),
+                                           [&](const Work& w) { return w.page == page && w.label == label; });
+            if (task == work.end())
+                doc.context(str(text));
+            else
+                doc.task(questionNumber(work, page, label), str(text));
+            for (const Diagram& d : diagrams)
+                if (d.page == page && d.label == label) {
+                    doc.picture(d.draw(), d.widthTwips);
+                    if (d.caption)
+                        doc.caption(QString::fromUtf8(d.caption));
+                }
+            if (task != work.end() && task->lines > 0)
+                doc.ruledLines(task->lines);
+        }
         doc.endKeepTogether();
     }
 }
 
-// The two small diagrams of the Baravelle question pages, drawn from the same geometry.
-QImage foldingFigure(int side) {
-    QImage image(side, side, QImage::Format_ARGB32);
+QImage smallFoldingFigure() {
+    return foldingFigure(240);
+}
+
+// The poster's picture as it prints, where colours that print as one grey are told apart.
+QImage printedPoster(int number) {
+    QImage image(600, 600, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double m = side * 0.08, s = side - 2 * m;
-    p.setPen(QPen(Qt::black, std::max(1.0, side / 120.0)));
-    p.drawRect(QRectF(m, m, s, s));
-    p.drawLine(QPointF(m + s / 2, m), QPointF(m + s / 2, m + s)); // lines of symmetry
-    p.drawLine(QPointF(m, m + s / 2), QPointF(m + s, m + s / 2));
-    p.drawLine(QPointF(m, m), QPointF(m + s, m + s)); // diagonals
-    p.drawLine(QPointF(m + s, m), QPointF(m, m + s));
-    QPolygonF folded; // the square that folding the corners in makes
-    folded << QPointF(m + s / 2, m) << QPointF(m + s, m + s / 2) << QPointF(m + s / 2, m + s)
-           << QPointF(m, m + s / 2);
-    p.setPen(QPen(QColor(0, 0, 255), std::max(1.5, side / 80.0)));
-    p.drawPolygon(folded);
+    drawPoster(p, number, QRectF(0, 0, 600, 600), Medium::Print);
     return image;
 }
 
-QImage nestedFigure(int side) {
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double m = side * 0.08, s = side - 2 * m;
-    p.setPen(QPen(Qt::black, std::max(1.0, side / 120.0)));
-    const std::vector<QPolygonF> squares = baravelle::squares();
-    for (std::size_t i = 0; i < 4; ++i) {
-        QPolygonF poly;
-        for (QPointF q : squares[i])
-            poly << QPointF(m + q.x() * s, m + q.y() * s);
-        p.drawPolygon(poly);
-    }
-    return image;
-}
+// Lines for each answer in proportion to what it asks: a word or a number, a sentence or two of
+// reasons, an open investigation.
+constexpr std::array<Work, 7> kSunflowerWork = {{
+    {0, 2, 2}, // how many squares in a ring
+    {1, 3, 3}, // the angle of rotation, with the working
+    {1, 4, 3}, // the centre of rotation
+    {2, 1, 3}, // the external angle, calculated
+    {2, 2, 4}, // the arrowhead's four angles
+    {2, 4, 7}, // all you can find out
+    {3, 2, 2}, // one word
+}};
+
+const std::array<Diagram, 1> kSunflowerDiagrams = {{
+    {2, 2, arrowheadDiagram, 4680,
+     "One arrowhead enlarged, between the squares around it: find the angles a, b, c and d."},
+}};
+
+constexpr std::array<Work, 14> kBaravelleWork = {{
+    {0, 0, 0}, // make the square: done with the paper
+    {0, 1, 4}, // the relation of the two squares, and why
+    {1, 0, 2}, // the triangles: name them, then explain
+    {1, 1, 2},
+    {1, 2, 4},
+    {1, 3, 2},
+    {1, 5, 4},
+    {2, 4, 3}, // how much bigger
+    {3, 0, 0}, // draw the squares: on the template
+    {3, 1, 3}, // the areas of the squares
+    {3, 3, 3}, // the triangles as fractions
+    {4, 2, 4}, // the area of the spiral, with the working
+    {5, 0, 0}, // continue the spiral: on the template
+    {5, 2, 3}, // one spiral's share
+}};
+
+const std::array<Diagram, 3> kBaravelleDiagrams = {{
+    {0, 4, smallFoldingFigure, 1800, nullptr},
+    {3, 0, nestedSquaresTemplate, RtfDocument::kTextWidth,
+     "Draw your squares in the large square: join the midpoints marked, then the midpoints of each new "
+     "square."},
+    {5, 0, spiralTemplate, 5760,
+     "Shade the blue spiral on towards the centre; draw more squares inside the last one as you need them."},
+}};
 
 QString fraction(long long numerator, long long denominator) {
     return QStringLiteral("%1/%2").arg(numerator).arg(denominator);
@@ -196,9 +247,17 @@ QByteArray introductoryNotes() {
 
     doc.subheading(QStringLiteral("What is where"));
     doc.paragraph(
-        QStringLiteral("The program reads its pictures from the folder Images, these documents from Notes "
-                       "and the posters to print from pdfs, all beside the program. The documents are "
-                       "Rich Text files, which every word processor opens."));
+        QStringLiteral("A pack is a folder of three folders: Images holds the pictures the program shows, "
+                       "Notes these documents and pdfs the posters to print. The documents are Rich Text "
+                       "files, which every word processor opens."));
+    doc.bullet(QStringLiteral("Installed with the program, the pack is in /usr/share/posters (with another "
+                              "installation prefix, in share/posters beside the program's bin folder). "
+                              "The program finds it there by itself."));
+    doc.bullet(QStringLiteral("A pack copied from a disc or a shared drive can be anywhere: name its folder "
+                              "when starting the program (posters /media/disc/posters), or start the "
+                              "program inside that folder."));
+    doc.bullet(QStringLiteral("Before a lesson, posters --check followed by the pack's folder checks that "
+                              "every file of the pack is there and readable, with no display needed."));
     return doc.toByteArray();
 }
 
@@ -255,10 +314,11 @@ QByteArray numeracyReferences() {
 QByteArray sunflowerQuestions() {
     RtfDocument doc(QStringLiteral("Sunflower: Questions"));
     doc.heading(QStringLiteral("Sunflower: Questions"));
-    doc.paragraph(
-        QStringLiteral("Look closely at the poster, then work through the questions page by page."));
-    doc.picture(posterPicture(5, QSize(600, 600)), 4320, RtfDocument::Encoding::Jpeg);
-    questionPages(doc, posters::kSunflowerPages);
+    doc.nameLine();
+    doc.paragraph(QStringLiteral("Look closely at the poster, then work through the questions page by page. "
+                                 "Write your answers on the lines under each question."));
+    doc.picture(posterPicture(5, QSize(600, 600)), 3600, RtfDocument::Encoding::Jpeg);
+    questionPages(doc, posters::kSunflowerPages, kSunflowerWork, kSunflowerDiagrams);
     return doc.toByteArray();
 }
 
@@ -269,6 +329,11 @@ QByteArray sunflowerNotes() {
     const double interior = 180.0 - kRotationDegrees;
     const QString scale = number(std::round(ringScale() * 1000) / 1000);
     const QString area = number(std::round(ringScale() * ringScale() * 100) / 100);
+
+    // Each question as the worksheet numbers it.
+    auto ask = [&](RtfDocument& d, std::size_t page, std::size_t label) {
+        d.question(str(posters::kSunflowerPages[page][label]), questionNumber(kSunflowerWork, page, label));
+    };
 
     RtfDocument doc(QStringLiteral("Sunflower: Teachers' Notes"));
     doc.heading(QStringLiteral("Sunflower: Teachers' Notes"));
@@ -297,7 +362,7 @@ QByteArray sunflowerNotes() {
                       .arg(n));
 
     doc.subheading(QStringLiteral("Questions 1"));
-    doc.question(str(posters::kSunflowerPages[0][2]));
+    ask(doc, 0, 2);
     doc.labelled(
         QStringLiteral("Answer."),
         QStringLiteral("%1 in every ring. Counting a quarter of a ring (%2 squares) and multiplying by 4 "
@@ -306,14 +371,14 @@ QByteArray sunflowerNotes() {
             .arg(n / 4));
 
     doc.subheading(QStringLiteral("Questions 2"));
-    doc.question(str(posters::kSunflowerPages[1][3]));
+    ask(doc, 1, 3);
     doc.labelled(QStringLiteral("Answer."),
                  QStringLiteral("%1. Moving from one square to the next in a ring is a rotation; %2 equal "
                                 "rotations make the complete turn of 360%3, so each is 360%3 / %2 = %1.")
                      .arg(degrees(kRotationDegrees))
                      .arg(n)
                      .arg(QChar(0x00b0)));
-    doc.question(str(posters::kSunflowerPages[1][4]));
+    ask(doc, 1, 4);
     doc.labelled(
         QStringLiteral("Answer."),
         QStringLiteral("At the centre of the sunflower, the common centre of all the rings. Pupils often "
@@ -328,7 +393,7 @@ QByteArray sunflowerNotes() {
                                  "the centre, and the angle "
                                  "outside the two squares.")
                       .arg(QChar(0x00b0)));
-    doc.question(str(posters::kSunflowerPages[2][1]));
+    ask(doc, 2, 1);
     doc.labelled(
         QStringLiteral("Answer."),
         QStringLiteral("%1 outside the two squares, on the side away from the centre (and %2 on the "
@@ -340,15 +405,18 @@ QByteArray sunflowerNotes() {
             .arg(n)
             .arg(QChar(0x00b0))
             .arg(degrees(kRotationDegrees)));
-    doc.question(str(posters::kSunflowerPages[2][2]));
+    ask(doc, 2, 2);
+    doc.picture(arrowheadDiagram(), 4680);
+    doc.caption(QStringLiteral("The arrowhead of the worksheet, its angles lettered a to d."));
     doc.labelled(QStringLiteral("Answer."),
-                 QStringLiteral("%1, %2, %3 and %2, which add up to 360%4 as in every quadrilateral.")
+                 QStringLiteral("a = %1, b = %2, c = %3 and d = %2, which add up to 360%4 as in every "
+                                "quadrilateral.")
                      .arg(degrees(a.arrowTip))
                      .arg(degrees(a.arrowSide))
                      .arg(degrees(a.arrowReflex))
                      .arg(QChar(0x00b0)));
     doc.bullet(
-        QStringLiteral("The tip, where two squares touch: the interior angle of the %1-sided polygon is "
+        QStringLiteral("The tip a, where two squares touch: the interior angle of the %1-sided polygon is "
                        "180%2 - %3 = %4; each square's diagonal lies along a side of it and cuts the "
                        "square's right angle in half, so the tip is %4 - 45%2 - 45%2 = %5.")
             .arg(n)
@@ -357,17 +425,17 @@ QByteArray sunflowerNotes() {
             .arg(degrees(interior))
             .arg(degrees(a.arrowTip)));
     doc.bullet(
-        QStringLiteral("The reflex angle, where the square of the next ring pokes in: 360%1 - 90%1 = %2.")
+        QStringLiteral("The reflex angle c, where the square of the next ring pokes in: 360%1 - 90%1 = %2.")
             .arg(QChar(0x00b0))
             .arg(degrees(a.arrowReflex)));
     doc.bullet(
-        QStringLiteral("The other two angles are equal, since the arrowhead is symmetrical about the line "
-                       "from its tip to the centre: (360%1 - %2 - %3) / 2 = %4 each.")
+        QStringLiteral("The other two, b and d, are equal, since the arrowhead is symmetrical about the "
+                       "line from its tip to the centre: (360%1 - %2 - %3) / 2 = %4 each.")
             .arg(QChar(0x00b0))
             .arg(degrees(a.arrowTip))
             .arg(degrees(a.arrowReflex))
             .arg(degrees(a.arrowSide)));
-    doc.question(str(posters::kSunflowerPages[2][4]));
+    ask(doc, 2, 4);
     doc.bullet(QStringLiteral("Angles at a point: %1 + 90%2 + 90%2 + %3 = 360%2 where two squares touch.")
                    .arg(degrees(a.arrowTip))
                    .arg(QChar(0x00b0))
@@ -393,7 +461,7 @@ QByteArray sunflowerNotes() {
             .arg(QChar(0x00b0)));
 
     doc.subheading(QStringLiteral("Questions 4"));
-    doc.question(str(posters::kSunflowerPages[3][2]));
+    ask(doc, 3, 2);
     doc.labelled(
         QStringLiteral("Answer."),
         QStringLiteral("A dart. It is a kite with one reflex angle, sometimes called a concave kite or a "
@@ -427,25 +495,30 @@ QByteArray sunflowerNotes() {
 QByteArray baravelleQuestions() {
     RtfDocument doc(QStringLiteral("Baravelle Spirals: Questions"));
     doc.heading(QStringLiteral("Baravelle Spirals: Questions"));
+    doc.nameLine();
     doc.paragraph(
         QStringLiteral("You need a sheet of A4 paper, scissors and a ruler. Work through the questions "
-                       "page by page."));
-    doc.picture(posterPicture(14, QSize(600, 600)), 4320);
-    questionPages(doc, posters::kBaravellePages, [](RtfDocument& d, std::size_t page) {
-        // The figures that the poster page shows with these questions.
-        if (page == 0)
-            d.picture(foldingFigure(240), 1800);
-        if (page == 3)
-            d.picture(nestedFigure(240), 1800);
-    });
+                       "page by page, and write your answers on the lines under each question. Each "
+                       "spiral of the poster says its colour in its largest triangle, and the blue one is "
+                       "striped."));
+    doc.picture(printedPoster(14), 3600);
+    questionPages(doc, posters::kBaravellePages, kBaravelleWork, kBaravelleDiagrams);
     return doc.toByteArray();
 }
 
 QByteArray baravelleNotes() {
     using namespace baravelle;
+    // Each answer under the worksheet's number of its question, or of the two it answers together.
+    auto numbered = [](std::initializer_list<std::pair<std::size_t, std::size_t>> questions,
+                       const QString& what) {
+        QStringList numbers;
+        for (const auto& [page, label] : questions)
+            numbers << questionNumber(kBaravelleWork, page, label);
+        return numbers.join(QStringLiteral(" and ")) + QLatin1Char(' ') + what;
+    };
     RtfDocument doc(QStringLiteral("Baravelle Spirals: Teachers' Notes"));
     doc.heading(QStringLiteral("Baravelle Spirals: Teachers' Notes"));
-    doc.picture(posterPicture(14, QSize(600, 600)), 3600);
+    doc.picture(printedPoster(14), 3600);
     doc.subheading(QStringLiteral("The picture"));
     doc.paragraph(QStringLiteral("The poster shows %1 squares, each drawn inside the last with its corners "
                                  "at the midpoints of the sides "
@@ -454,17 +527,21 @@ QByteArray baravelleNotes() {
                                  "triangle from each layer, every one turned on from the one before, gives a "
                                  "spiral; the %2 spirals are "
                                  "coloured blue, yellow, red and green, with %3 triangles each. The "
-                                 "innermost square is left white.")
+                                 "innermost square is left white. Blue and red print as almost the same "
+                                 "grey, so on paper (here, on the worksheet and on the printable poster) "
+                                 "the blue spiral is striped and every spiral names its colour in its "
+                                 "largest triangle.")
                       .arg(kLayers + 1)
                       .arg(kSpirals)
                       .arg(kLayers));
 
     doc.subheading(QStringLiteral("Questions 1"));
-    doc.paragraph(QStringLiteral("The largest square from an A4 sheet (210 mm by 297 mm) has sides of 210 "
-                                 "mm: fold a short edge down to "
-                                 "meet a long edge and cut off the strip of 210 mm by 87 mm that is left."));
+    doc.labelled(numbered({{0, 0}}, QStringLiteral("The square.")),
+                 QStringLiteral("The largest square from an A4 sheet (210 mm by 297 mm) has sides of 210 "
+                                "mm: fold a short edge down to "
+                                "meet a long edge and cut off the strip of 210 mm by 87 mm that is left."));
     doc.labelled(
-        QStringLiteral("What relation has the smaller square to the original?"),
+        numbered({{0, 1}}, QStringLiteral("What relation has the smaller square to the original?")),
         QStringLiteral("It has half the area. Folded in, the four corner triangles cover the smaller square "
                        "exactly, with no gaps or overlaps, so the original square is two smaller squares' "
                        "worth. The sides of the smaller square are about 0.707 of the original (1 divided "
@@ -472,42 +549,54 @@ QByteArray baravelleNotes() {
                        "an A5 sheet."));
 
     doc.subheading(QStringLiteral("Questions 2"));
-    doc.labelled(QStringLiteral("Types of triangles."),
+    doc.labelled(numbered({{1, 0}}, QStringLiteral("Types of triangles.")),
                  QStringLiteral(
                      "All of them are right-angled isosceles triangles, with angles of 45%1, 45%1 and 90%1.")
                      .arg(QChar(0x00b0)));
     doc.labelled(
-        QStringLiteral("Congruent."),
+        numbered({{1, 1}, {1, 2}}, QStringLiteral("Congruent.")),
         QStringLiteral("The four triangles in the same layer, between the same two squares. Each has two "
                        "sides of half the outer square's side with a right angle between them, so they "
                        "match by two sides and the included angle (SAS). Cut out, one fits exactly on "
                        "another."));
     doc.labelled(
-        QStringLiteral("Similar."),
+        numbered({{1, 3}, {1, 5}}, QStringLiteral("Similar.")),
         QStringLiteral("Every triangle in the picture is similar to every other: they all have the same "
                        "angles, 45%1, 45%1 and 90%1. Each layer is an enlargement of the layer inside it "
                        "with scale factor 1.414 (the square root of 2), turned through 45%1.")
             .arg(QChar(0x00b0)));
 
     doc.subheading(QStringLiteral("Questions 3"));
+    doc.beginKeepTogether(); // the answer with its two readings
     doc.labelled(
-        QStringLiteral("Answer."),
-        QStringLiteral("The original square is twice as big as the square in the middle: folding the "
-                       "corners in and out shows the four triangles, together as big as the middle "
-                       "square, making the difference."));
+        numbered({{2, 4}}, QStringLiteral("How much bigger?")),
+        QStringLiteral("It depends on which square pupils take to be the one in the middle, and both "
+                       "readings are worth hearing."));
+    doc.bullet(QStringLiteral("On the folded sheet the square in the middle is the one the folded corners "
+                              "make: the original square is twice as big. Folding the corners in and out "
+                              "shows the four triangles, together as big as the middle square, making the "
+                              "difference."));
+    doc.bullet(QStringLiteral("On the poster the square in the middle is the innermost of the %1: each "
+                              "square has half the area of the one around it, so the original is 2 x 2 x "
+                              "... x 2 (%2 twos) = %3 times as big, with sides %4 times as long.")
+                   .arg(kLayers + 1)
+                   .arg(kLayers)
+                   .arg(1LL << kLayers)
+                   .arg(number(std::sqrt(double(1LL << kLayers)))));
+    doc.endKeepTogether();
 
     doc.subheading(QStringLiteral("Questions 4"));
     QStringList areas;
     for (int i = 0; i <= kLayers; ++i)
         areas << (i == 0 ? QStringLiteral("1") : fraction(1, 1LL << i));
     doc.labelled(
-        QStringLiteral("Areas of the squares."),
+        numbered({{3, 1}}, QStringLiteral("Areas of the squares.")),
         QStringLiteral("Each square has half the area of the one around it: %1 for the %2 squares of the "
                        "poster.")
             .arg(areas.join(QStringLiteral(", ")))
             .arg(kLayers + 1));
     doc.labelled(
-        QStringLiteral("The triangles."),
+        numbered({{3, 3}}, QStringLiteral("The triangles.")),
         QStringLiteral("The four triangles between two squares make up the difference between them, so each "
                        "is a quarter of it: between the first two squares a quarter of 1/2, that is 1/8; "
                        "then 1/16, 1/32, and so on, halving every layer, to %1 in the innermost layer.")
@@ -515,7 +604,7 @@ QByteArray baravelleNotes() {
 
     doc.subheading(QStringLiteral("Questions 5"));
     doc.labelled(
-        QStringLiteral("Answer."),
+        numbered({{4, 2}}, QStringLiteral("The area of the spiral.")),
         QStringLiteral("The spiral is 1/8 + 1/16 + 1/32 + ... The %1 triangles of the poster's blue spiral "
                        "add up to %2 of the large square, just under 1/4. Each new triangle adds half of "
                        "what is still missing to 1/4.")
@@ -524,13 +613,13 @@ QByteArray baravelleNotes() {
 
     doc.subheading(QStringLiteral("Questions 6"));
     doc.labelled(
-        QStringLiteral("Continuing the spiral."),
+        numbered({{5, 0}}, QStringLiteral("Continuing the spiral.")),
         QStringLiteral("Yes: draw the next square through the midpoints of the white square in the middle "
                        "and colour the corner triangle that continues the blue spiral, %1 of the large "
                        "square; and so on for ever, the triangles getting smaller but never running out.")
             .arg(fraction(1, 1LL << (kLayers + 3))));
     doc.labelled(
-        QStringLiteral("One spiral's share."),
+        numbered({{5, 2}}, QStringLiteral("One spiral's share.")),
         QStringLiteral("A quarter. The four spirals are the same shape, each a quarter turn of another, and "
                        "together they fill the whole square; continued for ever, one spiral covers exactly "
                        "1/4 of it."));

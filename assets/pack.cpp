@@ -155,7 +155,7 @@ PackResult writePack(const QString& root) {
         w.file(QStringLiteral("pdfs/14 Baravelle.pdf"),
                posterPdf(
                    14, QStringLiteral("Baravelle Spirals"),
-                   QStringLiteral("What fraction of the large square does one spiral take up?"),
+                   QStringLiteral("What fraction of the square is one spiral?"),
                    QStringLiteral("%1 squares, each through the midpoints of the one around it; %2 spirals")
                        .arg(baravelle::kLayers + 1)
                        .arg(baravelle::kSpirals)));

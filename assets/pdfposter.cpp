@@ -4,6 +4,7 @@
 #include "posterart.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -86,6 +87,10 @@ void removeCreationDate(QByteArray& pdf) {
 
 } // namespace
 
+QRectF posterPdfPicture() {
+    return {17, 74, 176, 176};
+}
+
 QByteArray posterPdf(int number, const QString& title, const QString& question, const QString& facts) {
     QByteArray pdf;
     {
@@ -100,26 +105,37 @@ QByteArray posterPdf(int number, const QString& title, const QString& question, 
         QPainter p(&writer);
         p.setRenderHint(QPainter::Antialiasing);
         const double width = mm(210);
+        const QRectF inMm = posterPdfPicture();
+        const QRectF picture(mm(inMm.x()), mm(inMm.y()), mm(inMm.width()), mm(inMm.height()));
 
         p.setPen(kNavy);
-        p.setFont(pdfFont("Liberation Sans", 16, true));
-        p.drawText(QRectF(0, mm(14), width, mm(22)), Qt::AlignCenter, title);
-        p.setFont(pdfFont("Liberation Serif", 5.5, false, true));
-        p.setPen(QColor(60, 60, 60));
-        p.drawText(QRectF(mm(15), mm(38), width - mm(30), mm(9)), Qt::AlignCenter, question);
+        p.setFont(pdfFont("Liberation Sans", 18, true));
+        p.drawText(QRectF(0, mm(8), width, mm(22)), Qt::AlignCenter, title);
+        // The question nearly as large as the title: its capitals are 11 mm high, more than the 10 mm that
+        // letters need to be read at 4 m (a four-hundredth of the distance), in black for the most
+        // contrast.
+        const QFont questionFont = pdfFont("Liberation Sans", 16, true);
+        const QRectF questionBox(mm(12), mm(31), width - mm(24), picture.top() - mm(4) - mm(31));
+        const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap;
+        const QRectF needed = QFontMetricsF(questionFont, &writer).boundingRect(questionBox, flags, question);
+        if (needed.height() > questionBox.height() || needed.width() > questionBox.width())
+            throw std::runtime_error("the question of poster " + std::to_string(number) +
+                                     " takes more than two lines on its PDF: " + question.toStdString());
+        p.setFont(questionFont);
+        p.setPen(Qt::black);
+        p.drawText(questionBox, flags, question);
 
-        const QRectF picture(mm(17), mm(56), mm(176), mm(176));
-        drawPoster(p, number, picture);
+        drawPoster(p, number, picture, Medium::Print);
         p.setPen(QPen(kNavy, mm(0.8)));
         p.setBrush(Qt::NoBrush);
         p.drawRect(picture);
         p.setPen(kNavy);
         p.setFont(pdfFont("Liberation Sans", 5, false));
-        p.drawText(QRectF(mm(15), picture.bottom() + mm(8), width - mm(30), mm(9)), Qt::AlignCenter, facts);
+        p.drawText(QRectF(mm(15), picture.bottom() + mm(4), width - mm(30), mm(9)), Qt::AlignCenter, facts);
 
         p.setPen(QColor(90, 90, 90));
         p.setFont(pdfFont("Liberation Sans", 3.6, false));
-        p.drawText(QRectF(0, mm(272), width, mm(8)), Qt::AlignCenter,
+        p.drawText(QRectF(0, mm(276), width, mm(8)), Qt::AlignCenter,
                    QStringLiteral("Quorlin Posters Demo  \u00b7  Tessellon"));
     }
     removeCreationDate(pdf);

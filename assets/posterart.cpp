@@ -26,6 +26,7 @@ constexpr double kPi = std::numbers::pi;
 struct Canvas {
     QPainter& p;
     double pixel;
+    Medium medium;
 
     double line(double width) const { return std::max(width, 0.9 * pixel); }
     QPen pen(const QColor& c, double width) const {
@@ -488,16 +489,56 @@ void ostrano(const Canvas& c) {
     }
 }
 
+// The centre of the largest circle inside a triangle: the most room for a label.
+QPointF incentre(const QPolygonF& t) {
+    const double a = QLineF(t[1], t[2]).length(), b = QLineF(t[2], t[0]).length(),
+                 c = QLineF(t[0], t[1]).length();
+    return (t[0] * a + t[1] * b + t[2] * c) / (a + b + c);
+}
+
 void baravellePoster(const Canvas& c) {
     c.fill(Qt::white);
-    const Fit fit(QRectF(0, 0, 1, 1), QRectF(40, 40, 920, 920));
+    const QRectF target(0, 0, kSide, kSide);
+    auto onPoster = [&](const QPolygonF& unit) {
+        QPolygonF out;
+        for (QPointF q : unit)
+            out << baravellePoint(q, target);
+        return out;
+    };
     for (int s = 0; s < baravelle::kSpirals; ++s)
         for (const QPolygonF& triangle : baravelle::spiral(s))
-            c.polygon(fit(triangle), baravelleSpiralColour(s), QColor(), 0);
+            c.polygon(onPoster(triangle), baravelleSpiralColour(s), QColor(), 0);
+    if (c.medium == Medium::Print) {
+        // The blue and the red spiral print as almost the same grey: stripes lighten the blue one,
+        // which the questions name, and every spiral says its colour in its largest triangle.
+        QPainterPath blue;
+        for (const QPolygonF& triangle : baravelle::spiral(baravelle::kBlueSpiral))
+            blue.addPolygon(onPoster(triangle));
+        hatch(c.p, blue, 24, 10);
+    }
     c.p.setBrush(Qt::NoBrush);
     c.p.setPen(c.pen(QColor(20, 20, 40), 3));
     for (const QPolygonF& square : baravelle::squares())
-        c.p.drawPolygon(fit(square));
+        c.p.drawPolygon(onPoster(square));
+    if (c.medium == Medium::Print) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(40);
+        font.setBold(true);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        c.p.setFont(font);
+        const QFontMetricsF metrics(font);
+        for (int s = 0; s < baravelle::kSpirals; ++s) {
+            const QString name = QString::fromLatin1(baravelleSpiralName(s));
+            const QPointF at = incentre(onPoster(baravelle::spiral(s).front()));
+            const QSizeF box(metrics.horizontalAdvance(name) + 24, metrics.height() + 8);
+            const QRectF label(at - QPointF(box.width() / 2, box.height() / 2), box);
+            c.p.setPen(c.pen(QColor(20, 20, 40), 3));
+            c.p.setBrush(Qt::white);
+            c.p.drawRoundedRect(label, 10, 10);
+            c.p.setPen(Qt::black);
+            c.p.drawText(label, Qt::AlignCenter, name);
+        }
+    }
 }
 
 void gettingBigger(const Canvas& c) {
@@ -789,7 +830,34 @@ QColor baravelleSpiralColour(int spiral) {
     return colours[std::size_t(spiral % 4)];
 }
 
-void drawPoster(QPainter& painter, int number, const QRectF& target) {
+const char* baravelleSpiralName(int spiral) {
+    static constexpr std::array<const char*, 4> names = {"blue", "yellow", "red", "green"};
+    return names[std::size_t(spiral % 4)];
+}
+
+QPointF baravellePoint(QPointF unit, const QRectF& target) {
+    // The squares fill the model square but for a margin of 40 each side.
+    const QPointF model(unit.x() * 920 + 40, unit.y() * 920 + 40);
+    return {target.left() + model.x() * (target.width() / kSide),
+            target.top() + model.y() * (target.height() / kSide)};
+}
+
+void hatch(QPainter& painter, const QPainterPath& area, double pitch, double width) {
+    painter.save();
+    painter.setClipPath(area, Qt::IntersectClip);
+    QPen pen(Qt::white, width);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    const QRectF box = area.boundingRect();
+    // Lines rising at 45 degrees, x + y constant along each.
+    const double from = std::floor((box.left() + box.top()) / pitch) * pitch;
+    for (double k = from; k <= box.right() + box.bottom() + pitch; k += pitch)
+        painter.drawLine(QPointF(k - box.bottom() - pitch, box.bottom() + pitch),
+                         QPointF(k - box.top() + pitch, box.top() - pitch));
+    painter.restore();
+}
+
+void drawPoster(QPainter& painter, int number, const QRectF& target, Medium medium) {
     if (number < 1 || number > int(kRoutines.size()))
         return;
     painter.save();
@@ -798,7 +866,7 @@ void drawPoster(QPainter& painter, int number, const QRectF& target) {
     painter.scale(target.width() / kSide, target.height() / kSide);
     painter.setClipRect(QRectF(0, 0, kSide, kSide));
     const double devicePixel = 1.0 / std::max(1e-9, painter.deviceTransform().m11());
-    kRoutines[std::size_t(number - 1)](Canvas{painter, devicePixel});
+    kRoutines[std::size_t(number - 1)](Canvas{painter, devicePixel, medium});
     painter.restore();
 }
 

@@ -67,9 +67,10 @@ QByteArray RtfDocument::escape(const QString& text) {
 RtfDocument::RtfDocument(const QString& title) : m_title(title) {}
 
 QByteArray RtfDocument::open() {
+    // Widow and orphan control: no paragraph leaves a single line at the foot or the top of a page.
     if (!m_keeping)
-        return "{\\pard";
-    const QByteArray kept = "{\\pard\\keep";
+        return "{\\pard\\widctlpar";
+    const QByteArray kept = "{\\pard\\widctlpar\\keep";
     m_lastKeepNext = m_body.size() + kept.size();
     return kept + "\\keepn";
 }
@@ -107,10 +108,52 @@ void RtfDocument::bullet(const QString& text) {
     m_body += open() + "\\fi-280\\li560\\sa60\\f0\\fs22 \\u8226\\'95\\tab " + escape(text) + "\\par}\n";
 }
 
-void RtfDocument::question(const QString& text) {
+namespace {
+
+QString singleBlanks(const QString& text) {
     static const QRegularExpression blanks(QStringLiteral(" {2,}"));
-    m_body += open() + "\\sa160\\f1\\fs32\\b\\cf2 " +
-              escape(QString(text).replace(blanks, QStringLiteral(" "))) + "\\par}\n";
+    return QString(text).replace(blanks, QStringLiteral(" "));
+}
+
+} // namespace
+
+void RtfDocument::question(const QString& text, const QString& number) {
+    const QByteArray indent = "\\fi-" + QByteArray::number(kTaskIndent) + "\\li" +
+                              QByteArray::number(kTaskIndent) + "\\tx" + QByteArray::number(kTaskIndent);
+    // A quoted question stays with the answer under it.
+    m_body += open() + "\\sa160\\keepn" + (number.isEmpty() ? QByteArray() : indent) + "\\f1\\fs32\\b\\cf2 " +
+              (number.isEmpty() ? QByteArray() : escape(number) + "\\tab ") + escape(singleBlanks(text)) +
+              "\\par}\n";
+}
+
+void RtfDocument::task(const QString& number, const QString& text) {
+    m_body += open() + "\\sb160\\sa80\\fi-" + QByteArray::number(kTaskIndent) + "\\li" +
+              QByteArray::number(kTaskIndent) + "\\tx" + QByteArray::number(kTaskIndent) +
+              "\\f1\\fs26 {\\b " + escape(number) + "}\\tab " + escape(singleBlanks(text)) + "\\par}\n";
+}
+
+void RtfDocument::context(const QString& text) {
+    m_body += open() + "\\sb160\\sa80\\li" + QByteArray::number(kTaskIndent) + "\\f1\\fs26 " +
+              escape(singleBlanks(text)) + "\\par}\n";
+}
+
+void RtfDocument::ruledLines(int count) {
+    // Each line an empty paragraph of exactly one pitch whose tab runs to the right margin with an
+    // underline leader: the rule sits on the line's baseline.
+    for (int i = 0; i < count; ++i)
+        m_body += open() + "\\sl-" + QByteArray::number(kRuledLine) + "\\slmult0\\sa0\\li" +
+                  QByteArray::number(kTaskIndent) + "\\tqr\\tlul\\tx" + QByteArray::number(kTextWidth) +
+                  "\\f0\\fs24\\tab\\par}\n";
+    m_body += open() + "\\sa120\\fs12\\par}\n"; // a little room under the last line
+}
+
+void RtfDocument::nameLine() {
+    m_body += open() + "\\sb120\\sa240\\tlul\\tx5100\\tlul\\tx7500\\tqr\\tlul\\tx" +
+              QByteArray::number(kTextWidth) + "\\f0\\fs24 Name \\tab  Class \\tab  Date \\tab\\par}\n";
+}
+
+void RtfDocument::caption(const QString& text) {
+    m_body += open() + "\\qc\\sa160\\f0\\fs20\\i " + escape(text) + "\\par}\n";
 }
 
 void RtfDocument::answerSpace(int heightTwips) {
@@ -120,7 +163,8 @@ void RtfDocument::answerSpace(int heightTwips) {
 
 void RtfDocument::table(const std::vector<QStringList>& rows, const std::vector<int>& widths) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        QByteArray row = "\\trowd\\trgaph80\\trleft0";
+        // A row is never split across two pages.
+        QByteArray row = "\\trowd\\trgaph80\\trleft0\\trkeep";
         if (r == 0)
             row += "\\trhdr";
         int right = 0;
@@ -169,7 +213,11 @@ QByteArray RtfDocument::toByteArray() const {
         "{\\info{\\title " +
         escape(m_title) +
         "}{\\author Tessellon}{\\company Quorlin}}\n"
-        "\\paperw11906\\paperh16838\\margl1273\\margr1273\\margt1273\\margb1273\\viewkind1\n";
+        "\\paperw11906\\paperh16838\\margl1273\\margr1273\\margt1273\\margb1273\\viewkind1\\widowctrl\n"
+        "{\\footer\\pard\\qc\\f0\\fs18 " +
+        escape(m_title) +
+        " \\u183\\'b7 page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
+        "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}\n";
     out += m_body;
     out += "}\n";
     return out;

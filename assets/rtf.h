@@ -23,10 +23,21 @@ public:
     // A paragraph with a bold lead-in, as in "Answer. The angle is ...".
     void labelled(const QString& label, const QString& text);
     void bullet(const QString& text);
-    // Text set in the question style of the poster pages (Times New Roman, bold, blue). A run of
-    // blanks, which breaks the line in a fixed-width label on screen, is only a gap on paper: it
-    // becomes one blank.
-    void question(const QString& text);
+    // Text set in the question style of the poster pages (Times New Roman, bold, blue), after its
+    // number where it has one. A run of blanks, which breaks the line in a fixed-width label on
+    // screen, is only a gap on paper: it becomes one blank (so in the worksheet texts below too).
+    void question(const QString& text, const QString& number = {});
+
+    // A worksheet's texts, black at a reading size: a question or task after its number in bold,
+    // and a text that sets the scene, lined up with the questions' texts.
+    void task(const QString& number, const QString& text);
+    void context(const QString& text);
+    // `count` ruled lines to write an answer on, under the question's text.
+    void ruledLines(int count);
+    // The line at the top of a worksheet for the pupil's name, class and date.
+    void nameLine();
+    // A small centred line under a picture.
+    void caption(const QString& text);
     // Empty space below a question for the answer, `heightTwips` high.
     void answerSpace(int heightTwips);
     // Paragraphs written between these two (tables aside) stay on one page, each whole and each
@@ -40,7 +51,13 @@ public:
     enum class Encoding { Png, Jpeg };
     void picture(const QImage& image, int widthTwips, Encoding encoding = Encoding::Png);
 
+    // The document, each page numbered in its footer, "page N of M" after the title.
     QByteArray toByteArray() const;
+
+    // Pitch of the ruled lines: 8 mm, a line of handwriting.
+    static constexpr int kRuledLine = 454;
+    // Where a worksheet's question texts start, after their numbers.
+    static constexpr int kTaskIndent = 680;
 
     // The text escaped for RTF: control characters of RTF are quoted, and everything outside ASCII
     // becomes \uN with a Windows-1252 (or '?') fallback for readers that do not know Unicode.

@@ -33,6 +33,22 @@ std::vector<Square> squares() {
     return out;
 }
 
+QPolygonF arrowhead(int ring, int index) {
+    const std::vector<Square> all = squares();
+    auto at = [&](int r, int k) -> const QPolygonF& {
+        return all[std::size_t(r * kSquaresPerRing +
+                               (k % kSquaresPerRing + kSquaresPerRing) % kSquaresPerRing)]
+            .corners;
+    };
+    // The square of the next ring in with the same index has its side corners at the inner corners
+    // of these two, and its outer corner between them.
+    const QPolygonF& here = at(ring, index);
+    const QPolygonF& next = at(ring, index + 1);
+    QPolygonF out;
+    out << here[2] << here[3] << at(ring + 1, index)[1] << next[3];
+    return out;
+}
+
 double outerReach() {
     const double t = kRingTurnDegrees * std::numbers::pi / 180.0;
     return std::cos(t) + std::sin(t);

@@ -56,6 +56,11 @@ struct Square {
 // Every square, centred on the origin, with the outermost ring's touching corners at radius 1.
 std::vector<Square> squares();
 
+// The arrowhead between square `index` of ring `ring` (any but the innermost) and the next square of
+// that ring, with its corners in the order of Angles: the tip where the two squares touch, a side
+// corner, the reflex corner where the square of the next ring in pokes into the gap, the other side.
+QPolygonF arrowhead(int ring, int index);
+
 // How far the outermost corners reach, as a multiple of the outermost touching radius.
 double outerReach();
 

@@ -7,7 +7,15 @@
 // window's texts in QLabels and its two buttons as QPushButtons, in the same fonts. It shows how much
 // of the start-up is Qt's own first text (the font configuration, the font database, engines and
 // glyphs), which the floor never pays.
+//
+// With the argument "check" it is the floor of `posters --check`: a plain Qt checker with no display
+// and no GUI application, which reads every file of the pack's list in the working directory (each
+// picture and its @2x twin decoded by QImageReader with the format its name gives, each document's
+// first byte), prints a summary and ends: 0 where every file reads.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
 #include <QFont>
 #include <QLabel>
 #include <QMetaObject>
@@ -17,6 +25,7 @@
 #include <cstring>
 
 #include "floor.h"
+#include "start/packlist.h"
 
 namespace {
 
@@ -76,9 +85,56 @@ void addTexts(QWidget& w) {
     }
 }
 
+// Decodes a picture as a plain Qt program does that knows its format: of an icon file, the largest
+// image, the one a window shows.
+bool decodes(const QString& file) {
+    QString suffix = file.section(QLatin1Char('.'), -1).toLower();
+    if (suffix == QLatin1String("jpg"))
+        suffix = QStringLiteral("jpeg");
+    else if (suffix == QLatin1String("cur"))
+        suffix = QStringLiteral("ico");
+    QImageReader reader(file, suffix.toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    if (reader.imageCount() > 1) {
+        int largest = 0, area = 0;
+        for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
+            if (const QSize s = reader.size(); s.width() * s.height() > area)
+                largest = i, area = s.width() * s.height();
+        reader.jumpToImage(largest);
+    }
+    return !reader.read().isNull();
+}
+
+int check(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int files = 0, problems = 0;
+    for (const packlist::File& f : packlist::files()) {
+        QString path = QString::fromLatin1(f.path.data(), qsizetype(f.path.size()));
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        ++files;
+        if (f.kind == packlist::Kind::Document || f.kind == packlist::Kind::Pdf) {
+            QFile file(path);
+            char first = 0;
+            problems += !(file.open(QIODevice::ReadOnly) && file.read(&first, 1) == 1);
+            continue;
+        }
+        problems += !decodes(path);
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        const QString twin = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+        if (QFile::exists(twin)) {
+            ++files;
+            problems += !decodes(twin);
+        }
+    }
+    std::printf("%d files checked: %d problems.\n", files, problems);
+    return problems == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0)
+        return check(argc, argv);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     FirstPaint watch;

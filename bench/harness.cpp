@@ -23,6 +23,10 @@ bool scaledRun() {
     return qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2");
 }
 
+bool x11Run() {
+    return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb");
+}
+
 void useOffscreenScreen() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && platform != "offscreen")

@@ -25,6 +25,9 @@ namespace bench {
 
 // Whether this run is the one at Qt's scale factor 2 (QT_SCALE_FACTOR=2 in its environment).
 bool scaledRun();
+// Whether this run is the one on an X server (QT_QPA_PLATFORM=xcb in its environment), where the
+// pointer's shapes are the cursor theme's.
+bool x11Run();
 
 // Before the application object: the offscreen platform with a 1024 x 768 screen at 96 dpi, unless
 // QT_QPA_PLATFORM names another platform.

@@ -226,6 +226,37 @@ void pageOpen(benchmark::State& state) {
     picturesOnly.report(state, "pictures");
 }
 
+// The same click as the first poster page of a session: the title window, unloaded by "OK", is
+// loaded again, hidden, by the page's set-up (it reads the title window's icon). Each round starts
+// the session afresh, untimed. Floors as for any poster page.
+void firstPageOpen(benchmark::State& state) {
+    bench::Pair plain, picturesOnly;
+    int round = 0;
+    for (auto _ : state) {
+        if (!prepare(state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); }) ||
+            fail(state, bench::pointAt("intro0", "Label3", 3)))
+            break;
+        if (forms::isLoaded("Titlefrm")) {
+            state.SkipWithError("the title window is still loaded after \"OK\"");
+            break;
+        }
+        const std::int64_t t0 = nowNs();
+        if (fail(state, bench::openBaravelle()))
+            break;
+        const std::int64_t t1 = nowNs();
+        if (!forms::isLoaded("Titlefrm")) {
+            state.SkipWithError("the poster page did not load the title window");
+            break;
+        }
+        if (fail(state, addOpeningFloors("BaravelleSpirals", {{"Image1", 0}, {"Image2"}, {"Image3"}}, t1 - t0,
+                                         round++, plain, picturesOnly)))
+            break;
+        state.SetIterationTime(double(t1 - t0) / 1e9);
+    }
+    plain.report(state);
+    picturesOnly.report(state, "pictures");
+}
+
 // "OK" on the title window to the main menu's first paint, with the title window unloaded: the main
 // menu's eleven files read (the tree, five entry icons, three logos, the plate and the book icon; the
 // four other plates and the second book icon show the same pictures) and shown with the menu's texts.
@@ -300,10 +331,20 @@ const bool registered = [] {
             benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
         return true;
     }
+    // On an X server (bench/run.sh runs the program a third time so, without a window manager) the
+    // clicks that set the screen's busy pointer and read pictures.
+    if (bench::x11Run()) {
+        for (const auto& [name, fn] : {std::pair<const char*, Fn>{"title_ok_x11", titleOk},
+                                       std::pair<const char*, Fn>{"page_open_x11", pageOpen},
+                                       std::pair<const char*, Fn>{"page_open_first_x11", firstPageOpen}})
+            benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
+        return true;
+    }
     const std::pair<const char*, Fn> all[] = {{"title_ok", titleOk},
                                               {"menu_switch", menuSwitch},
                                               {"hover", hover},
                                               {"page_open", pageOpen},
+                                              {"page_open_first", firstPageOpen},
                                               {"page_step", pageStep}};
     for (const auto& [name, fn] : all)
         benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);

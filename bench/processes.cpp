@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -143,6 +145,20 @@ public:
             waitpid(m_pid, &status, 0);
         m_pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The same, with the time it ended.
+    int wait(std::int64_t& endedNs) {
+        const int status = wait();
+        endedNs = nowNs();
+        return status;
+    }
+
+    // Everything left on standard error (to its end).
+    std::string rest() {
+        while (auto l = line(1000))
+            ;
+        return tail();
     }
 
     std::int64_t started = 0;
@@ -331,8 +347,61 @@ void memoryCycles(benchmark::State& state) {
     }
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// `posters --check` on the pack, from the process's start to its end, and its peak resident memory.
+// Floor: `bench_bare check`, a plain Qt checker (QCoreApplication, QImageReader) reading the same
+// files. In rounds, the order turning; each round runs both once more under bench_peak for the memory.
+void packCheck(benchmark::State& state) {
+    bench::Pair time;
+    std::vector<double> peak[2];
+    int round = 0;
+    for (auto _ : state) {
+        std::int64_t ns[2] = {0, 0};
+        for (int step = 0; step < 4; ++step) {
+            const int k = (round + step) % 2;
+            const bool timed = step < 2;
+            const std::string program = k == 0 ? POSTERS_PROGRAM : POSTERS_BARE;
+            const std::string arg = k == 0 ? "--check" : "check";
+            Child c(timed ? program : POSTERS_PEAK,
+                    timed ? std::vector<std::string>{arg} : std::vector<std::string>{program, arg}, {});
+            if (!c.running()) {
+                state.SkipWithError(k == 0 ? "cannot start the program" : "cannot start the checker");
+                return;
+            }
+            std::optional<long long> kb;
+            if (!timed)
+                kb = c.value("peak-kb", 20000);
+            std::int64_t ended = 0;
+            const int status = c.wait(ended);
+            if (status != 0 || (!timed && !kb)) {
+                state.SkipWithError(((k == 0 ? "posters --check" : "the floor's checker") +
+                                     std::string(" found the pack not whole (status ") + std::to_string(status) +
+                                     "): " + c.rest())
+                                        .c_str());
+                return;
+            }
+            if (timed)
+                ns[k] = ended - c.started;
+            else
+                peak[k].push_back(double(*kb));
+        }
+        ++round;
+        state.SetIterationTime(double(ns[0]) / 1e9);
+        time.add(ns[0], ns[1]);
+    }
+    time.report(state);
+    state.counters["rss_kb"] = median(peak[0]);
+    state.counters["floor_rss_kb"] = median(peak[1]);
+    if (median(peak[1]) > 0)
+        state.counters["rss_ratio"] = median(peak[0]) / median(peak[1]);
+}
+
 const bool registered = [] {
-    if (bench::scaledRun())
+    if (bench::scaledRun() || bench::x11Run())
         return true; // the start-up at scale 2 is a measure of the first run
     using Fn = void (*)(benchmark::State&);
     const std::pair<const char*, Fn> startups[] = {{"startup_offscreen", startupOffscreen},
@@ -346,6 +415,11 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(rounds())
             ->Repetitions(1);
+    benchmark::RegisterBenchmark("pack_check", packCheck)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(rounds())
+        ->Repetitions(1);
     benchmark::RegisterBenchmark("startup_rss", startupRss)->Iterations(2)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("memory_cycles", memoryCycles)
         ->Iterations(1)

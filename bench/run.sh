@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh valgrind # valgrind: the instruction counts (bench/instructions.sh)
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target posters posters_bench bench_bare bench_probe >/dev/null
+cmake --build --preset default --target posters posters_bench bench_bare bench_probe bench_peak >/dev/null
 
 if [ -z "${POSTERS_BENCH_PACK:-}" ] && [ -d build/pack/Images ]; then
   export POSTERS_BENCH_PACK="$PWD/build/pack"
@@ -71,6 +71,13 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 QT_SCALE_FACTOR=2 ./build/bench/posters_bench --benchmark_repetitions="${POSTERS_BENCH_REPS:-5}" \
   --benchmark_display_aggregates_only=true \
   --benchmark_out="$PWD/build/bench/results-scale2.json" --benchmark_out_format=json "$@"
+# The clicks once more on the X server without a window manager, where the busy pointer is the
+# cursor theme's.
+if [ -n "${POSTERS_BENCH_DISPLAY_NOWM:-}" ]; then
+  QT_QPA_PLATFORM=xcb DISPLAY="$POSTERS_BENCH_DISPLAY_NOWM" ./build/bench/posters_bench \
+    --benchmark_repetitions="${POSTERS_BENCH_REPS:-5}" --benchmark_display_aggregates_only=true \
+    --benchmark_out="$PWD/build/bench/results-x11.json" --benchmark_out_format=json "$@"
+fi
 # The instructions to the first frame, against the same floors.
 echo
 bash bench/instructions.sh "${POSTERS_BENCH_PACK:-build/pack}" build/posters build/bench/bench_bare

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace bench {
 
@@ -80,6 +81,7 @@ struct Row {
     const char* label;
     double target; // the largest ratio that meets the target
     std::function<std::optional<std::vector<std::string>>(const std::map<std::string, double>&)> cells;
+    const char* ratio = "ratio"; // the counter the target is judged by
 };
 
 // The ratio with its interquartile range where the per-round ratios are known.
@@ -108,9 +110,23 @@ void TableReporter::printTable(std::FILE* out) const {
         {"menu_switch", "menu switch", 1.5, timed},
         {"hover", "hover", 1.5, timed},
         {"page_open", "an entry to its painted poster page", 1.05, timed},
+        {"page_open_first", "the first poster page of a session (the title window loaded hidden)", 1.05, timed},
         {"page_step", "page step", 3.0, timed},
         {"title_ok_scale2", "title \"OK\" to the main menu, scale 2, @2x pictures", 1.05, timed},
         {"page_open_scale2", "an entry to its poster page, scale 2, @2x pictures", 1.05, timed},
+        {"title_ok_x11", "title \"OK\" to the main menu, under Xvfb, no window manager", 1.05, timed},
+        {"page_open_x11", "an entry to its poster page, under Xvfb, no window manager", 1.05, timed},
+        {"page_open_first_x11", "the first poster page of a session, under Xvfb, no window manager", 1.05,
+         timed},
+        {"pack_check", "posters --check, from its start to its end", 1.05, timed},
+        {"pack_check", "memory: peak RSS of posters --check", 1.05,
+         [](const auto& c) -> std::optional<std::vector<std::string>> {
+             if (!c.contains("rss_kb") || !c.contains("floor_rss_kb") || !c.contains("rss_ratio"))
+                 return std::nullopt;
+             return std::vector<std::string>{mb(c.at("rss_kb")), mb(c.at("floor_rss_kb")),
+                                             fixed(c.at("rss_ratio"), 2)};
+         },
+         "rss_ratio"},
         {"startup_rss", "memory: peak RSS after start-up", 1.3,
          [](const auto& c) -> std::optional<std::vector<std::string>> {
              if (!c.contains("rss_kb") || !c.contains("floor_rss_kb") || !c.contains("ratio"))
@@ -131,12 +147,14 @@ void TableReporter::printTable(std::FILE* out) const {
                          r.error.empty() ? "no figures" : r.error.c_str(), row.target);
             continue;
         }
-        const double ratio = r.counters.at("ratio");
+        const double ratio = r.counters.at(row.ratio);
         std::fprintf(out, "| %s | %s | %s | %s | <= %.2f | %s |\n", row.label, (*cells)[0].c_str(),
                      (*cells)[1].c_str(), (*cells)[2].c_str(), row.target,
                      ratio <= row.target ? "met" : "MISSED");
         // A second floor of the same rounds: the start-up's bare window without texts, a window
         // opening's bare window with its pictures alone.
+        if (std::string_view(row.ratio) != "ratio")
+            continue;
         for (const auto& [prefix, floor] :
              {std::pair<std::string, const char*>{"bare_", "the text-free floor"},
               std::pair<std::string, const char*>{"pictures_", "the pictures-only floor"}})

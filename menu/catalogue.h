@@ -13,12 +13,14 @@ constexpr int kEntriesPerMenu = 5;
 
 struct Entry {
     std::string_view title;
-    std::string_view icon;         // picture path, relative to the working directory
-    std::string_view posterWindow; // the window that shows the poster; "" where this build has none
+    std::string_view icon;            // picture path, relative to the working directory
+    std::string_view posterWindow;    // the window that shows the poster; "" where this build has none
+    std::string_view iconDescription; // what the icon shows, for a pupil who cannot see it
 };
 
 struct Menu {
     std::string_view tree; // picture path of the tree drawn behind the menu
+    std::string_view treeDescription;
     std::array<Entry, kEntriesPerMenu> entries;
 };
 

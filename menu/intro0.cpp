@@ -1,8 +1,10 @@
 #include "menu/intro0.h"
 
 #include "app/colors.h"
+#include "app/help.h"
 #include "app/module1.h"
 #include "app/packfiles.h"
+#include "app/titlefrm.h"
 #include "menu/catalogue.h"
 
 using namespace forms;
@@ -22,8 +24,8 @@ constexpr Font kHostButtonFont{"Arial", 12, true};
 // Definition rows are kept a few lines each, to be read beside the layout they transcribe.
 // clang-format off
 // An entry's title: disabled until the menu switch enables the entries that have a poster window.
-// Tab order: the menu buttons, each entry's title and icon, the two linking logos, the two book icons,
-// "Hide Desktop", "Exit".
+// Tab order: the menu buttons, each entry (its title, with its icon a part of it), the two linking
+// logos, the two book icons, "Hide Desktop", "Exit".
 constexpr int kEntriesTab = 1, kLogosTab = 11, kBooksTab = 13, kCheckTab = 15, kExitTab = 16;
 constexpr ControlDef title(int index, Twips top, Twips width, std::string_view caption) {
     return {.kind = Kind::Label, .name = "Label3", .index = index, .left = 6360, .top = top, .width = width,
@@ -34,7 +36,7 @@ constexpr ControlDef title(int index, Twips top, Twips width, std::string_view c
 constexpr ControlDef icon(int index, Twips top) {
     return {.kind = Kind::Image, .name = "Image1", .index = index, .left = 10320, .top = top, .width = 1020,
             .height = 1020, .borderStyle = 1, .enabled = false, .tabIndex = kEntriesTab + 2 * index + 1,
-            .namedAfter = "Label3"};
+            .partOf = "Label3"};
 }
 
 // The book icons' hints, also what a screen reader calls them.
@@ -103,8 +105,19 @@ constexpr ControlDef kControls[] = {
      .caption = "Tessellon Demo", .backColor = kBlack, .foreColor = kYellow, .backStyle = 0, .alignment = 2,
      .font = {"Arial", 27.75, true}},
     {.kind = Kind::Image, .name = "Image4", .index = 0, .left = 510, .top = 1455, .width = 1605, .height = 510,
-     .tabStop = false, .namedAfter = "Label2"}, // under its menu button, which does the same
-    {.kind = Kind::Image, .name = "Image3", .left = 1920, .top = 1560, .width = 4335, .height = 5655},
+     .tabStop = false, .partOf = "Label2"}, // under its menu button, which does the same
+    // Described by the menu shown.
+    {.kind = Kind::Image, .name = "Image3", .left = 1920, .top = 1560, .width = 4335, .height = 5655,
+     .accessibleName = "Tree of squares"},
+};
+
+// As a sighted reader takes it: the heading, the menu buttons and the tree beside them, the entries,
+// the book icons at the top right, the logos, the texts, then the check box and "Exit".
+constexpr ReadingItem kReadingOrder[] = {
+    {"Label1"}, {"Label2", 0}, {"Label2", 1}, {"Label2", 2}, {"Label2", 3}, {"Label2", 4}, {"Image3"},
+    {"Label3"}, {"Image5"},    {"Image6"},    {"Label5"},    {"Image2", 0}, {"Label2", 6}, {"Label7"},
+    {"Image2", 2}, {"Image2", 1}, {"Label2", 7}, {"Label8"}, {"Label9"},  {"Check1"},    {"Label2", 8},
+    {"Label4"}, {"Label6"},
 };
 
 // clang-format on
@@ -189,7 +202,7 @@ void Label2_Click(Form& me, int index) {
     me.ctl("Image1", 3).setEnabled(false);
 
     if (index == kExit) {
-        form("Titlefrm").ctl("Command1").setCaption("Cancel");
+        titlefrm::askToExit();
         show("Titlefrm");
         me.unload();
         return;
@@ -198,10 +211,13 @@ void Label2_Click(Form& me, int index) {
     // Every selection reads its pictures again, also of the menu already shown.
     const catalogue::Menu& menu = catalogue::menus().at(std::size_t(index));
     me.ctl("Image3").setPicture(loadPicture(menu.tree));
+    me.ctl("Image3").setDescription(menu.treeDescription);
     for (int e = 0; e < catalogue::kEntriesPerMenu; ++e)
         me.ctl("Label3", e).setCaption(menu.entries[e].title);
-    for (int e = 0; e < catalogue::kEntriesPerMenu; ++e)
+    for (int e = 0; e < catalogue::kEntriesPerMenu; ++e) {
         me.ctl("Image1", e).setPicture(loadPicture(menu.entries[e].icon));
+        me.ctl("Image1", e).setDescription(menu.entries[e].iconDescription);
+    }
     for (int e = 0; e < catalogue::kEntriesPerMenu; ++e)
         if (!menu.entries[e].posterWindow.empty()) {
             me.ctl("Label3", e).setEnabled(true);
@@ -341,6 +357,14 @@ void pickMenu(Form& me, int index) {
     me.ctl("Label2", index).setFocus();
 }
 
+constexpr help::KeyRow kKeyRows[] = {
+    {"1 to 5", "that menu, as its button does"},
+    {"Up, Down", "the menu above or below; nothing above menu 1 or below menu 5"},
+    {"Escape", "\"Exit\": the exit confirmation"},
+    {"F1", "this help"},
+};
+constexpr help::WindowKeys kKeys{"main menu", kKeyRows};
+
 // 1 to 5 pick that menu; Up and Down the one above or below (none above the first or below the last);
 // Escape does what "Exit" does.
 void Form_KeyDown(Form& me, int, int& keyCode, int shift) {
@@ -361,6 +385,9 @@ void Form_KeyDown(Form& me, int, int& keyCode, int shift) {
     } else if (keyCode == key::Escape) {
         keyCode = 0;
         Label2_Click(me, kExit);
+    } else if (keyCode == key::F(1)) {
+        keyCode = 0;
+        help::open(me, kKeys);
     }
 }
 
@@ -403,6 +430,7 @@ const FormDef intro0Form{
     .minButton = false,
     .mousePointer = 99,
     .keyPreview = true,
+    .readingOrder = kReadingOrder,
     .controls = kControls,
     .load = Form_Load,
     .handlers = kHandlers,

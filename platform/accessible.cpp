@@ -1,22 +1,85 @@
 // What a screen reader sees of the windows and of the controls the runtime draws itself: a window is a
 // frame named by its caption, a control that answers a Click is a push button whose default action is
-// that Click, a label is text with its caption, and a picture is named by its definition row.
-// Check boxes and command buttons
-// are Qt's own widgets, with Qt's own interfaces.
+// that Click, a label is text with its caption, and a picture is named and described by its definition
+// row. Check boxes and command buttons are Qt's own widgets, with Qt's own interfaces.
+//
+// A control that is part of another (an icon beside its title) is no object of its own, nor are
+// decoration and empty labels. The children of a window or a Frame come in the window's reading order.
+//
+// Once an event has changed captions or what is shown, the reader is told: a name change for every
+// object whose name changed, and, where the focus stayed where it was in a window in view, what came
+// into view or changed, said once. Qt 6.4 has no announcement on Linux (no live regions, no
+// announcement event), and its name and description changes carry no text, which Orca needs to speak
+// them; Orca does speak a notification as it comes into view, reading it then. So the news is a
+// notification, the window's last child, shown until the next change.
 #include "internal.h"
 
 // Standard library
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <utility>
 
 // Qt
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 
 // Project
 #include "widgets.h"
 
 namespace forms {
+
+// The news of a window: no widget of its own, named by what it tells, in view until the next change.
+class NewsAccessible : public QAccessibleInterface {
+public:
+    explicit NewsAccessible(FormWidget* window) : m_window(window) {}
+    QString news;
+    bool shown = false;
+
+    bool isValid() const override { return m_window; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_window ? m_window->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return m_window ? QAccessible::queryAccessibleInterface(m_window.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? news : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = !shown;
+        return s;
+    }
+
+private:
+    QPointer<FormWidget> m_window;
+};
+
+// What a window showed a screen reader before the changes under way, and the news after them.
+struct Hearing {
+    ~Hearing();
+    bool queued = false;
+    bool inView = false;          // the window was shown
+    ControlImpl* focus = nullptr; // and had the focus there
+    // Every object by its name and whether it was in view.
+    std::map<const ControlImpl*, std::pair<QString, bool>> objects;
+    NewsAccessible* news = nullptr; // made for the first news
+    QAccessible::Id newsId = 0;
+};
+
+Hearing::~Hearing() {
+    if (newsId && QCoreApplication::instance())
+        QAccessible::deleteAccessibleInterface(newsId);
+}
 
 namespace {
 
@@ -24,58 +87,129 @@ QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// Every control of a window or a Frame but the lines and shapes of figures, as one reads a page: from
-// the top down, and from left to right along a row.
-QList<QWidget*> readingOrder(const QWidget* container) {
-    QList<QWidget*> out;
-    for (QObject* o : container->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w || w->isWindow())
-            continue;
-        if (auto* drawn = qobject_cast<ControlWidget*>(w))
-            if (drawn->control->def.kind == Kind::Line || drawn->control->def.kind == Kind::Shape)
-                continue;
-        out.append(w);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const QWidget* a, const QWidget* b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
-    return out;
+ControlImpl* controlOf(const QObject* o) {
+    if (auto* w = qobject_cast<const ControlWidget*>(o))
+        return w->control;
+    if (auto* w = qobject_cast<const CheckWidget*>(o))
+        return w->control;
+    if (auto* w = qobject_cast<const ButtonWidget*>(o))
+        return w->control;
+    return nullptr;
 }
 
-// The children of a window or a Frame, in reading order.
+// A control of the same form by a definition's reference: of an array, the element with `index`.
+ControlImpl* sibling(const ControlImpl& c, std::string_view name) {
+    const FormImpl& f = *c.form;
+    return f.find(name, f.hasArray(name) ? c.def.index : -1);
+}
+
+bool isPicture(Kind k) {
+    return k == Kind::Image || k == Kind::PictureBox || k == Kind::Line || k == Kind::Shape;
+}
+
+// Whether the control is an object of its own to a screen reader, whatever its caption.
+bool isObject(const ControlImpl& c) {
+    if (!c.def.partOf.empty())
+        return false;
+    if (isPicture(c.def.kind))
+        return !c.def.accessibleName.empty() || c.form->answersClick(c.def.name);
+    return true;
+}
+
+QString nameOf(const ControlImpl& c) {
+    if (!c.def.accessibleName.empty())
+        return qs(c.def.accessibleName);
+    return c.def.kind == Kind::Label || c.def.kind == Kind::CheckBox || c.def.kind == Kind::CommandButton
+               ? c.text()
+               : QString();
+}
+
+// An empty label is nothing to read.
+bool isRead(const ControlImpl& c) {
+    return isObject(c) && (c.def.kind != Kind::Label || !nameOf(c).isEmpty());
+}
+
+QString ownDescription(const ControlImpl& c) {
+    return c.description ? QString::fromStdString(*c.description) : qs(c.def.description);
+}
+
+// Its own description, else those of its parts.
+QString descriptionOf(const ControlImpl& c) {
+    QString text = ownDescription(c);
+    if (!text.isEmpty())
+        return text;
+    for (const auto& other : c.form->controls)
+        if (!other->def.partOf.empty() && sibling(*other, other->def.partOf) == &c) {
+            const QString part = ownDescription(*other);
+            if (!part.isEmpty())
+                text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + part;
+        }
+    return text;
+}
+
+Hearing& hearingOf(FormImpl& f) {
+    if (!f.hearing)
+        f.hearing = std::make_shared<Hearing>();
+    return *f.hearing;
+}
+
+// Where a control stands in its window's reading order: its place in the definition's list, or
+// after all of them in definition order.
+std::tuple<int, int, int> placeOf(const ControlImpl& c) {
+    const FormDef& def = *c.form->def;
+    const int listed = int(def.readingOrder.size());
+    for (int i = 0; i < listed; ++i) {
+        const ReadingItem& item = def.readingOrder[std::size_t(i)];
+        if (item.name == c.def.name && (item.index < 0 || item.index == c.def.index))
+            return {i, 0, c.def.index};
+    }
+    const auto row = std::find_if(def.controls.begin(), def.controls.end(),
+                                  [&](const ControlDef& d) { return d.name == c.def.name; });
+    return {listed, int(row - def.controls.begin()), c.def.index};
+}
+
+// The children of a window or a Frame, in reading order. The order of the objects is worked out
+// again only where a widget came or went: every call of childCount, child and indexOfChild reads it.
 template <typename Base> class Container : public Base {
 public:
     using Base::Base;
-    int childCount() const override { return int(readingOrder(this->widget()).size()); }
+    int childCount() const override { return int(children().size()); }
     QAccessibleInterface* child(int index) const override {
-        const QList<QWidget*> children = readingOrder(this->widget());
-        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index])
-                                                     : nullptr;
+        const QList<QWidget*> all = children();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child ? int(readingOrder(this->widget()).indexOf(qobject_cast<QWidget*>(child->object())))
-                     : -1;
+        return child ? int(children().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
     }
+
+private:
+    QList<QWidget*> children() const {
+        const QWidget* container = this->widget();
+        if (container->children().size() != m_seen) {
+            // Widgets are only ever added to a window (made late, or an element loaded), and go
+            // with it: a new count is a new widget.
+            m_seen = container->children().size();
+            std::vector<std::pair<std::tuple<int, int, int>, QWidget*>> placed;
+            for (QObject* o : container->children()) {
+                auto* w = qobject_cast<QWidget*>(o);
+                if (const ControlImpl* c = w && !w->isWindow() ? controlOf(w) : nullptr; c && isObject(*c))
+                    placed.emplace_back(placeOf(*c), w);
+            }
+            std::stable_sort(placed.begin(), placed.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            m_order.clear();
+            for (const auto& [place, w] : placed)
+                m_order.append(w);
+        }
+        QList<QWidget*> out;
+        for (const QPointer<QWidget>& w : m_order)
+            if (w && isRead(*controlOf(w)))
+                out.append(w);
+        return out;
+    }
+    mutable QList<QPointer<QWidget>> m_order;
+    mutable qsizetype m_seen = -1;
 };
-
-bool answersClick(const ControlImpl& c) {
-    return c.form->handlerFor(c.def.name, Event::Click) != nullptr;
-}
-
-QAccessible::Role roleOf(const ControlImpl& c) {
-    if (answersClick(c))
-        return QAccessible::Button;
-    switch (c.def.kind) {
-    case Kind::Label:
-        return QAccessible::StaticText;
-    case Kind::Image:
-    case Kind::PictureBox:
-        return QAccessible::Graphic;
-    default:
-        return QAccessible::Grouping;
-    }
-}
 
 class ControlAccessible : public Container<QAccessibleWidget> {
 public:
@@ -83,32 +217,50 @@ public:
     // than Qt's own, and the role is worked out when a reader asks for it.
     explicit ControlAccessible(ControlWidget* w) : Container(w), m_control(w->control) {}
 
-    QAccessible::Role role() const override { return roleOf(*m_control); }
+    QAccessible::Role role() const override {
+        if (m_control->form->answersClick(m_control->def.name))
+            return QAccessible::Button;
+        switch (m_control->def.kind) {
+        case Kind::Label:
+            return QAccessible::StaticText;
+        case Kind::Frame:
+            return QAccessible::Grouping;
+        default:
+            return QAccessible::Graphic;
+        }
+    }
 
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name)
+        switch (t) {
+        case QAccessible::Name:
+            return nameOf(*m_control);
+        case QAccessible::Description:
+            return descriptionOf(*m_control);
+        default:
             return QAccessibleWidget::text(t);
-        const ControlDef& d = m_control->def;
-        if (!d.accessibleName.empty())
-            return qs(d.accessibleName);
-        if (!d.namedAfter.empty()) {
-            const FormImpl& f = *m_control->form;
-            if (const ControlImpl* other = f.find(d.namedAfter, f.hasArray(d.namedAfter) ? d.index : -1))
-                return other->text();
         }
-        return d.kind == Kind::Label ? m_control->text() : QString();
+    }
+
+    // As Qt's own buttons: a disabled one takes no focus and offers nothing.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (!widget()->isEnabled())
+            s.focusable = false;
+        return s;
     }
 
     QStringList actionNames() const override {
+        if (!widget()->isEnabled())
+            return {};
         QStringList names = QAccessibleWidget::actionNames();
-        if (answersClick(*m_control))
+        if (m_control->form->answersClick(m_control->def.name))
             names.prepend(pressAction());
         return names;
     }
 
     // What a click does, and only where a click could reach the control.
     void doAction(const QString& action) override {
-        if (action != pressAction() || !answersClick(*m_control)) {
+        if (action != pressAction() || !m_control->form->answersClick(m_control->def.name)) {
             QAccessibleWidget::doAction(action);
             return;
         }
@@ -127,11 +279,31 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
+        if (m_form->accessibleName)
+            return QString::fromStdString(*m_form->accessibleName);
         return m_form->def->accessibleName.empty() ? QString::fromStdString(m_form->caption)
                                                    : qs(m_form->def->accessibleName);
     }
 
+    // The controls, then the news while it is in view.
+    int childCount() const override { return Container::childCount() + (news() ? 1 : 0); }
+    QAccessibleInterface* child(int index) const override {
+        if (NewsAccessible* n = news(); n && index == Container::childCount())
+            return n;
+        return Container::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (NewsAccessible* n = news(); n && child == n)
+            return Container::childCount();
+        return Container::indexOfChild(child);
+    }
+
 private:
+    NewsAccessible* news() const {
+        return m_form->hearing && m_form->hearing->news && m_form->hearing->news->shown
+                   ? m_form->hearing->news
+                   : nullptr;
+    }
     FormImpl* m_form;
 };
 
@@ -144,12 +316,152 @@ QAccessibleInterface* makeInterface(const QString&, QObject* object) {
     return iface;
 }
 
+// ---------------------------------------------------------------- telling what changed
+
+// Every object with a widget: its name, and whether a reader finds it in view.
+std::map<const ControlImpl*, std::pair<QString, bool>> objectsOf(const FormImpl& f) {
+    std::map<const ControlImpl*, std::pair<QString, bool>> out;
+    for (const auto& c : f.controls)
+        if (c->widget && isObject(*c))
+            out.emplace(c.get(), std::pair(nameOf(*c), c->widget->isVisible() && isRead(*c)));
+    return out;
+}
+
+QWidget* containerOf(const ControlImpl& c) {
+    return c.widget ? c.widget->parentWidget() : nullptr;
+}
+
+void post(QObject* o, QAccessible::Event type) {
+    QAccessibleEvent event(o, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+// The texts and pictures that came into view or changed, depth first in reading order.
+void collectNews(QAccessibleInterface* i, const Hearing& before,
+                 const std::map<const ControlImpl*, std::pair<QString, bool>>& now, const ControlImpl* focus,
+                 QStringList& out) {
+    for (int n = 0; n < i->childCount(); ++n) {
+        QAccessibleInterface* child = i->child(n);
+        if (!child)
+            continue;
+        const ControlImpl* c = controlOf(child->object());
+        if (const auto seen = c ? now.find(c) : now.end(); seen != now.end() && seen->second.second) {
+            const QString& name = seen->second.first;
+            const auto was = before.objects.find(c);
+            const bool isNew =
+                was == before.objects.end() || !was->second.second || was->second.first != name;
+            const QAccessible::Role role = child->role();
+            // A hint that the focus showed says what the focus says already.
+            const bool heard = focus && now.count(focus) && now.at(focus).first == name;
+            if (isNew && c != focus && !heard && !name.isEmpty() &&
+                (role == QAccessible::StaticText || role == QAccessible::Graphic))
+                out.append(name);
+        }
+        collectNews(child, before, now, focus, out);
+    }
+}
+
+QString sentences(const QStringList& parts) {
+    QString out;
+    for (const QString& p : parts) {
+        if (!out.isEmpty())
+            out += out.back().isPunct() ? QStringLiteral(" ") : QStringLiteral(". ");
+        out += p;
+    }
+    return out;
+}
+
+void tell(FormImpl& f) {
+    Hearing& h = hearingOf(f);
+    h.queued = false;
+    if (f.state == State::Unloaded || !f.widget)
+        return;
+    const auto now = objectsOf(f);
+    std::vector<QWidget*> reordered;
+    for (const auto& [c, seen] : now) {
+        const auto was = h.objects.find(c);
+        if (was == h.objects.end())
+            continue;
+        // Qt's own check boxes and buttons tell of their new captions themselves.
+        if (was->second.first != seen.first && qobject_cast<ControlWidget*>(c->widget))
+            post(c->widget, QAccessible::NameChanged);
+        // An empty label is in the tree no more, or again.
+        if (c->def.kind == Kind::Label && was->second.first.isEmpty() != seen.first.isEmpty())
+            if (QWidget* container = containerOf(*c);
+                container && std::find(reordered.begin(), reordered.end(), container) == reordered.end())
+                reordered.push_back(container);
+    }
+    for (QWidget* container : reordered)
+        post(container, QAccessible::ObjectReorder);
+
+    ControlImpl* focus = f.focusedControl();
+    if (!h.inView || !f.widget->isVisible() || focus != h.focus)
+        return;
+    // Orca cannot say a new name from Qt's event: the focused object's is news too, said first.
+    QStringList news;
+    if (focus && now.count(focus) && h.objects.count(focus) &&
+        now.at(focus).first != h.objects.at(focus).first)
+        news.append(now.at(focus).first);
+    collectNews(QAccessible::queryAccessibleInterface(f.widget), h, now, focus, news);
+    if (news.isEmpty())
+        return;
+    if (!h.news) {
+        h.news = new NewsAccessible(f.widget);
+        h.newsId = QAccessible::registerAccessibleInterface(h.news);
+    }
+    h.news->news = sentences(news).simplified();
+    h.news->shown = true;
+    QAccessibleEvent shown(h.news, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
 } // namespace
 
 void installAccessibility() {
     static bool installed = false;
     if (!std::exchange(installed, true))
         QAccessible::installFactory(makeInterface);
+}
+
+bool listenForTests = false;
+
+void beforeAccessibleChange(ControlImpl& c) {
+    FormImpl& f = *c.form;
+    if (!f.widget || !(listenForTests || QAccessible::isActive()))
+        return;
+    Hearing& h = hearingOf(f);
+    if (h.queued)
+        return;
+    h.queued = true;
+    if (h.news && h.news->shown) {
+        h.news->shown = false;
+        QAccessibleEvent hidden(h.news, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hidden);
+    }
+    h.inView = f.widget->isVisible();
+    h.focus = f.focusedControl();
+    h.objects = objectsOf(f);
+    FormWidget* w = f.widget;
+    QTimer::singleShot(0, w, [w] { tell(*w->form); });
+}
+
+void Control::setDescription(std::string_view text) {
+    ControlImpl& c = *m_impl;
+    if (c.description && *c.description == text)
+        return;
+    const ControlImpl* whole = c.def.partOf.empty() ? &c : sibling(c, c.def.partOf);
+    const QString before = whole ? descriptionOf(*whole) : QString();
+    c.description = std::string(text);
+    if (whole && whole->widget && descriptionOf(*whole) != before)
+        post(whole->widget, QAccessible::DescriptionChanged);
+}
+
+void Form::setAccessibleName(std::string_view text) {
+    if (m_impl->accessibleName && *m_impl->accessibleName == text)
+        return;
+    m_impl->accessibleName = std::string(text);
+    if (m_impl->widget)
+        post(m_impl->widget, QAccessible::NameChanged);
 }
 
 } // namespace forms

@@ -52,8 +52,9 @@ QWidget* ControlImpl::ensureWidget() {
 QRect ControlImpl::pixelRect() {
     settleSize();
     if (def.kind == Kind::Line) {
-        const int l = std::min(px(x1), px(x2)), t = std::min(px(y1), px(y2));
-        return {l, t, std::abs(px(x2) - px(x1)) + 1, std::abs(px(y2) - px(y1)) + 1};
+        // A wide line has room for its width on either side of its ends.
+        const int l = std::min(px(x1), px(x2)), t = std::min(px(y1), px(y2)), m = borderWidth / 2;
+        return {l - m, t - m, std::abs(px(x2) - px(x1)) + 1 + 2 * m, std::abs(px(y2) - px(y1)) + 1 + 2 * m};
     }
     return {px(left), px(top), std::max(0, px(width)), std::max(0, px(height))};
 }
@@ -105,11 +106,19 @@ void ControlImpl::fitToContent() {
 void ControlImpl::fitNow() {
     sizePending = false;
     const int border = borderStyle == 1 ? 2 : 0;
-    if (def.kind == Kind::Label && autoSize) {
+    if (def.kind == Kind::Label && autoSize && def.wordWrap) {
+        // The width stays; the height follows the wrapped text.
+        const QFontMetrics fm(qFont(font, form->def->font));
+        const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, px(width) - border), 100000),
+                                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text());
+        height = (std::max(r.height(), fm.height()) + border) * kTwipsPerPixel;
+    } else if (def.kind == Kind::Label && autoSize) {
         const QFontMetrics fm(qFont(font, form->def->font));
         const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text());
         width = (r.width() + border) * kTwipsPerPixel;
         height = (std::max(r.height(), fm.height()) + border) * kTwipsPerPixel;
+    } else if (def.kind == Kind::Image && def.stretch) {
+        return; // the picture takes the control's size
     } else if ((def.kind == Kind::Image || (def.kind == Kind::PictureBox && autoSize)) && !picture.isNone()) {
         width = (picture.pixelWidth() + border) * kTwipsPerPixel;
         height = (picture.pixelHeight() + border) * kTwipsPerPixel;

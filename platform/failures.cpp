@@ -155,8 +155,11 @@ void Runtime::fail(const std::string& message) {
     ++depth;
     if (reporter)
         reporter(message);
-    else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        MessageBox box(QMessageBox::Critical, QStringLiteral(POSTERS_DISPLAY_NAME),
+                       QString::fromStdString(message), QMessageBox::Ok);
+        box.exec();
+    }
     --depth;
     finish(1);
 }
@@ -186,8 +189,10 @@ void fromToolkit(const std::function<void()>& fn) {
     if (!thrown)
         thrown = rt.pending;
     rt.pending = nullptr;
-    if (!thrown)
+    if (!thrown) {
+        showScreenPointer();
         return;
+    }
     const std::string message = failureText(thrown);
     if (!message.empty())
         rt.fail(message);

@@ -35,7 +35,7 @@ QMargins defaultFrame(const FormDef& def) {
 QIcon iconOf(const Picture& p) {
     QIcon icon;
     if (!p.isNone())
-        for (const QImage& img : p.data()->images)
+        for (const QImage& img : p.data()->images())
             icon.addPixmap(QPixmap::fromImage(img));
     return icon;
 }
@@ -98,6 +98,7 @@ ControlImpl& FormImpl::createControl(const ControlDef& d) {
     c.foreColor = d.foreColor;
     c.backColor = d.backColor;
     c.borderColor = d.borderColor;
+    c.borderWidth = std::max(1, d.borderWidth);
     c.backStyle = d.backStyle;
     c.alignment = d.alignment;
     c.borderStyle = d.borderStyle;
@@ -150,7 +151,7 @@ void FormImpl::build() {
 
     widget = new FormWidget(this);
     Qt::WindowFlags flags = Qt::Window;
-    if (def->borderStyle == BorderStyle::None) {
+    if (def->borderStyle == BorderStyle::None || def->fullScreen) {
         flags |= Qt::FramelessWindowHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -201,8 +202,8 @@ void FormImpl::applyGeometry() {
     const QMargins m = def->borderStyle == BorderStyle::None ? QMargins() : frame;
     const int w = std::max(1, px(width) - m.left() - m.right());
     const int h = std::max(1, px(height) - m.top() - m.bottom());
-    if (def->maximized) {
-        if (QScreen* s = QGuiApplication::primaryScreen())
+    if (def->maximized || def->fullScreen) {
+        if (QScreen* s = screenInUse())
             widget->setGeometry(s->geometry());
         return;
     }
@@ -210,8 +211,8 @@ void FormImpl::applyGeometry() {
         widget->setFixedSize(w, h);
     else
         widget->resize(w, h);
-    // A window's position is that of its frame.
-    widget->move(px(left), px(top));
+    // A window's position is that of its frame, from the top left corner of the screen in use.
+    widget->move(screenOrigin() + QPoint(px(left), px(top)));
 }
 
 void FormImpl::updateFrame(const QMargins& actual) {
@@ -274,8 +275,10 @@ void FormImpl::applyCursor() {
         return;
     if (mousePointer == 99 && !mouseIcon.isNone()) {
         const PictureData& d = *mouseIcon.data();
-        // The hot spot in logical pixels, as the pixmap (of the picture's pixel ratio) is measured.
-        widget->setCursor(QCursor(QPixmap::fromImage(d.image), mouseIcon.hotSpotX(), mouseIcon.hotSpotY()));
+        // The hot spot as the file gives it, in the pixmap's own pixels: the window system takes the
+        // cursor's image and hot spot as they are, so a twin's is twice its 1x picture's (Qt's X11
+        // cursor does not scale a logical hot spot by the pixmap's ratio).
+        widget->setCursor(QCursor(QPixmap::fromImage(d.image()), d.hotSpot.x(), d.hotSpot.y()));
     } else {
         widget->setCursor(Qt::ArrowCursor);
     }

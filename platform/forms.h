@@ -14,9 +14,10 @@
 //   (5 window background, 8 window text). rgb() builds a stored colour from red, green, blue.
 // Lifecycle. A window is Unloaded, Loaded (hidden) or Shown. form(name) loads an unloaded window,
 //   hidden, and runs its Load; show() loads first, then shows it in front (also while it is already
-//   shown, or from inside its own Load); unload() destroys it (also from inside one of its own events:
-//   destruction waits until the event returns). After unload() nothing of the window may be touched;
-//   the next form(name) builds it afresh from its definition.
+//   shown, or from inside its own Load; one already on the screen keeps its place and its focus);
+//   unload() destroys it (also from inside one of its own events: destruction waits until the event
+//   returns). After unload() nothing of the window may be touched; the next form(name) builds it
+//   afresh from its definition.
 // Stacking. Within one container the control defined first is in front (a definition lists its
 //   controls from front to back). A control array element created by loadElement() is stacked directly
 //   in front of the frontmost element of its array. zOrder(0) brings a control to the front of its
@@ -111,7 +112,16 @@ private:
 // does one that is larger than a picture can be, claims more pixels, or whose data is not all there.
 // Where the screen scales (device pixel ratio above 1) and NAME@2x.EXT exists, that is loaded instead,
 // at device pixel ratio 2: sizes and hot spots stay those of the 1x picture.
+// A picture is no larger than the largest registered window's client area (twice that for a twin),
+// which is checked before it is decoded.
 Picture loadPicture(std::string_view path);
+// Where the picture is larger than the client area of the registered window `window`, which shows it,
+// what is wrong, naming the file; else "". Shown in a control, such a picture fails.
+std::string pictureProblemIn(const Picture& p, std::string_view window);
+// As loadPicture, but from the largest file of the picture whatever the screen: NAME@2x.EXT where the
+// pack has it (at device pixel ratio 2), else NAME.EXT. For a picture shown far larger than its place
+// in the windows.
+Picture loadLargestPicture(std::string_view path);
 
 // Resolves a relative path with backslashes against the working directory as loadPicture does.
 // Returns the absolute path as found on disk, as the system's bytes (or, where nothing matches, the
@@ -166,6 +176,7 @@ struct ControlDef {
     Color backColor = 0x8000000F; // the system's button face
     Color foreColor = kSystemWindowText;
     Color borderColor = kSystemWindowText; // Lines and Shapes
+    int borderWidth = 1;                   // Lines and Shapes: the width of the line, in pixels
     int backStyle = 1;                     // 0 transparent, 1 opaque
     int alignment = 0;   // 0 left, 1 right, 2 centre; a check box with 1 has its box at the right
     int borderStyle = 0; // 0 none, 1 fixed single
@@ -173,14 +184,28 @@ struct ControlDef {
     bool visible = true;
     bool enabled = true;
     bool autoSize = false;
+    bool wordWrap = false;      // a Label with AutoSize keeps its width and grows to its wrapped text
+    bool stretch = false;       // an Image whose picture is scaled to its size (it keeps its size)
     int value = 0;              // check box: 0 unchecked, 1 checked
     std::string_view container; // the Frame holding this control; "" is the window
     int tabIndex = -1;          // keyboard order for focusable controls; -1: after those that have one
     bool tabStop = true;        // false keeps a control that answers a Click out of the Tab order
-    // What a screen reader calls the control where its caption does not name it: a fixed text, or
-    // the current caption of another control (of an array: the element with the same index).
+    // What a screen reader calls the control where its caption does not name it. A picture or a
+    // figure's Line or Shape without one is decoration, hidden from a screen reader.
     std::string_view accessibleName;
-    std::string_view namedAfter;
+    // What a screen reader is told a picture shows (Control::setDescription changes it).
+    std::string_view description;
+    // The control this one is part of (of an array: the element with the same index), such as an
+    // icon beside its title: a screen reader finds one object, named and acting as that control,
+    // described by its parts where it has no description of its own; the part is no Tab stop.
+    std::string_view partOf;
+};
+
+// One place in a window's reading order: a control, or every element of an array (index -1) in
+// index order.
+struct ReadingItem {
+    std::string_view name;
+    int index = -1;
 };
 
 class Form;
@@ -212,12 +237,17 @@ struct FormDef {
     bool maximized = false;
     bool showInTaskbar = true;
     bool staysBehind = false; // a backdrop: kept behind every other window of the program
+    bool fullScreen = false;  // without a border, covering the whole screen the windows are on,
+                              // in front of the desktop's panels
     int mousePointer = 0;
     Font font{"Arial", 8, false};
     bool useProgramIcon = false;     // the program's built-in window icon
     std::string_view focus;          // the control that has the keyboard focus when the window opens
     bool keyPreview = false;         // the window's KeyDown sees every key before the focused control
     std::string_view accessibleName; // what a screen reader calls the window; "" is its caption
+    // The order in which a screen reader reads the window's controls (within each container); the
+    // controls it does not list come after, as defined.
+    std::span<const ReadingItem> readingOrder;
     std::span<const ControlDef> controls;
     LoadHandler load = nullptr;
     std::span<const HandlerDef> handlers;
@@ -256,9 +286,17 @@ public:
     Twips height() const;
     void setHeight(Twips v);
     Twips x1() const;
+    void setX1(Twips v);
     Twips y1() const;
+    void setY1(Twips v);
     Twips x2() const;
+    void setX2(Twips v);
     Twips y2() const;
+    void setY2(Twips v);
+    Color borderColor() const; // Lines and Shapes
+    void setBorderColor(Color c);
+    int borderWidth() const;
+    void setBorderWidth(int pixels); // 1 and up
     // An Image, or a PictureBox with AutoSize, takes the picture's size; its top left corner stays.
     Picture picture() const;
     void setPicture(const Picture& p);
@@ -273,6 +311,8 @@ public:
     int borderStyle() const;
     Font font() const;
     bool autoSize() const;
+    // What a screen reader is told the control shows, where that changes with its picture.
+    void setDescription(std::string_view text);
 
     ControlImpl& impl() const { return *m_impl; }
 
@@ -328,6 +368,8 @@ public:
     Picture mouseIcon() const;
     void setMouseIcon(const Picture& p); // with MousePointer 99, shown over the window and its controls
     std::uintptr_t hWnd() const;         // the native window handle (0 where it has none yet)
+    // What a screen reader calls the window from now on, where what it asks changes with its state.
+    void setAccessibleName(std::string_view text);
 
     FormImpl& impl() const { return *m_impl; }
 
@@ -349,6 +391,11 @@ bool isLoaded(std::string_view name);
 void show(std::string_view name);
 // Ends the program: every window closes; the exit status is 0.
 void end();
+
+// The screen every window is centred on, the backdrop covers and Screen reports: the one of that
+// name where it is given before run() (an empty name, or one the window system no longer has, is the
+// primary screen). A window's Left and Top are from that screen's top left corner.
+void useScreen(std::string name);
 
 struct Screen {
     static Twips width();
@@ -394,13 +441,25 @@ void setFailureReporter(FailureReporter reporter);
 // returns the exit status when the program ends.
 int run(int& argc, char** argv, std::string_view startForm);
 
+// One viewer per user and display. Where a viewer of this user already shows its windows on the
+// display this program would use, asks it to bring its front window forward and returns true: this
+// start is not needed. Otherwise returns false, and run() answers later starts the same way. A socket
+// left by a viewer that was killed is removed; where there is no private folder for the socket, or
+// the running viewer does not answer, the program starts as it would without it.
+bool handedToRunningViewer();
+
+// Where an X display is named (Xwayland in a Wayland session too) and QT_QPA_PLATFORM is not set, asks
+// Qt for X first: the windows' fixed places, their stacking and the backdrop need it. The programs the
+// shell opens keep the desktop's own choice. Before any application object; run() does it too.
+void preferX11();
+
 // Whether Qt is told where to show windows: a display (DISPLAY, WAYLAND_DISPLAY) or a platform of
 // its own (QT_QPA_PLATFORM). Without one the application object cannot be made.
 bool displayNamed();
 
 // Where the program cannot start (no pack, say): the message on standard error and in a box (or to
-// the failure reporter), no window; returns the exit status, 1.
-int failBeforeStart(int& argc, char** argv, const std::string& message);
+// the failure reporter), no window; returns the exit status, `status`.
+int failBeforeStart(int& argc, char** argv, const std::string& message, int status = 1);
 
 // For hosts that own the application object (tests, benchmarks): loads and shows `startForm`,
 // reporting a failure as run() does.

@@ -79,6 +79,12 @@ Twips Control::x2() const {
 Twips Control::y2() const {
     return m_impl->y2;
 }
+Color Control::borderColor() const {
+    return m_impl->borderColor;
+}
+int Control::borderWidth() const {
+    return m_impl->borderWidth;
+}
 Picture Control::picture() const {
     return m_impl->picture;
 }
@@ -99,6 +105,8 @@ bool Control::autoSize() const {
 }
 
 void Control::setCaption(std::string_view text) {
+    if (m_impl->caption != text)
+        beforeAccessibleChange(*m_impl);
     if (!change(m_impl->caption, std::string(text)))
         return;
     m_impl->applyLook();
@@ -122,6 +130,8 @@ void Control::setBackStyle(int style) {
 
 void Control::setVisible(bool on) {
     ControlImpl& c = *m_impl;
+    if (c.visible != on)
+        beforeAccessibleChange(c);
     if (!change(c.visible, on))
         return;
     if (!c.widget) {
@@ -139,6 +149,32 @@ void Control::setEnabled(bool on) {
         return;
     if (!on && m_impl->widget)
         m_impl->form->beforeFocusMoves(m_impl->widget);
+    m_impl->applyLook();
+}
+
+void Control::setX1(Twips v) {
+    setPlace(*m_impl, &ControlImpl::x1, v);
+}
+void Control::setY1(Twips v) {
+    setPlace(*m_impl, &ControlImpl::y1, v);
+}
+void Control::setX2(Twips v) {
+    setPlace(*m_impl, &ControlImpl::x2, v);
+}
+void Control::setY2(Twips v) {
+    setPlace(*m_impl, &ControlImpl::y2, v);
+}
+
+void Control::setBorderColor(Color c) {
+    if (change(m_impl->borderColor, c))
+        m_impl->applyLook();
+}
+
+void Control::setBorderWidth(int pixels) {
+    if (pixels < 1)
+        throw Failure("A border is at least 1 pixel wide, not " + std::to_string(pixels));
+    if (change(m_impl->borderWidth, pixels))
+        m_impl->applyGeometry(); // a wider line needs more room around it
     m_impl->applyLook();
 }
 
@@ -164,6 +200,9 @@ void Control::setPicture(const Picture& p) {
     ControlImpl& c = *m_impl;
     if (c.def.kind != Kind::Image && c.def.kind != Kind::PictureBox)
         throw Failure("\"" + describe(c.def.name, c.def.index) + "\" cannot show a picture");
+    // No picture larger than its window: it would cover the other controls and the window's edge.
+    if (const std::string problem = pictureProblemIn(p, c.form->def->name); !problem.empty())
+        throw Failure(problem);
     c.picture = p;
     c.fitToContent();
     if (c.widget)
@@ -240,14 +279,17 @@ void Form::show() {
         throw Failure("The window \"" + std::string(f.def->name) + "\" is no longer loaded");
     f.state = State::Shown;
     FormWidget* w = f.widget;
-    // A window already on screen stays where it is (the user may have moved it).
-    if (!w->isVisible())
+    // A window already on screen stays where it is (the user may have moved it), and keeps its focus.
+    const bool onScreen = w->isVisible();
+    if (!onScreen)
         f.applyGeometry();
     const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
     prepareNativeWindow(*w, *f.def, firstMap);
     const WId native = nativeWindowOf(*w);
     f.applyTabOrder(); // reading order from where Load put the controls
-    if (f.def->maximized)
+    if (f.def->fullScreen)
+        w->showFullScreen();
+    else if (f.def->maximized)
         w->showMaximized();
     else
         w->show();
@@ -262,7 +304,7 @@ void Form::show() {
         w->raise();
         if (!takesFocus)
             w->activateWindow();
-        if (!f.def->focus.empty())
+        if (!f.def->focus.empty() && !onScreen)
             if (ControlImpl* c = f.find(f.def->focus, -1))
                 c->ensureWidget()->setFocus(Qt::ActiveWindowFocusReason);
     }

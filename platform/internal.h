@@ -4,6 +4,7 @@
 #include "forms.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,19 +21,44 @@
 
 class QCheckBox;
 class QPushButton;
+class QScreen;
 
 namespace forms {
 
 class PictureData {
 public:
     std::string givenPath;
-    QImage image;         // what an Image or PictureBox shows; device pixel ratio 2 for a NAME@2x twin
-    QList<QImage> images; // a window icon's sizes: the one image of a file, or those made in memory
+    std::string file; // the file read (the twin, where one was), absolute
     bool cursor = false;
     QPoint hotSpot; // in the image's own pixels
+
+    // What an Image or PictureBox shows; device pixel ratio 2 for a NAME@2x twin.
+    const QImage& image() const;
+    // A window icon's sizes: the one image of a file, or those made in memory.
+    const QList<QImage>& images() const;
+    QSize pixelSize() const { return m_pixels; } // in the image's own pixels
+    qreal pixelRatio() const { return m_ratio; }
+
+    void set(QImage image, QList<QImage> images);
+    // Bytes that decoded without fault before in this process, as a picture of `pixels`: their
+    // decoding waits until the pixels are first drawn (a hidden window's picture may never be).
+    void decodeLater(QByteArray bytes, QByteArray format, QSize pixels, qreal ratio);
+
+private:
+    mutable QImage m_image;
+    mutable QList<QImage> m_images;
+    mutable QByteArray m_bytes; // until decoded
+    QByteArray m_format;
+    QSize m_pixels;
+    qreal m_ratio = 1;
 };
 
 QColor toQColor(Color c);
+// A window's client area, in logical pixels: the largest noted is the most a picture may claim before
+// it is decoded (twice that for a twin).
+void notePicturePlace(int width, int height);
+// What is wrong where the picture does not fit the client area of `window` (in logical pixels); "".
+std::string placeProblem(const Picture& p, std::string_view window, int clientWidth, int clientHeight);
 // The working directory, absolute, as the system's bytes: remembered when the program starts (so that
 // messages name the pack's folder even once it is gone), else the current one.
 const std::string& workingFolder();
@@ -50,6 +76,7 @@ public:
     ControlDef def; // as defined; name and container point into static definition tables
     std::string caption;
     Color foreColor = 0, backColor = 0, borderColor = 0;
+    int borderWidth = 1;
     int backStyle = 1, alignment = 0, borderStyle = 0;
     bool visible = true, enabled = true, autoSize = false;
     int value = 0;
@@ -61,6 +88,7 @@ public:
     // hidden has none, and every property above is its state meanwhile.
     QPointer<QWidget> widget;
     bool sizePending = false; // an AutoSize label without a widget: its size is laid out when read
+    std::optional<std::string> description; // set from code; else the definition's
 
     QString text() const { return QString::fromStdString(caption); }
     // Makes the widget where there is none, with everything applied; none once the window is gone.
@@ -104,6 +132,10 @@ public:
     bool focusSyncQueued = false;
     bool building = false;
     bool tabOrderDirty = false; // applied at the end of the outermost event, or before focus moves
+    // Screen readers (accessible.cpp): the name set from code, and what the window showed a reader
+    // before the changes under way.
+    std::optional<std::string> accessibleName;
+    std::shared_ptr<struct Hearing> hearing;
 
     ControlImpl* find(std::string_view name, int index) const;
     bool hasArray(std::string_view name) const;
@@ -162,6 +194,7 @@ public:
     int screenPointer = 0;
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
     void setKeyboardCue(bool on, FormImpl* by);
+    std::string screenName;            // the screen the windows use; "" the primary
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
 
@@ -172,6 +205,11 @@ public:
     void scheduleCleanup();
 };
 
+// The screen the windows use (see useScreen): the only place that picks one. Its top left corner is
+// where a window's Left and Top count from.
+QScreen* screenInUse();
+QPoint screenOrigin();
+
 // The toolkit set-up done once before the first window: fonts by metric-compatible families,
 // accessibility.
 void initToolkit();
@@ -181,12 +219,23 @@ void initToolkit();
 void endWithTheSession();
 // Screen readers see windows and drawn controls through the interfaces of accessible.cpp.
 void installAccessibility();
+// Called before a control's caption or visibility changes: once the event is over, a screen reader
+// is told what changed. Nothing is remembered while none listens, unless `listenForTests` says so.
+void beforeAccessibleChange(ControlImpl& c);
+extern bool listenForTests;
+
+// The socket of handedToRunningViewer(), answered from the event loop while run() runs (from once the
+// application object exists), and closed and removed at its end.
+void answerLaterStarts();
+void stopAnswering();
 
 // Runs a handler that Qt called: depth counts nested events, and a failure is reported at the edge.
 void fromToolkit(const std::function<void()>& fn);
 
 // The screen's pointer back to the default, whatever was set over it.
 void restoreScreenPointer();
+// The hourglass, where the screen's pointer is set to it and the event that set it has ended.
+void showScreenPointer();
 // A window icon holding every size of the picture.
 QIcon iconOf(const Picture& p);
 

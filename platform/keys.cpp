@@ -5,6 +5,9 @@
 // Standard library
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <string_view>
+#include <tuple>
 
 // Qt
 #include <QApplication>
@@ -145,8 +148,7 @@ void Runtime::setKeyboardCue(bool on, FormImpl* by) {
 }
 
 bool FormImpl::answersClick(std::string_view control) const {
-    return std::any_of(def->handlers.begin(), def->handlers.end(),
-                       [&](const HandlerDef& h) { return h.control == control && h.event == Event::Click; });
+    return handlerFor(control, Event::Click) != nullptr;
 }
 
 void FormImpl::watchInput(QWidget* w) {
@@ -174,7 +176,9 @@ ControlImpl* FormImpl::focusedControl() const {
 
 Qt::FocusPolicy FormImpl::focusPolicyOf(const ControlImpl& c) const {
     const Kind k = c.def.kind;
-    const bool stop = c.def.tabStop && k != Kind::Line && k != Kind::Shape && k != Kind::Frame &&
+    // A part of another control is reached with it.
+    const bool stop = c.def.tabStop && c.def.partOf.empty() && k != Kind::Line && k != Kind::Shape &&
+                      k != Kind::Frame &&
                       (isWindowed(k) || k == Kind::PictureBox || answersClick(c.def.name));
     // Drawn controls take the focus by the keyboard only, so that the mouse moves no focus.
     return !stop ? Qt::NoFocus : isWindowed(k) ? Qt::StrongFocus : Qt::TabFocus;
@@ -223,10 +227,15 @@ void FormImpl::applyTabOrder() {
     std::vector<ControlImpl*> ordered, unordered;
     for (ControlImpl* c : stops)
         (c->def.tabIndex >= 0 ? ordered : unordered).push_back(c);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const ControlImpl* a, const ControlImpl* b) {
-        if (a->def.tabIndex != b->def.tabIndex)
-            return a->def.tabIndex < b->def.tabIndex;
-        return a->def.name == b->def.name && a->def.index < b->def.index;
+    // Controls that share a Tab index keep their definition order, an array's elements (made at
+    // run time too) together at its first element's place, by index: one key each, so that the
+    // comparison is a strict weak ordering whatever names share the index.
+    std::map<std::string_view, std::size_t> arrayAt;
+    for (std::size_t k = 0; k < ordered.size(); ++k)
+        arrayAt.try_emplace(ordered[k]->def.name, k);
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const ControlImpl* a, const ControlImpl* b) {
+        return std::tuple(a->def.tabIndex, arrayAt.at(a->def.name), a->def.index) <
+               std::tuple(b->def.tabIndex, arrayAt.at(b->def.name), b->def.index);
     });
     std::stable_sort(unordered.begin(), unordered.end(),
                      [&](ControlImpl* a, ControlImpl* b) { return rectOf(a).top() < rectOf(b).top(); });

@@ -3,10 +3,12 @@
 
 // Standard library
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
 
 // System
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,10 +21,11 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPalette>
+#include <QRandomGenerator>
 #include <QScreen>
 
 // Project
-#include "curfile.h"
+#include "files.h"
 #include "picturefile.h"
 
 namespace forms {
@@ -56,21 +59,58 @@ QColor toQColor(Color c) {
     return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
 }
 
+void PictureData::set(QImage image, QList<QImage> images) {
+    if (images.isEmpty())
+        images.append(image);
+    m_pixels = image.size();
+    m_ratio = image.devicePixelRatio();
+    m_image = std::move(image);
+    m_images = std::move(images);
+    m_bytes.clear();
+}
+
+void PictureData::decodeLater(QByteArray bytes, QByteArray format, QSize pixels, qreal ratio) {
+    m_bytes = std::move(bytes);
+    m_format = std::move(format);
+    m_pixels = pixels;
+    m_ratio = ratio;
+}
+
+const QImage& PictureData::image() const {
+    if (!m_bytes.isNull()) {
+        QBuffer buffer(&m_bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, m_format);
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+        m_image = reader.read();
+        m_image.setDevicePixelRatio(m_ratio);
+        m_images = {m_image};
+        m_bytes = QByteArray();
+    }
+    return m_image;
+}
+
+const QList<QImage>& PictureData::images() const {
+    image();
+    return m_images;
+}
+
 // Sizes and hot spots are logical pixels: a picture at twice the size counts as its 1x twin.
 int Picture::pixelWidth() const {
-    return m_data ? qRound(m_data->image.deviceIndependentSize().width()) : 0;
+    return m_data ? qRound(m_data->pixelSize().width() / m_data->pixelRatio()) : 0;
 }
 int Picture::pixelHeight() const {
-    return m_data ? qRound(m_data->image.deviceIndependentSize().height()) : 0;
+    return m_data ? qRound(m_data->pixelSize().height() / m_data->pixelRatio()) : 0;
 }
 bool Picture::isCursor() const {
     return m_data && m_data->cursor;
 }
 int Picture::hotSpotX() const {
-    return m_data ? qRound(m_data->hotSpot.x() / m_data->image.devicePixelRatio()) : 0;
+    return m_data ? qRound(m_data->hotSpot.x() / m_data->pixelRatio()) : 0;
 }
 int Picture::hotSpotY() const {
-    return m_data ? qRound(m_data->hotSpot.y() / m_data->image.devicePixelRatio()) : 0;
+    return m_data ? qRound(m_data->hotSpot.y() / m_data->pixelRatio()) : 0;
 }
 const std::string& Picture::path() const {
     static const std::string kNone;
@@ -80,10 +120,7 @@ const std::string& Picture::path() const {
 Picture makePicture(std::string given, QImage image, QList<QImage> images) {
     auto data = std::make_shared<PictureData>();
     data->givenPath = std::move(given);
-    if (images.isEmpty())
-        images.append(image);
-    data->image = std::move(image);
-    data->images = std::move(images);
+    data->set(std::move(image), std::move(images));
     return Picture(std::move(data));
 }
 
@@ -94,11 +131,11 @@ namespace {
 // File names are bytes to the system, in whatever encoding the disc was written with: they are kept
 // as bytes, never decoded and encoded again.
 std::optional<std::string> g_workingFolder;
+// The client area of the largest window, in logical pixels: no picture is larger than that.
+QSize g_largestPlace;
 
 std::string currentFolder() {
-    // getcwd() with no buffer allocates one of the length needed, also past PATH_MAX.
-    std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
-    return cwd ? std::string(cwd.get()) : std::string(".");
+    return files::currentFolder().value_or(".");
 }
 
 std::string slashes(std::string_view path) {
@@ -173,9 +210,12 @@ std::optional<std::string> findOnDisk(const std::string& path) {
 
 // ---------------------------------------------------------------- reading
 
+// Set while loadLargestPicture reads: the twin whatever the screen.
+bool g_largest = false;
+
 // The screen's device pixel ratio, above 1 where Qt scales the windows (a HiDPI screen, a scale factor).
 qreal screenPixelRatio() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = screenInUse();
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
@@ -188,12 +228,9 @@ std::string lowerSuffix(const std::string& file) {
     return s;
 }
 
-// NAME@2x.EXT beside NAME.EXT, the same picture at twice the size, where the pack has it.
+// NAME@2x.EXT beside NAME.EXT, the same picture at twice the size, where the pack has it as a file.
 std::optional<std::string> twinOf(const std::string& file) {
-    const std::size_t dot = file.rfind('.'), slash = file.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::nullopt;
-    const auto twin = findOnDisk(file.substr(0, dot) + "@2x" + file.substr(dot));
+    const auto twin = findOnDisk(files::twinName(file));
     struct stat st {};
     if (twin && ::stat(twin->c_str(), &st) == 0 && S_ISREG(st.st_mode))
         return twin;
@@ -201,31 +238,17 @@ std::optional<std::string> twinOf(const std::string& file) {
 }
 
 [[noreturn]] void cannotLoad(std::string_view given, const std::string& why) {
-    throw Failure("Cannot load the picture \"" + std::string(given) + "\": " + why);
+    // Named with the system's separator, as the user sees paths.
+    throw Failure("Cannot load the picture \"" + slashes(given) + "\": " + why);
 }
 
 // Reads a whole regular file no larger than `bound`, refusing anything else before reading a byte.
 QByteArray readBounded(std::string_view given, const std::string& file, std::uint64_t bound) {
     const std::string shown = absolute(file);
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0)
-        cannotLoad(given, shown + " cannot be read (" + std::strerror(errno) + ")");
-    if (S_ISDIR(st.st_mode))
-        cannotLoad(given, shown + " is a folder, not a picture");
-    // A named pipe would block the open (or the read) for ever, and a device may never end.
-    if (!S_ISREG(st.st_mode))
-        cannotLoad(given, shown + " is not a file");
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        cannotLoad(given, shown + " cannot be read (" + std::strerror(errno) + ")");
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    // What was opened is what is checked: the name may have been replaced since.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        cannotLoad(given, shown + " is not a file");
-    const std::uint64_t size = std::uint64_t(st.st_size);
+    const files::RegularFile f = files::RegularFile::open(file);
+    if (!f.ok())
+        cannotLoad(given, shown + " " + (f.why() == "is a folder" ? "is a folder, not a picture" : f.why()));
+    const std::uint64_t size = f.size();
     if (size == 0)
         cannotLoad(given, shown + " is empty");
     if (size > bound)
@@ -235,7 +258,7 @@ QByteArray readBounded(std::string_view given, const std::string& file, std::uin
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size - got);
+        const ssize_t n = ::read(f.fd(), bytes.data() + got, size - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -263,10 +286,15 @@ public:
     DecoderWarnings(const DecoderWarnings&) = delete;
     DecoderWarnings& operator=(const DecoderWarnings&) = delete;
     const std::string& first() const { return m_first; }
+    // Any message while decoding: the reason a decoder gives where it fails (some libraries' errors
+    // arrive uncategorised).
+    const std::string& any() const { return m_any; }
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         DecoderWarnings* self = s_active;
+        if (self && self->m_any.empty())
+            self->m_any = text.toStdString();
         if (self && context.category && std::string_view(context.category).starts_with("qt.gui.imageio")) {
             if (self->m_first.empty())
                 self->m_first = text.toStdString();
@@ -277,7 +305,35 @@ private:
     }
     static inline DecoderWarnings* s_active = nullptr;
     QtMessageHandler m_previous = nullptr;
-    std::string m_first;
+    std::string m_first, m_any;
+};
+
+// JPEG bytes that decoded without a fault in this process, and the size they decoded to: the same bytes
+// decode the same again, so their decoding can wait until the pixels are needed. Known by their
+// length and two hashes of their own seeds (a pack cannot aim at a seed it never sees).
+class DecodedBefore {
+public:
+    static DecodedBefore& get() {
+        static DecodedBefore known;
+        return known;
+    }
+    std::optional<QSize> find(const QByteArray& bytes, bool twin) const {
+        const auto it = m_sizes.find(keyOf(bytes, twin));
+        return it == m_sizes.end() ? std::nullopt : std::optional<QSize>(it->second);
+    }
+    void add(const QByteArray& bytes, bool twin, QSize pixels) {
+        m_sizes.insert_or_assign(keyOf(bytes, twin), pixels);
+    }
+
+private:
+    using Key = std::tuple<bool, qsizetype, std::size_t, std::size_t>;
+    Key keyOf(const QByteArray& b, bool twin) const {
+        return {twin, b.size(), qHashBits(b.constData(), std::size_t(b.size()), m_seeds[0]),
+                qHashBits(b.constData(), std::size_t(b.size()), m_seeds[1])};
+    }
+    std::size_t m_seeds[2] = {std::size_t(QRandomGenerator::system()->generate64()),
+                              std::size_t(QRandomGenerator::system()->generate64())};
+    std::map<Key, QSize> m_sizes;
 };
 
 } // namespace
@@ -303,6 +359,23 @@ std::string resolvePath(std::string_view path) {
     return absolute(findOnDisk(relative).value_or(relative));
 }
 
+void notePicturePlace(int width, int height) {
+    g_largestPlace = g_largestPlace.expandedTo(QSize(width, height));
+}
+
+std::string placeProblem(const Picture& p, std::string_view window, int clientWidth, int clientHeight) {
+    if (p.isNone() || (p.pixelWidth() <= clientWidth && p.pixelHeight() <= clientHeight))
+        return {};
+    const PictureData& d = *p.data();
+    const bool twin = d.pixelRatio() > 1;
+    const int k = twin ? 2 : 1;
+    return "Cannot load the picture \"" + slashes(d.givenPath) + "\": " + d.file + " is " + std::to_string(d.pixelSize().width()) +
+           " x " + std::to_string(d.pixelSize().height()) + " pixels, larger than " + (twin ? "twice " : "") + "the " +
+           std::to_string(clientWidth) + " x " + std::to_string(clientHeight) + " pixels of the window " +
+           std::string(window) + " it is shown in (" + std::to_string(k * clientWidth) + " x " +
+           std::to_string(k * clientHeight) + " at most)";
+}
+
 Picture loadPicture(std::string_view path) {
     if (path.empty())
         return {};
@@ -313,7 +386,7 @@ Picture loadPicture(std::string_view path) {
     std::string file = *found;
     // On a screen that scales, the picture drawn at twice the size, where the pack has it.
     qreal ratio = 1.0;
-    if (screenPixelRatio() > 1.0)
+    if (g_largest || screenPixelRatio() > 1.0)
         if (const auto twin = twinOf(file)) {
             file = *twin;
             ratio = 2.0;
@@ -332,28 +405,41 @@ Picture loadPicture(std::string_view path) {
 
     auto data = std::make_shared<PictureData>();
     data->givenPath = std::string(path);
-    QByteArray format = QByteArray::fromStdString(suffix);
+    data->file = absolute(file);
+    QByteArray format = suffix == "jpg" ? QByteArray("jpeg") : QByteArray::fromStdString(suffix);
+    // A twin named directly (as --check reads it) is bound as a twin.
+    const std::string stem = file.substr(0, file.size() - suffix.size() - (suffix.empty() ? 0 : 1));
+    const bool twin = ratio > 1 || stem.ends_with("@2x");
+    const QSize place = g_largestPlace * (twin ? 2 : 1);
+    // JPEG bytes this process decoded without a fault before, as a twin or not alike, pass every check
+    // below again (the largest place only grows; it is checked again) and decode to the same pixels:
+    // their decoding waits until they are drawn. (A JPEG's decoding is what costs; a BMP's is little
+    // more than the copy that hashing its bytes would cost again.)
+    const bool canWait = format == "jpeg";
+    if (canWait)
+        if (const auto known = DecodedBefore::get().find(bytes, twin);
+            known && (g_largestPlace.isEmpty() ||
+                      (known->width() <= place.width() && known->height() <= place.height()))) {
+            data->decodeLater(std::move(bytes), format, *known, ratio);
+            return Picture(std::move(data));
+        }
     std::string problem;
     if (suffix == "bmp")
         problem = pf::bmpProblem(raw);
     else if (suffix == "jpg" || suffix == "jpeg")
-        problem = pf::jpegProblem(raw), format = "jpeg";
+        problem = pf::jpegProblem(raw);
     else if (suffix == "gif")
         problem = pf::gifProblem(raw);
     if (!problem.empty())
         refuse(problem);
     if (icon) {
         data->cursor = suffix == "cur";
-        if (data->cursor) {
-            const auto hot = readCursorHotSpot(raw.data(), raw.size());
-            if (!hot)
-                cannotLoad(path, absolute(file) + " is not a cursor file");
-            data->hotSpot = QPoint(hot->x, hot->y);
-        }
-        // Only the image shown is decoded, from a file of its own.
+        // Only the image shown is decoded, from a file of its own; a cursor's hot spot lies on it.
         const pf::IconEntry entry = pf::chooseIconEntry(raw, data->cursor);
         if (!entry.problem.empty())
             refuse(entry.problem);
+        if (data->cursor)
+            data->hotSpot = QPoint(entry.hotSpot.x, entry.hotSpot.y);
         bytes = QByteArray::fromStdString(pf::singleImageIconFile(raw, entry));
         format = "ico";
     }
@@ -364,27 +450,44 @@ Picture loadPicture(std::string_view path) {
     // The format comes from the file's name: no other image plugin is asked (and loaded) to guess it.
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    // The size the header claims, before a pixel is decoded.
-    if (const QSize claimed = reader.size();
-        claimed.isValid() && !pf::fitsPixelBound(claimed.width(), claimed.height()))
-        refuse("it claims " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
-               " pixels, more than a picture here can be (" + std::to_string(pf::kMaxSide) +
-               " pixels a side, " + std::to_string(pf::kMaxPixels) + " in all)");
+    // The size the header claims, before a pixel is decoded: within the bound, and no larger than the
+    // largest window can show (twice that for a twin).
+    if (const QSize claimed = reader.size(); claimed.isValid()) {
+        if (!pf::fitsPixelBound(claimed.width(), claimed.height()))
+            refuse("it claims " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
+                   " pixels, more than a picture here can be (" + std::to_string(pf::kMaxSide) +
+                   " pixels a side, " + std::to_string(pf::kMaxPixels) + " in all)");
+        if (!g_largestPlace.isEmpty() && (claimed.width() > place.width() || claimed.height() > place.height()))
+            refuse("it is " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
+                   " pixels, more than " + (twin ? "twice " : "") + "the largest window here shows (" +
+                   std::to_string(place.width()) + " x " + std::to_string(place.height()) + " pixels)");
+    }
     QImage image;
-    std::string warning;
+    std::string warning, message;
     {
         const DecoderWarnings warnings;
         image = reader.read();
         warning = warnings.first();
+        message = warnings.any();
     }
     if (image.isNull())
-        refuse(reader.errorString().toStdString());
+        refuse(message.empty() ? "the decoder cannot read its pixels: " + reader.errorString().toStdString()
+                               : "the decoder reports: " + message);
     if (!warning.empty())
         refuse("the decoder reports: " + warning);
+    if (canWait)
+        DecodedBefore::get().add(bytes, twin, image.size());
     image.setDevicePixelRatio(ratio);
-    data->image = image;
-    data->images = {image};
+    data->set(image, {image});
     return Picture(std::move(data));
+}
+
+Picture loadLargestPicture(std::string_view path) {
+    struct Restore {
+        bool before;
+        ~Restore() { g_largest = before; }
+    } restore{std::exchange(g_largest, true)};
+    return loadPicture(path);
 }
 
 } // namespace forms

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "curfile.h"
+
 namespace forms::picturefile {
 
 namespace {
@@ -40,27 +42,97 @@ std::string claims(long width, long height) {
     return "it claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
-// An RLE-compressed BMP's pixel data, from `at`: each code whole, up to the end-of-picture code.
-std::string rleProblem(Bytes b, std::size_t at, bool fourBits) {
+// The pixels a BMP's RLE codes (from `at`) write: every pixel of every row, each once, none past its
+// row, each index inside the palette of `colours`.
+std::string rleProblem(Bytes b, std::size_t at, bool fourBits, long width, long rows, std::uint64_t colours) {
+    long x = 0, y = 0; // rows from the bottom
+    const auto indexProblem = [&](unsigned index) {
+        return index < colours ? std::string()
+                               : "pixel " + n(std::uint64_t(x)) + " of row " + n(std::uint64_t(y + 1)) +
+                                     " is colour " + n(index) + " of a palette of " + n(colours);
+    };
+    const auto unwritten = [&]() {
+        return "its compressed rows leave pixels unwritten (row " + n(std::uint64_t(y + 1)) + " of " +
+               n(std::uint64_t(rows)) + " ends after " + n(std::uint64_t(x)) + " of " + n(std::uint64_t(width)) +
+               " pixels)";
+    };
+    const auto pastRow = [&](unsigned count) {
+        return "its compressed row " + n(std::uint64_t(y + 1)) + " runs past the row's end (" +
+               n(std::uint64_t(x) + count) + " of " + n(std::uint64_t(width)) + " pixels)";
+    };
     while (at + 2 <= b.size()) {
         const unsigned count = b[at], value = b[at + 1];
         at += 2;
-        if (count > 0)
-            continue; // a run of one colour
-        if (value == 1)
-            return {}; // end of picture
-        if (value == 0)
-            continue; // end of line
-        if (value == 2) {
-            at += 2; // a move: two bytes
+        if (count > 0 || value > 2) {
+            if (y >= rows)
+                return "its compressed data goes on past the picture's " + n(std::uint64_t(rows)) + " rows";
+            const unsigned pixels = count > 0 ? count : value;
+            if (x + long(pixels) > width)
+                return pastRow(pixels);
+            if (count > 0) { // a run: one colour, or two alternating in four bits
+                for (unsigned i = 0; i < (fourBits ? std::min(pixels, 2u) : 1u); ++i)
+                    if (auto p = indexProblem(fourBits ? (i == 0 ? value >> 4 : value & 15) : value); !p.empty())
+                        return p;
+                x += pixels;
+                continue;
+            }
+            // Literal pixels, padded to two bytes.
+            std::size_t bytes = fourBits ? (pixels + 1) / 2 : pixels;
+            if (at + bytes > b.size())
+                break;
+            for (unsigned i = 0; i < pixels; ++i, ++x) {
+                const unsigned v = fourBits ? (i % 2 ? b[at + i / 2] & 15 : b[at + i / 2] >> 4) : b[at + i];
+                if (auto p = indexProblem(v); !p.empty())
+                    return p;
+            }
+            at += bytes + (bytes & 1);
             continue;
         }
-        // A run of `value` literal pixels, padded to two bytes.
-        std::size_t bytes = fourBits ? (value + 1) / 2 : value;
-        bytes += bytes & 1;
-        at += bytes;
+        if (value == 2) // a move leaves the pixels it passes as they were: never written
+            return "its compressed data skips pixels, which are then never written (row " +
+                   n(std::uint64_t(y + 1)) + ")";
+        if (value == 0) { // end of line
+            if (y >= rows)
+                return "its compressed data goes on past the picture's " + n(std::uint64_t(rows)) + " rows";
+            if (x != width)
+                return unwritten();
+            x = 0;
+            ++y;
+            continue;
+        }
+        // End of picture: after the last row, ended or not.
+        if ((y == rows - 1 && x == width) || (y == rows && x == 0))
+            return {};
+        return unwritten();
     }
     return "the data ends at byte " + n(b.size()) + ", before the compressed picture's end code";
+}
+
+// A palette picture's plain rows: each pixel's index inside the palette.
+std::string indexedRowsProblem(Bytes b, std::size_t at, long width, long rows, unsigned bits,
+                               std::uint64_t colours) {
+    if (colours >= (1u << bits))
+        return {};
+    const std::uint64_t stride = rowBytes(std::uint64_t(width), bits);
+    for (long y = 0; y < rows; ++y) {
+        const std::uint8_t* row = b.data() + at + stride * std::uint64_t(y);
+        for (long x = 0; x < width; ++x) {
+            const unsigned bit = unsigned(x) * bits;
+            const unsigned v = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+            if (v >= colours)
+                return "pixel " + n(std::uint64_t(x + 1)) + " of row " + n(std::uint64_t(y + 1)) + " is colour " +
+                       n(v) + " of a palette of " + n(colours);
+        }
+    }
+    return {};
+}
+
+// A palette's size as the header gives it: `used` colours, or all that `bits` can index where 0.
+std::string paletteProblem(std::uint64_t used, unsigned bits) {
+    if (used > (1u << bits))
+        return "the palette claims " + n(used) + " colours, more than " + n(bits) + "-bit pixels can use (" +
+               n(1u << bits) + ")";
+    return {};
 }
 
 } // namespace
@@ -101,21 +173,45 @@ std::string bmpProblem(Bytes b) {
     if (offset >= b.size())
         return "its pixel data starts at byte " + n(offset) + ", beyond the end of the file (" + n(b.size()) +
                " bytes)";
+    const std::uint64_t used = infoSize >= 40 ? u32(b, 46) : 0;
+    const std::uint64_t paletteEntry = infoSize == 12 ? 3 : 4;
+    std::uint64_t colours = 0;
+    if (bits <= 8) {
+        if (auto p = paletteProblem(used, bits); !p.empty())
+            return p;
+        colours = used ? used : 1u << bits;
+        // Colour masks of a 40-byte header come before the palette.
+        const std::uint64_t paletteAt = kFileHeader + infoSize + (infoSize == 40 && compression == 3 ? 12 : 0);
+        if (paletteAt + colours * paletteEntry > offset)
+            return "its palette of " + n(colours) + " colours does not fit before its pixel data (byte " +
+                   n(offset) + ")";
+    }
     switch (compression) {
+    case 6: // masks for alpha too: Qt's reader refuses them without saying why
+        return "its pixels have an alpha mask (compression 6), which this program does not read";
     case 0: // plain rows
-    case 3: // rows with colour masks
-    case 6: {
+    case 3: { // rows with colour masks
         if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
             return "it has " + n(bits) + " bits per pixel";
+        if (compression != 0 && bits != 16 && bits != 32)
+            return "its pixels have colour masks at " + n(bits) + " bits per pixel, which only 16 and 32 bits have";
+        if (compression != 0 && infoSize == 40 && kFileHeader + infoSize + 12 > offset)
+            return "its colour masks do not fit before its pixel data";
         const std::uint64_t end = offset + rowBytes(std::uint64_t(width), bits) * std::uint64_t(rows);
         if (end > b.size())
             return endsAt(b.size(), end);
+        if (bits <= 8)
+            return indexedRowsProblem(b, std::size_t(offset), width, rows, bits, colours);
         return {};
     }
     case 1:
-        return rleProblem(b, std::size_t(offset), false);
     case 2:
-        return rleProblem(b, std::size_t(offset), true);
+        if (bits != (compression == 1 ? 8u : 4u))
+            return "its pixels are run-length coded for " + n(compression == 1 ? 8 : 4) + " bits, but it has " +
+                   n(bits) + " bits per pixel";
+        if (height < 0)
+            return "its run-length coded rows are stored from the top down, which that coding does not allow";
+        return rleProblem(b, std::size_t(offset), compression == 2, width, rows, colours);
     default:
         return "its pixels are compressed in a way this program does not read (" + n(compression) + ")";
     }
@@ -126,6 +222,8 @@ std::string jpegProblem(Bytes b) {
         return "it does not start as a JPEG picture does";
     std::size_t at = 2;
     bool scanned = false; // compressed data seen: only the end marker may close the picture
+    bool framed = false;  // the frame header (size, precision) seen
+    int scans = 0;
     while (at < b.size()) {
         if (b[at] != 0xFF)
             return "its data is corrupt at byte " + n(at) + " (no marker where one must be)";
@@ -145,9 +243,31 @@ std::string jpegProblem(Bytes b) {
             return "its data is corrupt at byte " + n(at) + " (a segment of length " + n(length) + ")";
         if (at + length > b.size())
             return endsAt(b.size(), at + length);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (framed)
+                return "it holds more than one picture frame";
+            framed = true;
+            if (marker == 0xC3 || marker == 0xC7 || marker == 0xCB || marker == 0xCF)
+                return "lossless JPEG is not supported";
+            if ((marker >= 0xC5 && marker <= 0xC7) || marker >= 0xCD)
+                return "hierarchical JPEG is not supported";
+            if (length < 8)
+                return "its frame header is cut short";
+            if (b[at + 2] != 8)
+                return n(b[at + 2]) + "-bit JPEG is not supported";
+            const long height = long((b[at + 3] << 8) | b[at + 4]), width = long((b[at + 5] << 8) | b[at + 6]);
+            if (height == 0)
+                return "it gives its height only after its data, which is not supported";
+            if (!fitsPixelBound(width, height))
+                return claims(width, height) + ", more than a picture here can be";
+        }
         at += length;
         if (marker != 0xDA)
             continue;
+        if (!framed)
+            return "its data starts before its frame header";
+        if (++scans > kMaxScans)
+            return "it is drawn in more than " + n(kMaxScans) + " passes (scans)";
         // Compressed data up to the next marker: 0xFF is followed by 0 (a data byte) or a restart code.
         scanned = true;
         for (;;) {
@@ -172,17 +292,114 @@ std::string jpegProblem(Bytes b) {
     return "the data ends at byte " + n(b.size()) + ", before the picture's end marker";
 }
 
+namespace {
+
+// A GIF image's LZW data, its sub-blocks from `at`: codes for exactly `pixels` pixels, each an index
+// below `colours` (or the transparent one), then the end code. Moves `at` past the data.
+std::string lzwProblem(Bytes b, std::uint64_t& at, unsigned minimumCodeSize, std::uint64_t pixels,
+                       unsigned colours, int transparent) {
+    if (minimumCodeSize < 2 || minimumCodeSize > 8)
+        return "its compressed data starts with a code size of " + n(minimumCodeSize);
+    const unsigned clear = 1u << minimumCodeSize, end = clear + 1;
+    // Each code's first pixel and length, and the code before it: enough to know every pixel.
+    static thread_local std::uint16_t prefix[4096];
+    static thread_local std::uint8_t suffix[4096];
+    static thread_local std::uint8_t first[4096];
+    static thread_local std::uint16_t length[4096];
+    for (unsigned c = 0; c < clear; ++c) {
+        suffix[c] = std::uint8_t(c);
+        first[c] = std::uint8_t(c);
+        length[c] = 1;
+    }
+    unsigned next = clear + 2, codeSize = minimumCodeSize + 1;
+    int previous = -1;
+    std::uint64_t coded = 0;
+    std::uint32_t bitBuffer = 0;
+    unsigned bitCount = 0;
+    bool ended = false;
+    const auto badIndex = [&](unsigned code) -> std::string {
+        // Every pixel a code stands for: its chain of prefixes.
+        for (unsigned c = code;; c = prefix[c]) {
+            if (suffix[c] >= colours && int(suffix[c]) != transparent)
+                return "pixel " + n(coded + 1) + " is colour " + n(suffix[c]) + " of a colour table of " +
+                       n(colours);
+            if (c < clear)
+                return {};
+        }
+    };
+    for (;;) {
+        if (at >= b.size())
+            return "the data ends at byte " + n(b.size()) + ", before the picture's trailer";
+        const unsigned blockLength = b[at++];
+        if (blockLength == 0)
+            break;
+        if (at + blockLength > b.size())
+            return "the data ends at byte " + n(b.size()) + ", before the picture's trailer";
+        for (unsigned i = 0; i < blockLength && !ended; ++i) {
+            bitBuffer |= std::uint32_t(b[at + i]) << bitCount;
+            bitCount += 8;
+            while (bitCount >= codeSize && !ended) {
+                const unsigned code = bitBuffer & ((1u << codeSize) - 1);
+                bitBuffer >>= codeSize;
+                bitCount -= codeSize;
+                if (code == clear) {
+                    next = clear + 2;
+                    codeSize = minimumCodeSize + 1;
+                    previous = -1;
+                    continue;
+                }
+                if (code == end) {
+                    ended = true;
+                    break;
+                }
+                // After a clear code, a pixel; after that, a code made already or the one being made.
+                if (previous < 0 ? code >= clear : code > next)
+                    return "its compressed data is corrupt (code " + n(code) + " where at most " +
+                           n(previous < 0 ? clear - 1 : next) + " can come)";
+                if (previous >= 0 && next < 4096) {
+                    // The new code: the previous one and the first pixel of this one (of itself, for
+                    // the code being made).
+                    prefix[next] = std::uint16_t(previous);
+                    suffix[next] = code == next ? first[previous] : first[code];
+                    first[next] = first[previous];
+                    length[next] = std::uint16_t(length[previous] + 1);
+                    ++next;
+                    if (next == (1u << codeSize) && codeSize < 12)
+                        ++codeSize;
+                }
+                if (colours < clear)
+                    if (auto p = badIndex(code); !p.empty())
+                        return p;
+                coded += length[code];
+                if (coded > pixels)
+                    return "its compressed data codes more pixels than its image has (" + n(pixels) + ")";
+                previous = int(code);
+            }
+        }
+        at += blockLength;
+    }
+    if (coded < pixels)
+        return "its compressed data codes only " + n(coded) + " of its image's " + n(pixels) + " pixels";
+    return {};
+}
+
+} // namespace
+
 std::string gifProblem(Bytes b) {
     constexpr std::size_t kHeader = 13;
     if (b.size() < 6 || std::memcmp(b.data(), "GIF8", 4) != 0 || (b[4] != '7' && b[4] != '9') || b[5] != 'a')
         return "it does not start as a GIF picture does";
     if (b.size() < kHeader)
         return endsAt(b.size(), kHeader);
-    if (!fitsPixelBound(long(u16(b, 6)), long(u16(b, 8))))
-        return claims(long(u16(b, 6)), long(u16(b, 8))) + ", more than a picture here can be";
+    const long canvasWidth = long(u16(b, 6)), canvasHeight = long(u16(b, 8));
+    if (!fitsPixelBound(canvasWidth, canvasHeight))
+        return claims(canvasWidth, canvasHeight) + ", more than a picture here can be";
     std::uint64_t at = kHeader;
-    if (b[10] & 0x80)
-        at += 3u << ((b[10] & 7) + 1); // the global colour table
+    unsigned globalColours = 0;
+    if (b[10] & 0x80) {
+        globalColours = 2u << (b[10] & 7);
+        at += 3u * globalColours; // the global colour table
+    }
     // Sub-blocks, each a length byte and that many bytes, up to a length of 0.
     auto skipBlocks = [&]() {
         while (at < b.size()) {
@@ -193,26 +410,52 @@ std::string gifProblem(Bytes b) {
         }
         return false;
     };
-    bool image = false;
+    int images = 0;
+    int transparent = -1; // from the graphic control extension before an image
     while (at < b.size()) {
         const unsigned kind = b[at++];
         if (kind == 0x3B)
-            return image ? std::string() : "it ends before any picture";
+            return images ? std::string() : "it ends before any picture";
         if (kind == 0x21) { // an extension: its label, then sub-blocks
+            if (at + 6 <= b.size() && b[at] == 0xF9 && b[at + 1] == 4)
+                transparent = (b[at + 2] & 1) ? int(b[at + 5]) : -1;
             ++at;
             if (!skipBlocks())
                 break;
         } else if (kind == 0x2C) { // an image: its descriptor, colour table, code size, data
             if (at + 9 > b.size())
                 break;
+            const long left = long(u16(b, std::size_t(at))), top = long(u16(b, std::size_t(at + 2)));
+            const long width = long(u16(b, std::size_t(at + 4))), height = long(u16(b, std::size_t(at + 6)));
             const unsigned flags = b[at + 8];
             at += 9;
-            if (flags & 0x80)
-                at += 3u << ((flags & 7) + 1);
-            ++at; // the minimum code size
-            if (!skipBlocks())
+            const std::string which = "image " + n(std::uint64_t(images + 1));
+            if (width == 0 || height == 0 || left + width > canvasWidth || top + height > canvasHeight)
+                return "its " + which + " (" + n(std::uint64_t(width)) + " x " + n(std::uint64_t(height)) + " at " +
+                       n(std::uint64_t(left)) + ", " + n(std::uint64_t(top)) + ") lies outside its canvas of " +
+                       n(std::uint64_t(canvasWidth)) + " x " + n(std::uint64_t(canvasHeight));
+            // The first image is the picture shown: it must fill the canvas, which has no pixels of
+            // its own.
+            if (images == 0 && (width != canvasWidth || height != canvasHeight))
+                return "its first image (" + n(std::uint64_t(width)) + " x " + n(std::uint64_t(height)) +
+                       ") does not cover its canvas of " + n(std::uint64_t(canvasWidth)) + " x " +
+                       n(std::uint64_t(canvasHeight));
+            unsigned colours = globalColours;
+            if (flags & 0x80) {
+                colours = 2u << (flags & 7);
+                at += 3u * colours;
+            }
+            if (colours == 0)
+                return "its " + which + " has no colour table";
+            if (at >= b.size())
                 break;
-            image = true;
+            const unsigned codeSize = b[at++];
+            if (auto p = lzwProblem(b, at, codeSize, std::uint64_t(width) * std::uint64_t(height), colours,
+                                    transparent);
+                !p.empty())
+                return p.starts_with("the data ends") ? p : "its " + which + ": " + p;
+            transparent = -1;
+            ++images;
         } else {
             return "its data is corrupt at byte " + n(at - 1);
         }
@@ -223,40 +466,41 @@ std::string gifProblem(Bytes b) {
 IconEntry chooseIconEntry(Bytes b, bool cursor) {
     constexpr std::size_t kHeader = 6, kEntry = 16;
     IconEntry e;
-    const unsigned type = cursor ? 2 : 1;
-    if (b.size() < kHeader || u16(b, 0) != 0 || u16(b, 2) != type) {
+    const auto directory = readIconDirectory(b.data(), b.size(), unsigned(kMaxIconEntries));
+    if (!directory || directory->type != (cursor ? 2u : 1u)) {
         e.problem = cursor ? "it is not a cursor file" : "it is not an icon file";
         return e;
     }
-    const unsigned count = u16(b, 4);
+    const unsigned count = directory->count;
     if (count == 0 || count > unsigned(kMaxIconEntries)) {
         e.problem = "its directory lists " + n(count) + " images (an icon file holds 1 to " +
                     n(kMaxIconEntries) + ")";
         return e;
     }
     const std::size_t directoryEnd = kHeader + kEntry * count;
-    if (directoryEnd > b.size()) {
+    if (directory->entries.size() < count) {
         e.problem = endsAt(b.size(), directoryEnd);
         return e;
     }
     std::size_t chosen = 0;
     long chosenArea = -1;
     for (unsigned i = 0; i < count; ++i) {
-        const std::size_t d = kHeader + kEntry * i;
-        const std::uint64_t size = u32(b, d + 8), offset = u32(b, d + 12);
+        const IconDirectoryEntry& d = directory->entries[i];
+        const std::uint64_t size = d.size, offset = d.offset;
         if (offset < directoryEnd || size == 0 || offset + size > b.size()) {
             e.problem = "image " + n(i + 1) + " of " + n(count) + " lies at bytes " + n(offset) + " to " +
                         n(offset + size) + ", outside the file's images (bytes " + n(directoryEnd) + " to " +
                         n(b.size()) + ")";
             return e;
         }
-        // Width and height of 0 stand for 256.
-        const long area = long(b[d] ? b[d] : 256) * long(b[d + 1] ? b[d + 1] : 256);
+        const long area = long(d.width) * long(d.height);
         if (area > chosenArea && (!cursor || i == 0)) {
-            chosen = d;
+            chosen = i;
             chosenArea = area;
         }
     }
+    e.hotSpot = directory->entries[chosen].hotSpot;
+    chosen = kHeader + kEntry * chosen;
     e.directory = chosen;
     e.offset = u32(b, chosen + 12);
     e.size = u32(b, chosen + 8);
@@ -309,10 +553,26 @@ IconEntry chooseIconEntry(Bytes b, bool cursor) {
                 "its image's data ends at byte " + n(e.offset + image.size()) + " of " + n(e.offset + needed);
             return e;
         }
+        if (bits <= 8) {
+            if (auto p = paletteProblem(used, bits); !p.empty()) {
+                e.problem = "its image: " + p;
+                return e;
+            }
+            if (auto p = indexedRowsProblem(image, u32(image, 0) + colours * 4, e.width, e.height, bits, colours);
+                !p.empty()) {
+                e.problem = "its image: " + p;
+                return e;
+            }
+        }
     }
     if (e.width <= 0 || e.height <= 0 || e.width > kMaxIconSide || e.height > kMaxIconSide)
         e.problem = claims(e.width, e.height) + ", more than an icon holds (" + n(kMaxIconSide) + " x " +
                     n(kMaxIconSide) + ")";
+    // The hot spot on the image stored, whatever size the directory claims.
+    else if (cursor && (e.hotSpot.x >= e.width || e.hotSpot.y >= e.height))
+        e.problem = "its hot spot (" + n(std::uint64_t(e.hotSpot.x)) + ", " + n(std::uint64_t(e.hotSpot.y)) +
+                    ") lies outside its " + n(std::uint64_t(e.width)) + " x " + n(std::uint64_t(e.height)) +
+                    " image";
     return e;
 }
 

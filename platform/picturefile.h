@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "curfile.h"
+
 namespace forms::picturefile {
 
 using Bytes = std::span<const std::uint8_t>;
@@ -28,19 +30,29 @@ constexpr int kMaxIconEntries = 64;
 // An image of an icon or cursor file: at most 256 x 256, the directory's own limit.
 constexpr int kMaxIconSide = 256;
 
+// A JPEG drawn in passes (progressive) has a handful of them, ten or so from the usual encoders and a
+// few dozen at most; each pass costs a walk over every block of the picture.
+constexpr int kMaxScans = 64;
+
 // Whether the sides fit the pixel bound.
 bool fitsPixelBound(long width, long height);
 
-// A BMP: its headers, the pixel data's place and length (or, compressed, its end code) in the file.
+// A BMP: its headers, its palette, and pixel data that covers the picture: plain rows all in the file,
+// or run-length codes that write every pixel once and none past its row; a palette picture's every
+// index inside its palette.
 std::string bmpProblem(Bytes file);
-// A JPEG: its segments, each whole, and the end marker after the compressed data.
+// A JPEG: its segments, each whole, one 8-bit frame of a kind the decoder reads, at most kMaxScans
+// scans, and the end marker after the compressed data.
 std::string jpegProblem(Bytes file);
-// A GIF: its blocks, each whole, up to the trailer.
+// A GIF: its blocks, each whole, up to the trailer; every image inside the canvas, the first covering
+// it; a colour table for each; compressed data that codes every pixel of its image, each index inside
+// the colour table.
 std::string gifProblem(Bytes file);
 
 // The image of an icon (type 1) or cursor (type 2) file to decode: the largest of an icon, the first
 // of a cursor (its hot spot belongs to it). Every directory entry must lie inside the file; the chosen
-// image's own header must fit its entry and the size bound.
+// image's own header must fit its entry and the size bound, a palette image's indices its palette,
+// and a cursor's hot spot the image stored.
 struct IconEntry {
     std::string problem;       // "" where the file is sound
     std::size_t directory = 0; // where its directory entry starts
@@ -48,6 +60,7 @@ struct IconEntry {
     std::size_t size = 0;
     int width = 0; // as the image's own header gives it
     int height = 0;
+    HotSpot hotSpot; // a cursor's, from its directory entry: inside the image stored
 };
 IconEntry chooseIconEntry(Bytes file, bool cursor);
 

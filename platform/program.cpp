@@ -20,6 +20,20 @@ namespace forms {
 
 void registerForm(const FormDef& def) {
     Runtime::get().defs[std::string(def.name)] = &def;
+    notePicturePlace(qRound(def.clientWidth / kTwipsPerPixel), qRound(def.clientHeight / kTwipsPerPixel));
+}
+
+std::string pictureProblemIn(const Picture& p, std::string_view window) {
+    const auto it = Runtime::get().defs.find(window);
+    if (it == Runtime::get().defs.end())
+        throw Failure("No window is called \"" + std::string(window) + "\"");
+    const FormDef& def = *it->second;
+    // A full-screen window's place is the screen it covers, not the size its definition starts at.
+    if (def.fullScreen)
+        return placeProblem(p, def.name, qRound(Screen::width() / kTwipsPerPixel),
+                            qRound(Screen::height() / kTwipsPerPixel));
+    return placeProblem(p, def.name, qRound(def.clientWidth / kTwipsPerPixel),
+                        qRound(def.clientHeight / kTwipsPerPixel));
 }
 
 Form form(std::string_view name) {
@@ -38,22 +52,62 @@ void end() {
     Runtime::get().finish(0);
 }
 
+void useScreen(std::string name) {
+    Runtime::get().screenName = std::move(name);
+}
+
+QScreen* screenInUse() {
+    const std::string& name = Runtime::get().screenName;
+    if (!name.empty())
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == QString::fromStdString(name))
+                return s;
+    return QGuiApplication::primaryScreen();
+}
+
+QPoint screenOrigin() {
+    const QScreen* s = screenInUse();
+    return s ? s->geometry().topLeft() : QPoint();
+}
+
+void MessageBox::showEvent(QShowEvent* e) {
+    QMessageBox::showEvent(e); // sizes the box
+    const QScreen* s = screenInUse();
+    if (Runtime::get().screenName.empty() || !s)
+        return;
+    QRect r = frameGeometry();
+    r.moveCenter(s->geometry().center());
+    move(r.topLeft());
+}
+
 Twips Screen::width() {
-    QScreen* s = QGuiApplication::primaryScreen();
+    QScreen* s = screenInUse();
     return s ? s->geometry().width() * kTwipsPerPixel : 0;
 }
 Twips Screen::height() {
-    QScreen* s = QGuiApplication::primaryScreen();
+    QScreen* s = screenInUse();
     return s ? s->geometry().height() * kTwipsPerPixel : 0;
 }
 int Screen::mousePointer() {
     return Runtime::get().screenPointer;
 }
+// The hourglass shows once the event loop can show it: at once outside an event, else as the event
+// that set it ends (showScreenPointer). A window's set-up that sets it and sets it back within its
+// Load never makes the cursor theme's animated pointer at all.
 void Screen::setMousePointer(int p) {
     auto& rt = Runtime::get();
     rt.screenPointer = p;
+    if (const QCursor* shown = QGuiApplication::overrideCursor();
+        p == 11 && shown && shown->shape() == Qt::WaitCursor)
+        return; // shown already
     restoreScreenPointer();
-    if (p == 11)
+    if (p == 11 && rt.depth == 0)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void showScreenPointer() {
+    const auto& rt = Runtime::get();
+    if (rt.screenPointer == 11 && !rt.hasEnded && !QGuiApplication::overrideCursor())
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -101,6 +155,7 @@ void reset() {
     rt.screenPointer = 0;
     rt.keyboardCue = false;
     rt.seenFrame.reset();
+    rt.screenName.clear();
     rt.frameAsked = false;
     restoreScreenPointer();
     forgetWorkingFolder();
@@ -145,17 +200,15 @@ void initToolkit() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
-namespace {
-
 // The windows' fixed places, their stacking and the backdrop need an X server: where one is named
 // (Xwayland in a Wayland session) and the platform is not, Qt is asked for it first, and for Wayland
 // only where it cannot connect. (Qt itself prefers Wayland in a Wayland session.)
 void preferX11() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+        keepFromOpenedPrograms("QT_QPA_PLATFORM", std::nullopt); // the programs opened choose their own
+    }
 }
-
-} // namespace
 
 int run(int& argc, char** argv, std::string_view startForm) {
     preferX11();
@@ -164,13 +217,17 @@ int run(int& argc, char** argv, std::string_view startForm) {
     QApplication::setQuitOnLastWindowClosed(false);
     initToolkit();
     endWithTheSession();
+    answerLaterStarts();
     auto& rt = Runtime::get();
     start(startForm);
-    if (rt.hasEnded)
+    if (rt.hasEnded) {
+        stopAnswering();
         return rt.status;
+    }
     rt.looping = true;
     const int result = QApplication::exec();
     rt.looping = false;
+    stopAnswering();
     const int status = rt.hasEnded ? rt.status : result;
     reset();
     return status;
@@ -181,21 +238,21 @@ bool displayNamed() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-int failBeforeStart(int& argc, char** argv, const std::string& message) {
+int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
     std::cerr << "posters: " << message << std::endl;
     auto& rt = Runtime::get();
     if (rt.reporter) {
         rt.reporter(message);
-        return 1;
+        return status;
     }
     // Without a display there is no box to show: standard error has it.
     if (!displayNamed())
-        return 1;
+        return status;
     preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
-    QMessageBox::critical(nullptr, QStringLiteral("Poster viewer"), QString::fromStdString(message));
-    return 1;
+    QMessageBox::critical(nullptr, QStringLiteral(POSTERS_DISPLAY_NAME), QString::fromStdString(message));
+    return status;
 }
 
 } // namespace forms

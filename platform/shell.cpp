@@ -3,6 +3,7 @@
 
 // Standard library
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -23,6 +24,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+
+// Project
+#include "files.h"
+#include "widgets.h"
 
 extern char** environ;
 
@@ -93,7 +98,7 @@ void notice(const QString& message) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Poster viewer"), message, QMessageBox::Ok);
+        new MessageBox(QMessageBox::Warning, QStringLiteral(POSTERS_DISPLAY_NAME), message, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
@@ -116,8 +121,33 @@ void noticeFromAnyThread(const QString& message) {
             noticesTo, [message] { notice(message); }, Qt::QueuedConnection);
 }
 
+// A target as the user sees it: a document's path with the system's separator.
 QString quoted(const QString& target) {
-    return QLatin1Char('"') + target + QLatin1Char('"');
+    QString shown = target;
+    if (!isWebAddress(target))
+        shown = QDir::toNativeSeparators(shown.replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// The desktop's opener gives up within moments where it cannot open a target. Where it ran longer, a
+// program opened it (in a plain X session the opener waits for that program to end): whatever that
+// program ends with later, its window being closed or killed, is no failure to open.
+constexpr auto kOpenerGivesUpWithin = std::chrono::seconds(5);
+
+// What an exit status of xdg-open means, for someone who has never heard of it.
+QString whyNotOpened(int status, const QString& target) {
+    const QString needed = neededFor(target);
+    switch (status) {
+    case 2:
+        return QStringLiteral("the desktop found no such file.");
+    case 3:
+        return QStringLiteral("this computer has no %1 to open it; install one.")
+            .arg(needed.section(QLatin1Char(' '), 1));
+    default:
+        // 1 (a request it did not understand) and 4 (the program it chose failed) alike.
+        return QStringLiteral("the %1 the desktop chose could not open it.")
+            .arg(needed.section(QLatin1Char(' '), 1));
+    }
 }
 
 } // namespace
@@ -147,7 +177,14 @@ bool DesktopShell::open(std::uintptr_t, std::string_view target) {
         // The file by its own bytes: its folder's name need not be valid text.
         const std::string file = resolvePath(target);
         struct stat info {};
-        if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            const files::RegularFile f = files::RegularFile::open(file);
+            notice(QStringLiteral("Cannot open %1: %2 %3.")
+                       .arg(quoted(t), QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(file))),
+                            QString::fromStdString(f.why())));
+            return false;
+        }
+        if (::stat(file.c_str(), &info) != 0) {
             const std::string folder = file.substr(0, file.rfind('/'));
             notice(QStringLiteral("Cannot open %1: no such file in %2.")
                        .arg(quoted(t),
@@ -183,17 +220,17 @@ bool DesktopShell::open(std::uintptr_t, std::string_view target) {
             qAddPostRoutine(stopNotices); // runs as the application object goes
         }
     }
-    const QString failed =
-        QStringLiteral("Cannot open %1: no %2 opened it; install one (xdg-open ended with %3).")
-            .arg(quoted(t), neededFor(t).section(QLatin1Char(' '), 1));
-    std::thread([pid, failed] {
+    const auto started = std::chrono::steady_clock::now();
+    std::thread([pid, t, started] {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-            noticeFromAnyThread(failed.arg(QStringLiteral("status %1").arg(WEXITSTATUS(status))));
-        else if (WIFSIGNALED(status))
-            noticeFromAnyThread(failed.arg(QStringLiteral("signal %1").arg(WTERMSIG(status))));
+        // An opener ended by a signal was ended from outside (a logout, say): nothing it could not do.
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == 0 ||
+            std::chrono::steady_clock::now() - started >= kOpenerGivesUpWithin)
+            return;
+        noticeFromAnyThread(
+            QStringLiteral("Cannot open %1: %2").arg(quoted(t), whyNotOpened(WEXITSTATUS(status), t)));
     }).detach();
     return true;
 }

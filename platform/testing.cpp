@@ -53,6 +53,10 @@ void quietOffscreenWarnings() {
     previousHandler = qInstallMessageHandler(dropOffscreenWarnings);
 }
 
+void listenAsAScreenReader(bool on) {
+    listenForTests = on;
+}
+
 void flushUnloaded() {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();

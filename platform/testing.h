@@ -26,5 +26,8 @@ void quietOffscreenWarnings();
 QWidget* focusMarkOf(const Form& f);
 // Destroys windows that were unloaded, as the event loop does once an event returns.
 void flushUnloaded();
+// Has the runtime tell what changed as it does while a screen reader listens (Qt on the offscreen
+// platform knows of none).
+void listenAsAScreenReader(bool on);
 
 } // namespace forms::testing

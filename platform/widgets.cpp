@@ -2,6 +2,7 @@
 #include "widgets.h"
 
 // Standard library
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -85,7 +86,7 @@ int textFlags(const ControlImpl& c) {
         flags |= Qt::AlignLeft;
         break;
     }
-    if (!c.autoSize)
+    if (!c.autoSize || c.def.wordWrap)
         flags |= Qt::TextWordWrap;
     return flags;
 }
@@ -165,7 +166,7 @@ void FormWidget::moveEvent(QMoveEvent* e) {
     // Dragged by the user: the window's Left and Top follow, so that showing it again leaves it
     // where it is. Only once the frame is known, as before that the position is the client area's.
     if (isVisible() && form->frameKnown && form->def->borderStyle != BorderStyle::None) {
-        const QPoint at = frameGeometry().topLeft();
+        const QPoint at = frameGeometry().topLeft() - screenOrigin();
         if (at.x() != px(form->left) || at.y() != px(form->top)) {
             form->left = at.x() * kTwipsPerPixel;
             form->top = at.y() * kTwipsPerPixel;
@@ -232,8 +233,12 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     }
     case Kind::Image: {
         const int b = c.borderStyle == 1 ? 1 : 0;
-        if (!c.picture.isNone())
-            p.drawImage(QPoint(b, b), c.picture.data()->image);
+        if (!c.picture.isNone() && c.def.stretch) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(r.adjusted(b, b, -b, -b), c.picture.data()->image());
+        } else if (!c.picture.isNone()) {
+            p.drawImage(QPoint(b, b), c.picture.data()->image());
+        }
         if (b)
             drawOutline(p, r, QColor(0, 0, 0));
         break;
@@ -242,7 +247,7 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         p.fillRect(r, toQColor(c.backColor));
         const int b = c.borderStyle == 1 ? 1 : 0;
         if (!c.picture.isNone())
-            p.drawImage(QPoint(b, b), c.picture.data()->image);
+            p.drawImage(QPoint(b, b), c.picture.data()->image());
         if (b)
             drawSunkenBorder(p, r);
         break;
@@ -255,12 +260,26 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         break;
     }
     case Kind::Line: {
-        p.setPen(QPen(toQColor(c.borderColor), 0));
-        const int left = std::min(px(c.x1), px(c.x2)), top = std::min(px(c.y1), px(c.y2));
-        p.drawLine(QPoint(px(c.x1) - left, px(c.y1) - top), QPoint(px(c.x2) - left, px(c.y2) - top));
+        const int w = c.borderWidth, m = w / 2;
+        p.setPen(QPen(toQColor(c.borderColor), w > 1 ? w : 0, Qt::SolidLine, Qt::RoundCap));
+        if (w > 1)
+            p.setRenderHint(QPainter::Antialiasing);
+        const int left = std::min(px(c.x1), px(c.x2)) - m, top = std::min(px(c.y1), px(c.y2)) - m;
+        const QPointF half = w > 1 ? QPointF(0.5, 0.5) : QPointF(); // a wide pen centred on the pixels
+        p.drawLine(QPointF(px(c.x1) - left, px(c.y1) - top) + half,
+                   QPointF(px(c.x2) - left, px(c.y2) - top) + half);
         break;
     }
     case Kind::Shape:
+        if (c.borderWidth > 1) {
+            const int w = std::min({c.borderWidth, r.width(), r.height()});
+            const QColor colour = toQColor(c.borderColor);
+            p.fillRect(QRect(r.left(), r.top(), r.width(), w), colour);
+            p.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colour);
+            p.fillRect(QRect(r.left(), r.top(), w, r.height()), colour);
+            p.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), colour);
+            break;
+        }
         p.setPen(QPen(toQColor(c.borderColor), 0));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0, 0, -1, -1));

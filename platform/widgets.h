@@ -4,6 +4,7 @@
 #include "internal.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 
@@ -25,6 +26,16 @@ protected:
 
 private:
     bool m_pressed = false;
+};
+
+// The program's own message boxes: centred on the screen named for the windows, where one is named
+// (Qt puts a box that belongs to no window on the screen under the pointer).
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };
 
 class FormWidget : public MouseWidget {

@@ -16,9 +16,13 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <qguiapplication_platform.h>
+
+// Project
+#include "internal.h"
 
 #if __has_include(<xcb/xcb.h>) && QT_CONFIG(xcb)
 #define POSTERS_HAVE_XCB 1
@@ -420,6 +424,14 @@ std::optional<QMargins> FrameQuestion::answer() {
                     std::chrono::microseconds(m->deadline.remainingTime() > 190 ? 200 : 1000));
         } while (!m->frame && !m->deadline.hasExpired());
         m->dropProbe();
+        // The window manager counts device pixels; a window's frame is in Qt's own, as Qt rounds them.
+        if (m->frame && qGuiApp)
+            if (const QScreen* screen = screenInUse(); screen && screen->devicePixelRatio() != 1) {
+                const qreal r = screen->devicePixelRatio();
+                const QMargins d = *m->frame;
+                m->frame = QMargins(qRound(d.left() / r), qRound(d.top() / r), qRound(d.right() / r),
+                                    qRound(d.bottom() / r));
+            }
         return m->frame;
     }
 #endif

@@ -45,7 +45,8 @@ bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop);
 // hints, or another platform's own margins. The question goes out when the object is made and the
 // answer is read when first asked for, so that the window manager's round trip runs beside the work
 // done in between. No frame at all where no window manager frames the windows, or where it never
-// tells (sway); nothing where it tells only once a window is framed (kwin).
+// tells (sway); nothing where it tells only once a window is framed (kwin). In Qt's pixels, as a
+// window's frame margins are (the window manager's device pixels over the scale).
 class FrameQuestion {
 public:
     explicit FrameQuestion(const FormDef& def);

@@ -18,7 +18,10 @@ using colors::kBlack;
 constexpr auto kFigureRows = std::to_array<ControlDef>({
     // The folding figure: a square with its lines of symmetry, diagonals and folded-in corners.
     {.kind = Kind::Shape, .name = "Shape1", .index = 0, .left = 8400, .top = 6600, .width = 495, .height = 495,
-     .borderColor = kBlack, .backStyle = 0, .visible = false},
+     .borderColor = kBlack, .backStyle = 0, .visible = false, .accessibleName = "Drawing of the folds",
+     .description = "A square split into four small squares by its two lines of symmetry, with both "
+                    "diagonals drawn, and four lines joining the middles of its sides, which make a tilted "
+                    "square in the middle."},
     {.kind = Kind::Shape, .name = "Shape1", .index = 1, .left = 8880, .top = 6600, .width = 495, .height = 495,
      .borderColor = kBlack, .backStyle = 0, .visible = false},
     {.kind = Kind::Shape, .name = "Shape1", .index = 2, .left = 8400, .top = 7080, .width = 495, .height = 495,
@@ -39,7 +42,11 @@ constexpr auto kFigureRows = std::to_array<ControlDef>({
      .borderColor = kBlack, .visible = false},
     // The nested squares, each with its corners at the midpoints of the sides of the one around it.
     {.kind = Kind::Shape, .name = "Shape2", .index = 0, .left = 2160, .top = 3840, .width = 975, .height = 975,
-     .borderColor = kSystemWindowText, .backStyle = 0, .visible = false},
+     .borderColor = kSystemWindowText, .backStyle = 0, .visible = false,
+     .accessibleName = "Drawing of squares inside squares",
+     .description = "A square with a tilted square inside it, whose corners are at the middles of its "
+                    "sides; inside that an upright square half the size of the first, and inside that "
+                    "again a tilted square with its corners at the middles of the sides."},
     {.kind = Kind::Shape, .name = "Shape2", .index = 1, .left = 2400, .top = 4080, .width = 495, .height = 495,
      .borderColor = kSystemWindowText, .backStyle = 0, .visible = false},
     {.kind = Kind::Line, .name = "Line2", .index = 0, .x1 = 2160, .y1 = 4320, .x2 = 2640, .y2 = 3840,
@@ -70,7 +77,13 @@ constexpr posters::QuestionBoxes kQuestionBoxes = {{
 }};
 // clang-format on
 
-constexpr auto kControls = posters::posterControls(kFigureRows, kQuestionBoxes);
+constexpr posters::Described kPoster{
+    .name = "Baravelle Spirals poster",
+    .description = "A large square with squares inside it, each with its corners at the middles of the "
+                   "sides of the one around it. The triangles between them are coloured blue, yellow, red "
+                   "and green, and make four spirals that wind in from the corners to the middle."};
+
+constexpr auto kControls = posters::posterControls(kFigureRows, kQuestionBoxes, kPoster);
 
 enum class Change { Unchanged, Shown, Hidden };
 

@@ -4,6 +4,7 @@
 
 #include "app/module1.h"
 #include "app/packfiles.h"
+#include "posters/fullpicture.h"
 
 using namespace forms;
 
@@ -72,7 +73,22 @@ void previousQuestions(Form& me, const PosterPage& page) {
     page.questpage(me);
 }
 
+constexpr help::KeyRow kPosterKeyRows[] = {
+    {"PageDown, Right, Down", "one step forward: from the picture view \"Show Questions\", then \"Next "
+                              "Questions\" up to the last page (nothing there)"},
+    {"PageUp, Left, Up", "one step back: \"Previous Questions\", and from \"Questions 1\" back to the "
+                         "picture view (nothing there)"},
+    {"Home, F5", "back to the picture view"},
+    {"End", "on to the last question page"},
+    {"F11, Shift+F5", "the poster's picture alone on the whole screen, with the page's figures; again (or "
+                      "Escape) back to the page as it was"},
+    {"Escape", "\"Menu\": back to the main menu"},
+    {"F1", "this help"},
+};
+
 } // namespace
+
+const help::WindowKeys kPosterKeys{"poster page", kPosterKeyRows};
 
 bool captionPage(Form& me, std::span<const PageTexts> pages) {
     const int page = Module1::questno;
@@ -120,7 +136,7 @@ void bottomButton(Form& me, int index, const PosterPage& page) {
 // One track, the picture view and then the question pages: forward is "Show Questions" from the
 // picture view, else "Next Questions" while it shows; back is "Previous Questions" while it shows,
 // else "Hide Questions" from the first page. Home and End run the same buttons to either end.
-void keyDown(Form& me, int& keyCode, const PosterPage& page) {
+void keyDown(Form& me, int& keyCode, int shift, const PosterPage& page) {
     const auto questions = [&] { return me.ctl("Label3", 1).caption() != kShowQuestions; };
     const auto shown = [&](int button) { return me.ctl("Label3", button).visible(); };
     const auto forward = [&] {
@@ -141,6 +157,12 @@ void keyDown(Form& me, int& keyCode, const PosterPage& page) {
             return false;
         return true;
     };
+    // A remote's "start from here" (Shift+F5) shows the poster to the room, as F11 does.
+    if (keyCode == key::F(11) || (keyCode == key::F(5) && (shift & kShiftMask))) {
+        keyCode = 0;
+        showFullPicture(me, page);
+        return;
+    }
     switch (keyCode) {
     case key::PageDown:
     case key::Right:
@@ -163,6 +185,9 @@ void keyDown(Form& me, int& keyCode, const PosterPage& page) {
         break;
     case key::Escape:
         bottomButton(me, 0, page);
+        break;
+    case key::F(1):
+        help::open(me, kPosterKeys);
         break;
     default:
         return;

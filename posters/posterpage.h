@@ -12,10 +12,17 @@
 #include <string_view>
 
 #include "app/colors.h"
+#include "app/help.h"
 #include "platform/forms.h"
 #include "posters/questions.h"
 
 namespace posters {
+
+// What a screen reader calls a picture and what it is told the picture shows.
+struct Described {
+    std::string_view name;
+    std::string_view description;
+};
 
 // Where one question label sits; all of them stand at the same left edge.
 struct QuestionBox {
@@ -103,6 +110,13 @@ constexpr ControlDef kBackRows[] = {
 
 constexpr std::size_t kCommonRows = std::size(kFrontRows) + 6 + std::size(kBackRows);
 
+// As a sighted reader takes a page: the heading, the questions from the top down, the poster and its
+// figures, the bottom buttons from left to right, then the document icons and their hints.
+constexpr forms::ReadingItem kReadingOrder[] = {
+    {"Label6"},    {"Label7"},    {"Image1"}, {"Shape1"},    {"Shape2"}, {"Label3", 1}, {"Label3", 2},
+    {"Label3", 3}, {"Label3", 0}, {"Image2"}, {"Label1", 0}, {"Image3"}, {"Image4"},    {"Label1", 1},
+};
+
 constexpr ControlDef questionLabel(int index, const QuestionBox& box) {
     return {.kind = Kind::Label,
             .name = "Label7",
@@ -121,10 +135,12 @@ constexpr ControlDef questionLabel(int index, const QuestionBox& box) {
 } // namespace detail
 
 // A poster window's definition: its own rows first (so that they are drawn in front of everything,
-// the poster picture included), then the common rows with its question labels.
+// the poster picture included), then the common rows with its question labels and its poster, which
+// a screen reader knows by `poster`.
 template <std::size_t N>
 constexpr std::array<forms::ControlDef, N + detail::kCommonRows>
-posterControls(const std::array<forms::ControlDef, N>& ownRows, const QuestionBoxes& boxes) {
+posterControls(const std::array<forms::ControlDef, N>& ownRows, const QuestionBoxes& boxes,
+               Described poster) {
     std::array<forms::ControlDef, N + detail::kCommonRows> rows{};
     std::size_t at = 0;
     for (const forms::ControlDef& d : ownRows)
@@ -133,8 +149,13 @@ posterControls(const std::array<forms::ControlDef, N>& ownRows, const QuestionBo
         rows[at++] = d;
     for (int i = 0; i < 6; ++i)
         rows[at++] = detail::questionLabel(i, boxes[std::size_t(i)]);
-    for (const forms::ControlDef& d : detail::kBackRows)
+    for (forms::ControlDef d : detail::kBackRows) {
+        if (d.name == "Image1") {
+            d.accessibleName = poster.name;
+            d.description = poster.description;
+        }
         rows[at++] = d;
+    }
     return rows;
 }
 
@@ -143,8 +164,11 @@ posterControls(const std::array<forms::ControlDef, N>& ownRows, const QuestionBo
 void load(forms::Form& me, const PosterPage& page);
 // The Click of `Label3(index)`.
 void bottomButton(forms::Form& me, int index, const PosterPage& page);
-// The page's keys: each one does what one of the bottom buttons does.
-void keyDown(forms::Form& me, int& keyCode, const PosterPage& page);
+// The page's keys: each one does what one of the bottom buttons does, or shows the picture on the
+// whole screen, or the help.
+void keyDown(forms::Form& me, int& keyCode, int shift, const PosterPage& page);
+// The keys of a poster page, as the help shows them.
+extern const help::WindowKeys kPosterKeys;
 // The hints and the bottom buttons need none of the window's own values.
 void Form_MouseMove(forms::Form& me, int);
 void Image2_MouseMove(forms::Form& me, int);
@@ -163,7 +187,7 @@ template <const PosterPage& P> struct PosterHandlers {
     static void Label3_Click(forms::Form& me, int index) { bottomButton(me, index, P); }
     static void Form_KeyDown(forms::Form& me, int, int& keyCode, int shift) {
         if (!(shift & (forms::kCtrlMask | forms::kAltMask)))
-            keyDown(me, keyCode, P);
+            keyDown(me, keyCode, shift, P);
     }
     // A close request from the window manager goes back to the main menu, as "Menu" does.
     static void Form_QueryUnload(forms::Form& me, int) { bottomButton(me, 0, P); }
@@ -197,6 +221,7 @@ template <const PosterPage& P> constexpr forms::FormDef posterForm() {
         .moveable = false,
         .font = {"Tahoma", 11.25, false},
         .keyPreview = true,
+        .readingOrder = detail::kReadingOrder,
         .controls = P.controls,
         .load = PosterHandlers<P>::Form_Load,
         .handlers = PosterHandlers<P>::kTable,

@@ -17,7 +17,13 @@ constexpr posters::QuestionBoxes kQuestionBoxes = {{
     {.top = 7320, .width = 10545, .height = 495},
 }};
 
-constexpr auto kControls = posters::posterControls(std::array<ControlDef, 0>{}, kQuestionBoxes);
+constexpr posters::Described kPoster{
+    .name = "Sunflower poster",
+    .description = "A sunflower made of squares. Rings of coloured squares, each ring a little smaller than "
+                   "the one outside it and turned half a step, spiral in towards a brown centre, with white "
+                   "arrowhead shapes between the squares. Yellow petals stand all round the outside."};
+
+constexpr auto kControls = posters::posterControls(std::array<ControlDef, 0>{}, kQuestionBoxes, kPoster);
 
 void questpage(Form& me) {
     posters::captionPage(me, posters::kSunflowerPages);

@@ -8,9 +8,9 @@ packages=(
   qt6-base-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xdotool openbox xfwm4 x11-utils x11-xserver-utils wmctrl poppler-utils
+  xvfb xdotool openbox xfwm4 x11-utils x11-xserver-utils libxfixes-dev wmctrl poppler-utils
   mutter kwin-x11 kwin-style-breeze sway xwayland qt6-wayland
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi orca
   xdg-utils desktop-file-utils appstream lintian dpkg-dev
   locales
   "$@"

@@ -1,9 +1,11 @@
 #include "start/allwindows.h"
 
 #include "app/grey.h"
+#include "app/help.h"
 #include "app/titlefrm.h"
 #include "menu/intro0.h"
 #include "posters/baravelle.h"
+#include "posters/fullpicture.h"
 #include "posters/sunflower.h"
 
 void registerAllWindows() {
@@ -12,4 +14,6 @@ void registerAllWindows() {
     forms::registerForm(intro0Form);
     forms::registerForm(sunflowerForm);
     forms::registerForm(baravelleSpiralsForm);
+    forms::registerForm(fullPictureForm);
+    forms::registerForm(helpForm);
 }

@@ -27,6 +27,13 @@ Parsed parseCommandLine(const QStringList& arguments) {
                        "scale stays."),
         QStringLiteral("FACTOR|fit"));
     parser.addOption(zoom);
+    const QCommandLineOption screen(
+        QStringLiteral("screen"),
+        QStringLiteral("Show the windows on that screen, by its name or number, or on \"projector\": the "
+                       "largest screen that is not the primary one. \"list\" prints the screens and ends. "
+                       "POSTERS_SCREEN does the same; without either the primary screen."),
+        QStringLiteral("NAME|NUMBER|projector|list"));
+    parser.addOption(screen);
     parser.addPositionalArgument(QStringLiteral("PACK"), QStringLiteral("The folder of the poster pack."),
                                  QStringLiteral("[PACK]"));
 
@@ -54,5 +61,7 @@ Parsed parseCommandLine(const QStringList& arguments) {
     options.check = parser.isSet(check);
     if (parser.isSet(zoom))
         options.zoom = parser.value(zoom).toStdString();
+    if (parser.isSet(screen))
+        options.screen = parser.value(screen).toStdString();
     return {options, 0};
 }

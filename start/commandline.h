@@ -1,4 +1,5 @@
-// The viewer's command line: posters [--check] [--zoom FACTOR|fit] [PACK], --help, --version.
+// The viewer's command line: posters [--check] [--zoom FACTOR|fit] [--screen NAME|NUMBER|projector|list]
+// [PACK], --help, --version.
 #pragma once
 
 #include <QString>
@@ -8,9 +9,10 @@
 #include <string>
 
 struct Options {
-    QString pack;                    // the folder named on the command line; "" for none
-    bool check = false;              // check the pack and end instead of showing the windows
-    std::optional<std::string> zoom; // --zoom's value as given (see zoom.h); none without --zoom
+    QString pack;                      // the folder named on the command line; "" for none
+    bool check = false;                // check the pack and end instead of showing the windows
+    std::optional<std::string> zoom;   // --zoom's value as given (see zoom.h); none without --zoom
+    std::optional<std::string> screen; // --screen's value as given (see screens.h); none without it
 };
 
 struct Parsed {

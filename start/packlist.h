@@ -18,6 +18,7 @@ enum class Kind {
 struct File {
     std::string_view path; // relative to the pack's folder, with backslashes
     Kind kind;
+    std::string_view window = {}; // a picture's: the window that shows it (its size bounds the picture's)
 };
 
 // In the order the windows first read them: the title window, the main menu, the poster pages.

@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <memory>
 #include <strings.h>
@@ -13,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "start/packlist.h"
 
 namespace {
@@ -127,11 +127,5 @@ QList<QByteArray> installedPacks(const QByteArray& programDir, const QByteArray&
 }
 
 QByteArray workingDirectory() {
-    QByteArray buffer(PATH_MAX, '\0');
-    while (!getcwd(buffer.data(), size_t(buffer.size()))) {
-        if (errno != ERANGE || buffer.size() > (1 << 20))
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
-    return QByteArray(buffer.constData());
+    return QByteArray::fromStdString(forms::files::currentFolder().value_or(std::string()));
 }

@@ -1,14 +1,11 @@
 #include "start/zoom.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
-#include <vector>
 
 namespace zoom {
 
@@ -25,30 +22,6 @@ std::string_view trimmed(std::string_view s) {
 [[noreturn]] void bad(std::string_view text) {
     throw std::invalid_argument("the zoom \"" + std::string(text) +
                                 "\" is neither a factor above 0 and at most 8 (such as 1.5) nor \"fit\"");
-}
-
-// The primary screen's available area in device pixels, and the factor Qt's scale factor multiplies
-// (the desktop's own device pixel ratio), as the window system reports them.
-struct ScreenArea {
-    QSizeF available;
-    double desktopRatio = 1;
-};
-
-ScreenArea askTheWindowSystem(int argc, char** argv) {
-    // QGuiApplication takes the arguments it knows out of argv: it gets a copy, the real one stays.
-    std::vector<char*> args(argv, argv + argc);
-    args.push_back(nullptr);
-    int n = argc;
-    QGuiApplication probe(n, args.data());
-    ScreenArea out;
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const double ratio = s->devicePixelRatio();
-        out.available = QSizeF(s->availableGeometry().size()) * ratio;
-        bool ok = false;
-        const double set = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-        out.desktopRatio = ok && set > 0 ? ratio / set : ratio;
-    }
-    return out;
 }
 
 } // namespace
@@ -68,7 +41,8 @@ Request parse(std::string_view text) {
 
 double fitFactor(QSizeF available, QSizeF window) {
     const double f = std::min(available.width() / window.width(), available.height() / window.height());
-    // A hair below the exact quotient first, so that 1080 / 600 stays 1.80 and not 1.79.
+    // A hair below the exact quotient first, so that 678 / 600 stays 1.13 and not 1.12
+    // (678 / 600 * 100 is 112.99999999999999 in doubles).
     return std::floor(f * 100 + 1e-9) / 100;
 }
 
@@ -80,23 +54,37 @@ std::optional<std::string> setting(const std::optional<std::string>& commandLine
     return std::nullopt;
 }
 
-std::optional<double> apply(const std::optional<std::string>& commandLine, int argc, char** argv) {
+Factor factorFor(std::string_view text, const ScreenArea& screen) {
+    const Request r = parse(text);
+    if (screen.available.isEmpty() && !r.fit)
+        return {.factor = r.factor};
+    if (screen.available.isEmpty())
+        throw std::invalid_argument("the zoom \"" + std::string(text) +
+                                    "\" needs a screen, and the window system reports none");
+    const double largest = fitFactor(screen.available) / screen.desktopRatio;
+    if (!(largest > 0))
+        throw std::invalid_argument("the zoom \"" + std::string(text) +
+                                    "\" finds no factor at which a window fits the screen");
+    if (r.fit)
+        return {.factor = largest};
+    if (r.factor <= largest)
+        return {.factor = r.factor};
+    const QByteArray shown = QByteArray::number(largest, 'g', 6);
+    return {.factor = largest,
+            .reduced = "the zoom " + std::string(trimmed(text)) +
+                       " makes the windows larger than the screen \"" + screen.name + "\" (" +
+                       std::to_string(int(screen.available.width())) + " x " +
+                       std::to_string(int(screen.available.height())) + " free): they are shown at " +
+                       shown.toStdString() + ", the largest that fits"};
+}
+
+std::optional<Factor> apply(const std::optional<std::string>& commandLine, const ScreenArea& screen) {
     const std::optional<std::string> text = setting(commandLine);
     if (!text)
         return std::nullopt;
-    const Request r = parse(*text);
-    double factor = r.factor;
-    if (r.fit) {
-        const ScreenArea screen = askTheWindowSystem(argc, argv);
-        if (screen.available.isEmpty())
-            throw std::invalid_argument(
-                "the zoom \"fit\" needs a screen, and the window system reports none");
-        factor = fitFactor(screen.available) / screen.desktopRatio;
-        if (!(factor > 0))
-            throw std::invalid_argument("the zoom \"fit\" finds no factor at which a window fits the screen");
-    }
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 6));
-    return factor;
+    const Factor f = factorFor(*text, screen);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(f.factor, 'g', 6));
+    return f;
 }
 
 } // namespace zoom

@@ -32,11 +32,26 @@ double fitFactor(QSizeF available, QSizeF window = kLargestWindow);
 // none leaves the scale the desktop (or QT_SCALE_FACTOR) already sets.
 std::optional<std::string> setting(const std::optional<std::string>& commandLine);
 
-// Applies the setting in force before the application starts: a factor sets QT_SCALE_FACTOR to it
-// (1 is the size the desktop gives); "fit" asks the window system for the primary screen's available
-// area through a short-lived QGuiApplication, and sets the factor that makes the largest window fill
-// it. Returns the factor set, or nothing where no setting is in force. Throws std::invalid_argument
-// for a bad setting, naming it.
-std::optional<double> apply(const std::optional<std::string>& commandLine, int argc, char** argv);
+// The screen the factor is worked out for: its available area in device pixels, and the factor Qt's
+// scale factor multiplies (the desktop's own device pixel ratio).
+struct ScreenArea {
+    QSizeF available;
+    double desktopRatio = 1;
+    std::string name; // for the line that says a factor was reduced
+};
+
+// The factor a setting's text asks for on that screen: "fit" the one that makes the largest window
+// fill it; a factor at which the largest window would reach past it is reduced to that one, and
+// `reduced` says so in a line for the user. Throws std::invalid_argument for a bad setting, naming it.
+struct Factor {
+    double factor = 1;
+    std::string reduced; // empty where the factor is as asked
+};
+Factor factorFor(std::string_view text, const ScreenArea& screen);
+
+// Applies the setting in force before the application starts: sets QT_SCALE_FACTOR to the factor
+// for the screen (1 is the size the desktop gives). Returns what was set, or nothing where no
+// setting is in force. Throws std::invalid_argument for a bad setting, naming it.
+std::optional<Factor> apply(const std::optional<std::string>& commandLine, const ScreenArea& screen);
 
 } // namespace zoom

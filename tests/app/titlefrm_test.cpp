@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QWidget>
 
 #include "app/module1.h"
@@ -85,10 +87,70 @@ TEST_F(TitleTest, AMissingOrBadOpeningPictureEndsTheProgramNamingItBeforeAnyWind
         });
         startProgram();
         ASSERT_EQ(failures.size(), 1u);
-        EXPECT_NE(failures[0].find("Images\\opening.jpg"), std::string::npos) << failures[0];
+        EXPECT_NE(failures[0].find("Images/opening.jpg"), std::string::npos) << failures[0];
         EXPECT_FALSE(sawWindow);
         EXPECT_EQ(exitStatus(), 1);
         EXPECT_TRUE(fixture::shownWindows().empty());
+    }
+}
+
+// After "OK" the title window is unloaded; a poster page's set-up loads it again, hidden, and the
+// exit confirmation shows it later. The opening picture it reads then is the file as it is at that
+// load: the same bytes as at the start, another picture in their place, or a spoilt file, which
+// ends the program at that load as at the start.
+TEST_F(TitleTest, LoadedHiddenAgainItReadsTheOpeningPictureAsTheFileIsThen) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;   // what the file holds after the start ("" for as it was)
+        QColor shown;       // the colour the confirmation shows; invalid where the load fails
+    };
+    const QColor opening = fixture::Pack::colourOf("Images\\opening.jpg"), other(20, 200, 90);
+    QImage otherPicture(282, 282, QImage::Format_RGB32);
+    otherPicture.fill(other);
+    QByteArray otherBytes;
+    {
+        QBuffer buffer(&otherBytes);
+        buffer.open(QIODevice::WriteOnly);
+        otherPicture.save(&buffer, "JPEG", 95);
+    }
+    const Case cases[] = {
+        {"unchanged", {}, opening},
+        {"another picture", otherBytes, other},
+        {"spoilt", QByteArray(2000, '\x5a'), QColor()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        Module1::reset();
+        failures.clear();
+        pack.reset();
+        pack = std::make_unique<fixture::Pack>();
+        startProgram();
+        fixture::click(form("Titlefrm").ctl("Command1"));
+        ASSERT_FALSE(isLoaded("Titlefrm"));
+        if (!c.bytes.isEmpty())
+            pack->write("Images\\opening.jpg", c.bytes);
+        dispatch([] {
+            Form menu = form("intro0");
+            Module1::setupform(menu);
+        });
+        if (!c.shown.isValid()) {
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_NE(failures[0].find("opening.jpg"), std::string::npos) << failures[0];
+            EXPECT_EQ(exitStatus(), 1);
+            continue;
+        }
+        ASSERT_TRUE(failures.empty()) << failures.front();
+        ASSERT_TRUE(isLoaded("Titlefrm"));
+        EXPECT_FALSE(fixture::isShown("Titlefrm"));
+        Form title = form("Titlefrm");
+        EXPECT_EQ(title.ctl("Picture1").width(), (282 + 2) * 15);
+        dispatch([] { show("Titlefrm"); });
+        fixture::settle();
+        const QImage shot = fixture::grab(title);
+        const QPoint inBox = forms::testing::centreOf(title.ctl("Picture1"));
+        EXPECT_TRUE(fixture::near(shot.pixelColor(inBox), c.shown))
+            << shot.pixelColor(inBox).name().toStdString();
     }
 }
 

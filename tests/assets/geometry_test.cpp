@@ -108,6 +108,12 @@ TEST(SunflowerGeometry, AnglesInTheNotesAreThoseOfTheDrawnSquares) {
             EXPECT_NEAR(measured[1], notes.arrowSide, 1e-7);
             EXPECT_NEAR(measured[2], notes.arrowReflex, 1e-7);
             EXPECT_NEAR(measured[3], notes.arrowSide, 1e-7);
+            // The enlarged arrowhead of the worksheet is drawn from this one, its corners in the
+            // order its angles are lettered.
+            const QPolygonF drawn = arrowhead(ring, k);
+            ASSERT_EQ(drawn.size(), 4);
+            for (int c = 0; c < 4; ++c)
+                EXPECT_TRUE(same(drawn[c], arrow[c])) << "corner " << c;
             EXPECT_NEAR(QLineF(QPointF(), (*inner)[0]).length() / QLineF(QPointF(), sq[0]).length(),
                         ringScale(), 1e-9);
         }

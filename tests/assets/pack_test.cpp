@@ -1,6 +1,11 @@
 // Runs the generator as the build does and checks the pack against what the viewer reads: every
 // path, the format its extension names, the size its layout box allows, and the documents' content.
+#include "baravelle.h"
+#include "pdfposter.h"
+#include "posterart.h"
 #include "rtf.h"
+
+#include "posters/questions.h"
 
 #include "menu/intro0.h"
 
@@ -646,7 +651,7 @@ TEST_F(Pack, DocumentsAreRtfWithTheirContent) {
                 << path.toStdString() << ": a run of blanks in \"" << paragraph.toStdString() << "\"";
 
     // The questions documents carry the pages' questions as the poster pages word them, each as a
-    // paragraph of its own, under the pages' headings.
+    // paragraph of its own (after its number where it has one), under the pages' headings.
     struct Questions {
         QString path;
         int pages;
@@ -674,8 +679,13 @@ TEST_F(Pack, DocumentsAreRtfWithTheirContent) {
     for (const Questions& q : questions) {
         SCOPED_TRACE(q.path.toStdString());
         const QStringList& paragraphs = docs[q.path].paragraphs;
-        for (const QString& text : q.texts)
-            EXPECT_TRUE(paragraphs.contains(text)) << "missing: " << text.toStdString();
+        for (const QString& text : q.texts) {
+            const QRegularExpression numbered(QStringLiteral("^(\\d+[a-z]?\t)?") +
+                                              QRegularExpression::escape(text) + QLatin1Char('$'));
+            EXPECT_TRUE(std::any_of(paragraphs.begin(), paragraphs.end(),
+                                    [&](const QString& p) { return numbered.match(p).hasMatch(); }))
+                << "missing: " << text.toStdString();
+        }
         for (int page = 1; page <= q.pages + 1; ++page)
             EXPECT_EQ(paragraphs.contains(QStringLiteral("Questions %1").arg(page)), page <= q.pages) << page;
     }
@@ -716,41 +726,195 @@ std::vector<RtfParagraph> topLevelGroups(const QByteArray& rtf) {
 
 } // namespace
 
+// A worksheet's pages of questions, each from its heading to the next: the top-level groups of the
+// document, and where each page starts among them.
+struct Worksheet {
+    std::vector<RtfParagraph> groups;
+    std::vector<std::size_t> starts; // of each page's heading, then the end
+};
+
+Worksheet worksheet(const QByteArray& rtf) {
+    static const QRegularExpression heading(QStringLiteral("^Questions \\d+$"));
+    Worksheet w{topLevelGroups(rtf), {}};
+    for (std::size_t i = 0; i < w.groups.size(); ++i)
+        if (heading.match(w.groups[i].text).hasMatch())
+            w.starts.push_back(i);
+    w.starts.push_back(w.groups.size());
+    return w;
+}
+
+bool isPicture(const RtfParagraph& p) {
+    return p.has("pict");
+}
+
+// A ruled line to write on: an empty paragraph of an exact height whose tab draws an underline.
+int ruledHeight(const RtfParagraph& p) {
+    static const QRegularExpression exactHeight(QStringLiteral("\\\\sl-(\\d+)\\\\slmult0"));
+    const auto height = exactHeight.match(QString::fromLatin1(p.rtf));
+    return p.text.isEmpty() && p.has("tlul") && p.has("tab") && height.hasMatch() ? height.captured(1).toInt()
+                                                                                  : 0;
+}
+
+const QRegularExpression kNumbered(QStringLiteral("^(\\d+)([a-z]?)\t(.+)$"));
+
 TEST_F(Pack, WorksheetsKeepEachPageOfQuestionsOnOneSheetWithRoomForAnswers) {
-    const QRegularExpression heading(QStringLiteral("^Questions \\d+$"));
-    const QRegularExpression exactHeight(QStringLiteral("\\\\sl-(\\d+)\\\\slmult0"));
     for (const char* path : {"Notes/5 SunflowerQ.doc", "Notes/14 BaravelleSpiralsQ.doc"}) {
         SCOPED_TRACE(path);
-        const std::vector<RtfParagraph> groups = topLevelGroups(read(QString::fromLatin1(path)));
-        std::vector<std::size_t> starts;
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            if (heading.match(groups[i].text).hasMatch())
-                starts.push_back(i);
-        ASSERT_GE(starts.size(), 4u);
-        starts.push_back(groups.size());
-        for (std::size_t s = 0; s + 1 < starts.size(); ++s) {
-            SCOPED_TRACE(groups[starts[s]].text.toStdString());
-            int spaces = 0;
-            for (std::size_t i = starts[s]; i < starts[s + 1]; ++i) {
+        const Worksheet w = worksheet(read(QString::fromLatin1(path)));
+        const std::vector<RtfParagraph>& groups = w.groups;
+        ASSERT_GE(w.starts.size(), 5u);
+        for (std::size_t s = 0; s + 1 < w.starts.size(); ++s) {
+            SCOPED_TRACE(groups[w.starts[s]].text.toStdString());
+            int ruled = 0;
+            for (std::size_t i = w.starts[s]; i < w.starts[s + 1]; ++i) {
                 const RtfParagraph& g = groups[i];
-                const bool last = i + 1 == starts[s + 1];
+                const bool last = i + 1 == w.starts[s + 1];
                 // Whole, and tied to the next, so that a page break can come only before the heading.
                 EXPECT_TRUE(g.has("keep")) << g.text.toStdString();
                 EXPECT_EQ(g.has("keepn"), !last) << g.text.toStdString();
-                // Room to answer in: empty, at least half an inch high. Every page has some, and
-                // every question is followed by it.
-                auto isSpace = [&](const RtfParagraph& p) {
-                    const auto height = exactHeight.match(QString::fromLatin1(p.rtf));
-                    return p.text.isEmpty() && height.hasMatch() && height.captured(1).toInt() >= 720;
-                };
-                spaces += isSpace(g);
-                if (g.text.endsWith(QLatin1Char('?'))) {
-                    EXPECT_TRUE(!last && isSpace(groups[i + 1]))
-                        << "no room to answer " << g.text.toStdString();
-                }
+                ruled += ruledHeight(g) > 0;
+                // Every question is followed by room to answer in: ruled lines at least half an
+                // inch high in all, or a diagram to work on (a caption may stand under it).
+                if (!g.text.endsWith(QLatin1Char('?')))
+                    continue;
+                std::size_t j = i + 1;
+                bool diagram = false;
+                for (; j < w.starts[s + 1] &&
+                       (isPicture(groups[j]) ||
+                        (diagram && ruledHeight(groups[j]) == 0 &&
+                         !kNumbered.match(groups[j].text).hasMatch() && groups[j].has("i")));
+                     ++j)
+                    diagram = diagram || isPicture(groups[j]);
+                int room = 0;
+                for (; j < w.starts[s + 1] && ruledHeight(groups[j]) > 0; ++j)
+                    room += ruledHeight(groups[j]);
+                EXPECT_TRUE(diagram || room >= 720) << "no room to answer " << g.text.toStdString();
             }
-            EXPECT_GE(spaces, 1);
+            EXPECT_GE(ruled, 1) << "no lines to write on";
         }
+    }
+}
+
+TEST_F(Pack, WorksheetsNumberEachQuestionWithinItsPage) {
+    struct Case {
+        const char* worksheet;
+        const char* notes; // whose questions go by the worksheet's numbers
+        int pages;
+    };
+    for (const Case& c : {Case{"Notes/5 SunflowerQ.doc", "Notes/5 SunflowerTN.doc", 4},
+                          Case{"Notes/14 BaravelleSpiralsQ.doc", "Notes/14 BaravelleSpiralsTN.doc", 6}}) {
+        SCOPED_TRACE(c.worksheet);
+        const Worksheet w = worksheet(read(QString::fromLatin1(c.worksheet)));
+        ASSERT_EQ(w.starts.size(), std::size_t(c.pages) + 1);
+        std::map<QString, QString> byNumber;
+        for (std::size_t s = 0; s + 1 < w.starts.size(); ++s) {
+            const QString page = QString::number(s + 1);
+            SCOPED_TRACE(page.toStdString());
+            QStringList letters;
+            for (std::size_t i = w.starts[s] + 1; i < w.starts[s + 1]; ++i) {
+                const RtfParagraph& g = w.groups[i];
+                const auto m = kNumbered.match(g.text);
+                if (!m.hasMatch()) {
+                    EXPECT_FALSE(g.text.endsWith(QLatin1Char('?')))
+                        << "a question without a number: " << g.text.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(m.captured(1), page) << g.text.toStdString();
+                letters << m.captured(2);
+                byNumber[m.captured(1) + m.captured(2)] = m.captured(3);
+                // In black (the document's default colour), at a reading size of 12 points or more.
+                static const QRegularExpression colour(QStringLiteral("\\\\cf([1-9])"));
+                EXPECT_FALSE(colour.match(QString::fromLatin1(g.rtf)).hasMatch()) << g.text.toStdString();
+                static const QRegularExpression size(QStringLiteral("\\\\fs(\\d+)"));
+                const auto fs = size.match(QString::fromLatin1(g.rtf));
+                EXPECT_TRUE(fs.hasMatch() && fs.captured(1).toInt() >= 24) << g.text.toStdString();
+            }
+            ASSERT_FALSE(letters.isEmpty()) << "a page with no question";
+            // One question goes by its page's number; several by a, b, c... after it.
+            QStringList expected;
+            if (letters.size() == 1)
+                expected << QString();
+            else
+                for (qsizetype k = 0; k < letters.size(); ++k)
+                    expected << QString(QChar(char16_t(u'a' + k)));
+            EXPECT_EQ(letters, expected) << letters.join(QLatin1Char(',')).toStdString();
+        }
+        // The teachers' notes quote a question, or head its answer, by the same number.
+        const QRegularExpression answer(QStringLiteral("^(\\d+[a-z]?)(?: and (\\d+[a-z]?))? [A-Z]"));
+        int referred = 0;
+        for (const QString& p : readRtf(read(QString::fromLatin1(c.notes))).paragraphs) {
+            if (const auto m = kNumbered.match(p); m.hasMatch()) {
+                const QString number = m.captured(1) + m.captured(2);
+                ++referred;
+                ASSERT_TRUE(byNumber.count(number))
+                    << c.notes << " quotes a question " << number.toStdString();
+                EXPECT_EQ(byNumber[number], m.captured(3))
+                    << c.notes << ", question " << number.toStdString();
+            } else if (const auto a = answer.match(p); a.hasMatch()) {
+                for (int k : {1, 2})
+                    if (!a.captured(k).isEmpty()) {
+                        ++referred;
+                        EXPECT_TRUE(byNumber.count(a.captured(k)))
+                            << c.notes << " answers a question " << a.captured(k).toStdString();
+                    }
+            }
+        }
+        EXPECT_GE(referred, int(byNumber.size()) / 2) << c.notes << " refers to few questions by number";
+    }
+}
+
+TEST_F(Pack, WorksheetsOpenWithANameLineAndEveryPageIsNumbered) {
+    for (const char* path : {"Notes/5 SunflowerQ.doc", "Notes/14 BaravelleSpiralsQ.doc"}) {
+        SCOPED_TRACE(path);
+        const Worksheet w = worksheet(read(QString::fromLatin1(path)));
+        ASSERT_GE(w.starts.size(), 2u);
+        // Before the first question: one line with a ruled space after each of name, class and date
+        // (the last tab is the space after the date, which the text read here trims).
+        const auto line =
+            std::find_if(w.groups.begin(), w.groups.begin() + qsizetype(w.starts.front()),
+                         [](const RtfParagraph& g) { return g.text.startsWith(QStringLiteral("Name")); });
+        ASSERT_NE(line, w.groups.begin() + qsizetype(w.starts.front())) << "no name line above the questions";
+        const QRegularExpression fields(QStringLiteral("^Name\\s*\t\\s*Class\\s*\t\\s*Date$"));
+        EXPECT_TRUE(fields.match(line->text).hasMatch()) << line->text.toStdString();
+        EXPECT_EQ(line->rtf.count("\\tlul"), 3) << "each field is ruled";
+    }
+    // Every document numbers its pages in the footer.
+    const QRegularExpression footer(
+        QStringLiteral("\\{\\\\footer[^{}]*\\{\\\\field\\{\\\\\\*\\\\fldinst PAGE\\}"));
+    for (const QString& path : kDocuments)
+        EXPECT_TRUE(footer.match(QString::fromLatin1(read(path))).hasMatch()) << path.toStdString();
+}
+
+TEST_F(Pack, DiagramsStandBesideTheQuestionsTheyServe) {
+    // Each diagram comes right after its question (a caption may follow it), before the next text,
+    // large enough to work on: the arrowhead much larger than it is on the poster, the templates at
+    // least 10 cm wide.
+    struct Case {
+        const char* path;
+        std::string_view question;
+        int minWidthTwips;
+    };
+    const Case cases[] = {
+        {"Notes/5 SunflowerQ.doc", posters::kSunflowerPages[2][2], 4000},
+        {"Notes/5 SunflowerTN.doc", posters::kSunflowerPages[2][2], 4000},
+        {"Notes/14 BaravelleSpiralsQ.doc", posters::kBaravellePages[3][0], 5670},
+        {"Notes/14 BaravelleSpiralsQ.doc", posters::kBaravellePages[5][0], 5670},
+    };
+    const QRegularExpression width(QStringLiteral("\\\\picwgoal(\\d+)"));
+    for (const Case& c : cases) {
+        const QString question = QString::fromUtf8(c.question.data(), qsizetype(c.question.size()));
+        SCOPED_TRACE(std::string(c.path) + ": " + question.toStdString());
+        const std::vector<RtfParagraph> groups = topLevelGroups(read(QString::fromLatin1(c.path)));
+        const auto at = std::find_if(groups.begin(), groups.end(), [&](const RtfParagraph& g) {
+            return g.text == question || g.text.endsWith(QLatin1Char('\t') + question);
+        });
+        ASSERT_NE(at, groups.end()) << "the question is missing";
+        ASSERT_NE(at + 1, groups.end());
+        const RtfParagraph& next = *(at + 1);
+        ASSERT_TRUE(isPicture(next)) << "the next paragraph is \"" << next.text.toStdString() << "\"";
+        const auto w = width.match(QString::fromLatin1(next.rtf));
+        ASSERT_TRUE(w.hasMatch());
+        EXPECT_GE(w.captured(1).toInt(), c.minWidthTwips);
     }
 }
 
@@ -787,5 +951,189 @@ TEST_F(Pack, TwoRunsGiveIdenticalBytes) {
         QFile a(QDir(root()).filePath(f)), b(QDir(second).filePath(f));
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         EXPECT_TRUE(a.readAll() == b.readAll()) << f.toStdString() << " differs between runs";
+    }
+}
+
+namespace {
+
+// The first picture embedded in an RTF document, decoded.
+QImage firstPicture(const QByteArray& rtf) {
+    const QRegularExpression pict(QStringLiteral("\\{\\\\pict\\\\(png|jpeg)blip[^\\n]*\\n([0-9a-f\\n]+)\\}"));
+    const auto m = pict.match(QString::fromLatin1(rtf));
+    if (!m.hasMatch())
+        return {};
+    return QImage::fromData(QByteArray::fromHex(m.captured(2).toLatin1()),
+                            m.captured(1) == QLatin1String("png") ? "PNG" : "JPEG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The grey a colour prints as on a black and white printer, 0 (black) to 1 (white).
+double printedGrey(QRgb c) {
+    return (0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c)) / 255.0;
+}
+
+// The mean of `value` over the pixels inside the largest triangle of a Baravelle spiral, drawn in
+// `poster` of `image`; the triangle is taken a little inside its edges, off their outlines.
+template <typename Value>
+double overLargestTriangle(const QImage& image, const QRectF& poster, int spiral, Value value) {
+    const QPolygonF unit = packgen::baravelle::spiral(spiral).front();
+    const QPointF centre = (unit[0] + unit[1] + unit[2]) / 3;
+    QPolygonF inside;
+    for (QPointF q : unit)
+        inside << packgen::baravellePoint(centre + (q - centre) * 0.85, poster);
+    double total = 0;
+    int count = 0;
+    const QRect box = inside.boundingRect().toAlignedRect().intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (inside.containsPoint(QPointF(x + 0.5, y + 0.5), Qt::OddEvenFill)) {
+                total += value(image.pixel(x, y));
+                ++count;
+            }
+    return count ? total / count : -1;
+}
+
+// Runs a tool of the test machine; its standard output, or nothing where it failed.
+QByteArray runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+// The page of a PDF rendered in grey by pdftoppm at `dpi`, or only the part `crop` of it (in pixels).
+QImage renderGrey(const QString& pdftoppm, const QString& pdf, int dpi, const QRect& crop = {}) {
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString out = dir.filePath(QStringLiteral("page"));
+    QStringList arguments = {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                             QStringLiteral("-singlefile")};
+    if (!crop.isNull())
+        arguments << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y")
+                  << QString::number(crop.y()) << QStringLiteral("-W") << QString::number(crop.width())
+                  << QStringLiteral("-H") << QString::number(crop.height());
+    runTool(pdftoppm, arguments << pdf << out);
+    return QImage(out + QStringLiteral(".pgm")).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TEST_F(Pack, BlueAndRedSpiralsPrintAsDifferentGreysAndKeepTheirColoursOnScreen) {
+    using packgen::baravelle::kBlueSpiral;
+    constexpr int kRedSpiral = 2;
+    ASSERT_EQ(packgen::baravelleSpiralColour(kRedSpiral).red(), 220) << "the red spiral is another one";
+    // Apart by at least 0.15 of the grey scale, where the colours alone are 0.05 apart.
+    constexpr double kMargin = 0.15;
+    auto greys = [&](const QImage& image, const QRectF& poster) {
+        return std::pair(overLargestTriangle(image, poster, kBlueSpiral, printedGrey),
+                         overLargestTriangle(image, poster, kRedSpiral, printedGrey));
+    };
+    for (const char* path : {"Notes/14 BaravelleSpiralsQ.doc", "Notes/14 BaravelleSpiralsTN.doc"}) {
+        SCOPED_TRACE(path);
+        const QImage poster = firstPicture(read(QString::fromLatin1(path)));
+        ASSERT_EQ(poster.width(), poster.height()) << "the poster is not the first picture";
+        const auto [blue, red] = greys(poster, QRectF(poster.rect()));
+        ASSERT_GE(std::min(blue, red), 0.0);
+        EXPECT_GE(std::abs(blue - red), kMargin) << "blue prints as " << blue << ", red as " << red;
+    }
+
+    // The PDF as a greyscale printer driver would see it.
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    constexpr int kDpi = 60;
+    const QImage rendered =
+        renderGrey(pdftoppm, QDir(root()).filePath(QStringLiteral("pdfs/14 Baravelle.pdf")), kDpi);
+    ASSERT_FALSE(rendered.isNull()) << "pdftoppm did not render the poster";
+    const QRectF mm = packgen::posterPdfPicture();
+    const double scale = kDpi / 25.4;
+    const auto [blue, red] = greys(rendered, QRectF(mm.topLeft() * scale, mm.size() * scale));
+    EXPECT_GE(std::abs(blue - red), kMargin) << "in the PDF blue prints as " << blue << ", red as " << red;
+
+    // On screen the spirals keep their colours.
+    const QImage screen = picture(QStringLiteral("Images/14 Baravelle - medium.jpg"), Kind::Jpeg);
+    ASSERT_FALSE(screen.isNull());
+    for (int spiral : {kBlueSpiral, kRedSpiral}) {
+        const QColor colour = packgen::baravelleSpiralColour(spiral);
+        for (int channel : {16, 8, 0}) { // the shifts of red, green and blue in a QRgb
+            const double shown = overLargestTriangle(screen, QRectF(screen.rect()), spiral,
+                                                     [&](QRgb c) { return double((c >> channel) & 0xff); });
+            EXPECT_NEAR(shown, (colour.rgb() >> channel) & 0xff, 8.0) << "spiral " << spiral;
+        }
+    }
+}
+
+TEST_F(Pack, PdfQuestionLinesReadFromTheBackOfTheRoom) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftotext.isEmpty() || pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    // Capitals at least 10 mm high, a four-hundredth of 4 m, the rule for signs read in good light;
+    // black, not grey.
+    constexpr double kCapitalMm = 10.0;
+    constexpr int kDpi = 150;
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (const QString& pdf : kPdfs) {
+        SCOPED_TRACE(pdf.toStdString());
+        const QString file = QDir(root()).filePath(pdf);
+        const QString words =
+            QString::fromUtf8(runTool(pdftotext, {QStringLiteral("-bbox"), file, QStringLiteral("-")}));
+        // The question is the text that ends in a question mark; its first word, under the title,
+        // starts with a capital.
+        struct Word {
+            QRectF box;
+            QString text;
+        };
+        std::vector<Word> all;
+        for (auto it = word.globalMatch(words); it.hasNext();) {
+            const auto m = it.next();
+            all.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                           m.captured(5)});
+        }
+        const auto mark =
+            std::find_if(all.begin(), all.end(), [](const Word& w) { return w.text.endsWith('?'); });
+        ASSERT_NE(mark, all.end()) << "no question on the poster";
+        ASSERT_GE(mark - all.begin(), 2) << "no title above the question";
+        // Words in reading order: the question starts after the title's last word, on a lower line.
+        auto first = mark;
+        while (first != all.begin() && (first - 1)->box.top() > all.front().box.bottom() - 1)
+            --first;
+        ASSERT_NE(first, all.begin());
+        ASSERT_TRUE(first->text.front().isUpper()) << first->text.toStdString();
+        // Its first letter as printed: the first run of inked columns of the word.
+        const QRect px = QRectF(first->box.topLeft() * kDpi / 72.0, first->box.size() * kDpi / 72.0)
+                             .toAlignedRect()
+                             .adjusted(-2, -2, 2, 2);
+        const QImage image = renderGrey(pdftoppm, file, kDpi, px);
+        ASSERT_FALSE(image.isNull()) << "pdftoppm did not render the question";
+        auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+        int left = -1, right = -1, top = image.height(), bottom = -1, darkest = 255;
+        for (int x = 0; x < image.width(); ++x) {
+            bool any = false;
+            for (int y = 0; y < image.height(); ++y)
+                if (inked(x, y)) {
+                    any = true;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+                }
+            if (any && left < 0)
+                left = x;
+            if (!any && left >= 0) {
+                right = x;
+                break;
+            }
+        }
+        ASSERT_GE(bottom, 0) << "no ink where the question is";
+        ASSERT_GT(right, left);
+        const double capitalMm = (bottom - top + 1) * 25.4 / kDpi;
+        EXPECT_GE(capitalMm, kCapitalMm)
+            << "\"" << first->text.toStdString() << "\" starts " << capitalMm << " mm high";
+        EXPECT_LE(darkest, 40) << "the question is printed grey";
     }
 }

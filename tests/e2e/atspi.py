@@ -3,7 +3,8 @@
 
 Usage:
   atspi.py PID tree                  every shown window of the program and what it holds, one line
-                                     an object: role, name, "disabled" where it is, its actions
+                                     an object: role, name, "disabled" and "focusable" where it is,
+                                     its actions
   atspi.py PID press WINDOW NAME     calls the default action of the first shown push button NAME
                                      in the window WINDOW
 """
@@ -34,6 +35,8 @@ def describe(o):
     line = '%s "%s"' % (o.getRoleName(), o.name)
     if not o.getState().contains(pyatspi.STATE_ENABLED):
         line += " disabled"
+    if o.getState().contains(pyatspi.STATE_FOCUSABLE):
+        line += " focusable"
     try:
         action = o.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "crafted.h"
 #include "pack.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -60,7 +61,8 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
     const Outcome help = runProgram({"--help"});
     EXPECT_EQ(help.status, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.contains("Usage:") && help.out.contains("--check") && help.out.contains("[PACK]") &&
-                help.out.contains("--zoom <FACTOR|fit>"))
+                help.out.contains("--zoom <FACTOR|fit>") &&
+                help.out.contains("--screen <NAME|NUMBER|projector|list>"))
         << help.out.toStdString();
     const Outcome version = runProgram({"--version"});
     EXPECT_EQ(version.status, 0) << version.err.toStdString();
@@ -77,13 +79,30 @@ TEST(CommandLine, AMistakeGivesTheUsageOnStandardErrorAndStatus2) {
     }
 }
 
-// A zoom that is neither a factor nor "fit" ends the program before any window, naming the value.
+// A zoom that is neither a factor nor "fit" ends the program before any window, naming the value:
+// on the command line or in POSTERS_ZOOM, and with --check too, which has no use for it.
 TEST(CommandLine, ABadZoomEndsWithStatus2NamingTheValue) {
-    for (const char* value : {"huge", "0", "-2", "fit2"}) {
-        const Outcome r = runProgram({"--zoom", value, POSTERS_GENERATED_PACK});
-        EXPECT_EQ(r.status, 2) << value;
-        EXPECT_TRUE(r.err.contains(QString("\"%1\"").arg(value))) << value << ": " << r.err.toStdString();
-    }
+    for (const char* value : {"huge", "0", "-2", "fit2", "banana"})
+        for (const bool check : {false, true})
+            for (const bool fromEnvironment : {false, true}) {
+                QStringList args = fromEnvironment ? QStringList{} : QStringList{"--zoom", value};
+                if (check)
+                    args.prepend("--check");
+                args << POSTERS_GENERATED_PACK;
+                const QStringList env =
+                    fromEnvironment ? QStringList{QString("POSTERS_ZOOM=") + value} : QStringList{};
+                const QString what = (env + args).join(' ');
+                const Outcome r = runProgram(args, QDir::tempPath(), {}, env);
+                EXPECT_EQ(r.status, 2) << what.toStdString();
+                EXPECT_TRUE(r.err.contains(QString("\"%1\"").arg(value)))
+                    << what.toStdString() << ": " << r.err.toStdString();
+                EXPECT_TRUE(r.out.isEmpty()) << what.toStdString() << ": " << r.out.toStdString();
+            }
+    // Set for a launcher, in a language that writes a comma for the point.
+    const Outcome fromTheEnvironment =
+        runProgram({POSTERS_GENERATED_PACK}, QDir::tempPath(), {}, {"POSTERS_ZOOM=1,5"});
+    EXPECT_EQ(fromTheEnvironment.status, 2);
+    EXPECT_TRUE(fromTheEnvironment.err.contains("\"1,5\"")) << fromTheEnvironment.err.toStdString();
     const Outcome missing = runProgram({"--zoom"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(missing.err.contains("zoom")) << missing.err.toStdString();
@@ -103,7 +122,10 @@ TEST(CommandLine, WithoutADisplayTheViewerSaysSoAndEndsWithStatus1) {
          {std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{}},
           std::pair{QStringList{"--zoom", "2", POSTERS_GENERATED_PACK}, QStringList{}},
           std::pair{QStringList{"--zoom", "fit", POSTERS_GENERATED_PACK}, QStringList{}},
-          std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{"POSTERS_ZOOM=fit"}}}) {
+          std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{"POSTERS_ZOOM=fit"}},
+          std::pair{QStringList{"--screen", "list"}, QStringList{}},
+          std::pair{QStringList{"--screen", "projector", POSTERS_GENERATED_PACK}, QStringList{}},
+          std::pair{QStringList{POSTERS_GENERATED_PACK}, QStringList{"POSTERS_SCREEN=HDMI-1"}}}) {
         const QString what = (env + args).join(' ');
         const Outcome r = runProgram(args, QDir::tempPath(), {}, env);
         EXPECT_EQ(r.status, 1) << what.toStdString() << ": " << r.err.toStdString();
@@ -213,7 +235,7 @@ const Damage kDamages[] = {
          put(p, "Images\\H_POINT.cur", fixture::curBytes(hand, 40, 3));
      },
      {"Images\\H_POINT.cur"},
-     "not a cursor file"},
+     "its hot spot (40, 3) lies outside its 32 x 32 image"},
     {"IconInPlaceOfTheCursor",
      [](const QString& p) { put(p, "Images\\H_POINT.cur", contentOf(fileIn(p, "Images\\BOOK02.ICO"))); },
      {"Images\\H_POINT.cur"},
@@ -240,11 +262,38 @@ const Damage kDamages[] = {
          ::mkfifo(QFile::encodeName(f).constData(), 0644);
      },
      {"Notes\\14 BaravelleSpiralsTN.doc"},
-     "is not a file"},
+     "is a named pipe, not a regular file"},
     {"TwinNotTwiceTheSize",
      [](const QString& p) { fixture::writePicture(fileIn(p, "Images\\opening@2x.jpg"), 560, 564, Qt::red); },
      {"Images\\opening@2x.jpg"},
      "560 x 564, not twice the 282 x 282"},
+    {"TwinWrongInHeightOnly",
+     [](const QString& p) { fixture::writePicture(fileIn(p, "Images\\opening@2x.jpg"), 564, 560, Qt::red); },
+     {"Images\\opening@2x.jpg"},
+     "564 x 560, not twice the 282 x 282"},
+    {"OpeningWiderThanTheTitleWindow",
+     [](const QString& p) {
+         QFile::remove(fileIn(p, "Images\\opening@2x.jpg"));
+         fixture::writePicture(fileIn(p, "Images\\opening.jpg"), 363, 300, Qt::red);
+     },
+     {"Images\\opening.jpg"},
+     "is 363 x 300 pixels, larger than the 362 x 444 pixels of the window Titlefrm"},
+    {"ProgressiveJpegOf65Scans",
+     [](const QString& p) { put(p, "Images\\opening.jpg", crafted::progressiveJpeg(282, 282, 65)); },
+     {"Images\\opening.jpg"},
+     "more than 64 passes"},
+    {"RleBmpOfOnlyEndsOfLines",
+     [](const QString& p) { put(p, "Images\\plate5.bmp", crafted::rleBmp(4, 4, QByteArray("\0\0\0\0\0\0\0\0\0\1", 10))); },
+     {"Images\\plate5.bmp"},
+     "leave pixels unwritten"},
+    {"GifWhoseCodesEndEarly",
+     [](const QString& p) { put(p, "Images\\quorlin.gif", crafted::gif({.codedPixels = 10})); },
+     {"Images\\quorlin.gif"},
+     "codes only 10 of its image's 40 pixels"},
+    {"CursorHotSpotOffTheImageStored",
+     [](const QString& p) { put(p, "Images\\H_POINT.cur", crafted::cursorClaiming(0, QPoint(100, 100))); },
+     {"Images\\H_POINT.cur"},
+     "its hot spot (100, 100) lies outside its 32 x 32 image"},
     {"TwinThatCannotBeDecoded",
      [](const QString& p) { put(p, "Images\\plate5@2x.bmp", "BM not a bitmap"); },
      {"Images\\plate5@2x.bmp"},
@@ -278,9 +327,13 @@ TEST_P(DamagedPack, FailsWithOneLinePerProblemNamingTheFile) {
         const QStringList out = lines(r.out);
         const std::size_t problems = GetParam().named.size();
         ASSERT_EQ(std::size_t(out.size()), problems + 1) << r.out.toStdString();
-        for (std::size_t i = 0; i < problems; ++i)
-            EXPECT_TRUE(out[qsizetype(i)].contains(QString("\"%1\"").arg(GetParam().named[i])))
+        // Each file named as the system names paths ("Images/opening.jpg"), never with a backslash.
+        for (std::size_t i = 0; i < problems; ++i) {
+            EXPECT_TRUE(out[qsizetype(i)].contains(
+                QString("\"%1\"").arg(QString::fromStdString(fixture::shownPath(GetParam().named[i])))))
                 << out[qsizetype(i)].toStdString();
+            EXPECT_FALSE(out[qsizetype(i)].contains('\\')) << out[qsizetype(i)].toStdString();
+        }
         EXPECT_TRUE(out[0].contains(GetParam().says)) << out[0].toStdString();
         EXPECT_TRUE(
             out.last().endsWith(QString(": %1 problem%2.").arg(problems).arg(problems == 1 ? "" : "s")))

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include "pack.h"
 #include "xsession.h"
 
@@ -24,6 +26,7 @@ struct Case {
     Opener opener;
     bool posterPage; // the PDF from Sunflower's printer icon, else the introductory notes from the menu
     std::vector<const char*> messageHas;
+    bool pipe = false; // the document's name is a named pipe that no one writes to
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -64,6 +67,10 @@ TEST_P(NothingToOpen, SaysWhatIsMissingAndLeavesTheWindowAsItWas) {
     const char* target = c.posterPage ? "pdfs\\5 Sunflower.pdf" : "Notes\\Introductory Notes.doc";
     if (c.documentThere)
         pack.write(target, "{\\rtf1 A document.}");
+    if (c.pipe) {
+        pack.remove(target);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pack.file(target)).constData(), 0644), 0);
+    }
     QTemporaryDir bin;
     XSession& x = XSession::get();
     QProcessEnvironment env = x.environment();
@@ -91,18 +98,22 @@ TEST_P(NothingToOpen, SaysWhatIsMissingAndLeavesTheWindowAsItWas) {
     const QImage before = e2e::settledScreenshot().copy(client);
 
     x.click(icon);
-    const quint64 box = x.waitForWindow(pid, "^Poster viewer$");
+    const quint64 box = x.waitForWindow(pid, "^Posters about Squares$");
     EXPECT_NE(box, 0u) << "no message box";
     QString said;
     waitForError(program, c.messageHas.back(), said);
     for (const char* part : c.messageHas)
         EXPECT_TRUE(said.contains(part)) << "the message lacks \"" << part << "\":\n" << said.toStdString();
-    EXPECT_TRUE(said.contains(QString("\"%1\"").arg(target))) << said.toStdString();
+    // The document's path with the system's separator.
+    EXPECT_TRUE(said.contains(QString("\"%1\"").arg(QString(target).replace('\\', '/'))))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("status"))
+        << "a status number is no message for a teacher: " << said.toStdString();
 
     // Nothing ended, and once the message is read the window is as it was.
     EXPECT_EQ(program.state(), QProcess::Running);
     x.key("Return");
-    EXPECT_TRUE(x.waitForNoWindow(pid, "^Poster viewer$")) << "the message box stayed";
+    EXPECT_TRUE(x.waitForNoWindow(pid, "^Posters about Squares$")) << "the message box stayed";
     EXPECT_EQ(x.geometry(window), client);
     EXPECT_TRUE(e2e::settledScreenshot().copy(client) == before) << "the window changed";
     program.kill();
@@ -113,10 +124,60 @@ INSTANTIATE_TEST_SUITE_P(
     EachWay, NothingToOpen,
     ::testing::Values(
         Case{"MissingDocument", false, Opener::Installed, false, {"no such file in"}},
+        Case{"DocumentIsANamedPipe", false, Opener::Installed, false, {"is a named pipe, not a regular file"}, true},
         Case{"NoOpener", true, Opener::None, false, {"a word processor", "xdg-open", "not installed"}},
-        Case{"OpenerReportsFailure", true, Opener::Failing, false, {"no word processor", "status 3"}},
-        Case{"PdfOpenerReportsFailure", true, Opener::Failing, true, {"no PDF viewer", "status 3"}}),
+        Case{"OpenerReportsFailure",
+             true,
+             Opener::Failing,
+             false,
+             {"this computer has no word processor to open it; install one."}},
+        Case{"PdfOpenerReportsFailure",
+             true,
+             Opener::Failing,
+             true,
+             {"this computer has no PDF viewer to open it; install one."}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A document viewer that opened the document and was closed or killed later: xdg-open, which waits
+// for it in a plain X session, then ends with a failure of its own (it tries the next way, finds none:
+// status 3) or by the signal. Neither is a failure to open.
+TEST(ViewerEndedLater, IsNoFailureToReport) {
+    struct Way {
+        const char* name;
+        QString script;
+    };
+    for (const Way& way :
+         {Way{"ran for 6 s, then status 3", "sleep 6\nexit 3\n"}, Way{"killed at once", "kill -9 $$\n"}}) {
+        SCOPED_TRACE(way.name);
+        fixture::Pack pack;
+        pack.write("Notes\\Introductory Notes.doc", "{\\rtf1 A document.}");
+        QTemporaryDir bin;
+        QFile opener(bin.filePath("xdg-open"));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(("#!/bin/sh\nexec </dev/null >/dev/null 2>&1\n" + way.script).toLatin1());
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        XSession& x = XSession::get();
+        QProcessEnvironment env = x.environment();
+        env.insert("PATH", bin.path() + ":" + env.value("PATH"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(pack.dir());
+        program.start(POSTERS_PROGRAM, {});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        const qint64 pid = program.processId();
+        const quint64 menu = e2e::passTitleWindow(x, pid);
+        ASSERT_NE(menu, 0u);
+        x.click(e2e::centreOf(x.geometry(menu), 10080, 120, 540, 540)); // the book, "Introductory Notes"
+        QString said;
+        waitForError(program, "Cannot open", said, 8000);
+        EXPECT_FALSE(said.contains("Cannot open")) << said.toStdString();
+        EXPECT_EQ(x.waitForWindow(pid, "^Posters about Squares$", 100), 0u) << "a message box";
+        EXPECT_EQ(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
 
 TEST(SlowOpener, TheWindowsAnswerWhileItRuns) {
     fixture::Pack pack;

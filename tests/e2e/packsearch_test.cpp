@@ -173,7 +173,7 @@ TEST_P(PackSearch, TakesTheFirstPlaceThatHoldsAPackOrSaysWhereItLooked) {
         return;
     }
     // The message, in a box and on standard error; closing the box ends the program with a failure.
-    const quint64 box = x.waitForWindow(pid, "^Poster viewer$");
+    const quint64 box = x.waitForWindow(pid, "^Posters about Squares$");
     EXPECT_NE(box, 0u) << "no message box";
     x.key("Return");
     const auto status = e2e::waitForExit(program);

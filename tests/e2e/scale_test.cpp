@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cmath>
 #include <optional>
@@ -169,6 +171,73 @@ TEST_F(LargeScreen, ZoomFitTakesTheScreensHeightAndNoWindowReachesPastItsEdges) 
         EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(r))
             << "window " << w << " at " << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
     }
+}
+
+// The title window at scale 2 and 1.5 (QT_SCALE_FACTOR): centred on the screen to the device pixel
+// the window manager's frame allows, and in the same place when the exit confirmation shows it again.
+TEST_F(LargeScreen, AtEveryScaleTheTitleWindowIsCentredAndStaysWhereItWasWhenShownAgain) {
+    fixture::Pack pack;
+    for (const double scale : {2.0, 1.5}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const quint64 menu =
+            startToMainMenu(pack.dir(), {}, {"QT_SCALE_FACTOR=" + QString::number(scale)}, scale);
+        ASSERT_NE(menu, 0u) << "the main menu never appeared";
+        const std::optional<QMargins> frame = x.frameOf(x.waitForWindow(program->processId(), "^Vendaro$"));
+        ASSERT_TRUE(frame.has_value()) << "the window manager reported no frame";
+        const QRect first = titleClient.marginsAdded(*frame);
+        // A window is placed in Qt's pixels: half of one at scale 2 is a device pixel.
+        const QPointF centre(first.x() + first.width() / 2.0, first.y() + first.height() / 2.0);
+        EXPECT_NEAR(centre.x(), 1920 / 2.0, scale / 2 + 0.5) << first.x() << "," << first.y();
+        EXPECT_NEAR(centre.y(), 1080 / 2.0, scale / 2 + 0.5) << first.x() << "," << first.y();
+        EXPECT_NEAR(titleClient.height(), 6660 / 15 * scale, 1);
+        x.key("Escape"); // the main menu's "Exit": the title window asks to confirm
+        const quint64 again = x.waitForWindow(program->processId(), "^ $");
+        ASSERT_NE(again, 0u) << "no exit confirmation";
+        ASSERT_TRUE(x.syncWithWindowManager());
+        EXPECT_EQ(x.geometry(again), titleClient)
+            << "first at " << titleClient.x() << "," << titleClient.y() << ", again at "
+            << x.geometry(again).x() << "," << x.geometry(again).y();
+        TearDown();
+    }
+}
+
+// The hand over the main menu's "Exit" at scale 2: the server shows the @2x cursor with its own hot
+// spot, as the file has it (u16 at offsets 10 and 12), not the 1x one's. A journey of its own.
+class ScaledCursor : public LargeScreen {};
+
+TEST_F(ScaledCursor, AtScaleTwoTheHandsHotSpotIsThatOfTheTwinItIsDrawnFrom) {
+    if (QStringLiteral(POSTERS_POINTER_CURSOR).isEmpty())
+        GTEST_SKIP() << "no pointer_cursor helper (install Debian's libxfixes-dev and build again)";
+    const GeneratedPack pack;
+    ASSERT_TRUE(pack.ok()) << pack.output().toStdString();
+    QFile twinFile(QDir(pack.dir()).filePath("Images/H_POINT@2x.cur"));
+    ASSERT_TRUE(twinFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = twinFile.readAll();
+    ASSERT_GE(bytes.size(), 14);
+    const auto u16 = [&](int at) { return int(quint8(bytes[at])) | int(quint8(bytes[at + 1])) << 8; };
+    const QPoint hotSpot(u16(10), u16(12));
+    const QImage twin = pack.decode("Images/H_POINT@2x.cur");
+
+    const quint64 menu = startToMainMenu(pack.dir(), {}, {"QT_SCALE_FACTOR=2"}, 2);
+    ASSERT_NE(menu, 0u) << "the main menu never appeared";
+    // "Exit", Label2(8) at 10320, 7920, 1515 x 495.
+    x.moveTo(at(x.geometry(menu), 10320 + 1515 / 2.0, 7920 + 495 / 2.0, 2));
+    QString shown;
+    const QString expected =
+        QString("%1x%2 %3,%4").arg(twin.width()).arg(twin.height()).arg(hotSpot.x()).arg(hotSpot.y());
+    const QDeadlineTimer deadline(5000);
+    do {
+        QProcess helper;
+        helper.setProcessEnvironment(x.environment());
+        helper.start(QStringLiteral(POSTERS_POINTER_CURSOR), {});
+        helper.waitForFinished(5000);
+        shown = QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed();
+        if (shown == expected)
+            break;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    EXPECT_EQ(shown.toStdString(), expected.toStdString())
+        << "the pointer's cursor (size and hot spot) over \"Exit\"";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The program's start and end in a real window.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include "pack.h"
 #include "xsession.h"
 
@@ -47,6 +49,28 @@ TEST(RealTitleWindow, AMissingOpeningPictureEndsTheProgramWithAMessageNamingIt) 
     const auto status = e2e::waitForExit(*program);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 1);
+}
+
+// A bad zoom set for a launcher (a comma for the point) with a display: a box says so, naming the
+// setting, as well as standard error; no window of the program shows, and the status is a mistake's.
+TEST(RealTitleWindow, ABadZoomIsShownInABoxAsWellAsOnStandardError) {
+    fixture::Pack pack;
+    XSession& x = XSession::get();
+    QProcess program;
+    QProcessEnvironment env = x.environment();
+    env.insert("POSTERS_ZOOM", "1,5");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(pack.dir());
+    program.start(QStringLiteral(POSTERS_PROGRAM), {});
+    const quint64 box = x.waitForWindow(program.processId(), ".");
+    ASSERT_NE(box, 0u) << "no message box";
+    EXPECT_EQ(x.waitForWindow(program.processId(), "^ $", 300), 0u) << "the title window showed";
+    x.key("Return");
+    const auto status = e2e::waitForExit(program);
+    ASSERT_TRUE(status.has_value()) << "still running after the message";
+    EXPECT_EQ(*status, 2);
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(err.contains("posters: The zoom \"1,5\" is neither")) << err.toStdString();
 }
 
 } // namespace

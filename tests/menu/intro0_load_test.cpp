@@ -214,7 +214,7 @@ TEST_F(Intro0LoadTest, AMissingPictureEndsTheProgramWithAMessageNamingIt) {
         pack->remove(c.file);
         c.run();
         ASSERT_EQ(failures.size(), 1u);
-        EXPECT_NE(failures[0].find(c.file), std::string::npos) << failures[0];
+        EXPECT_NE(failures[0].find(fixture::shownPath(c.file)), std::string::npos) << failures[0];
         EXPECT_TRUE(ended());
         EXPECT_EQ(exitStatus(), 1);
         EXPECT_TRUE(fixture::shownWindows().empty());

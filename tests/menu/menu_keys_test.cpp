@@ -84,14 +84,12 @@ TEST_F(MenuKeys, TabGoesThroughMenusEnabledEntriesLinksBooksCheckBoxAndExit) {
         return a;
     };
     Form m = openMenu(1);
-    EXPECT_EQ(fixture::tabOrder(m), join({"Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)", "Label2(4)",
-                                          "Label3(4)", "Image1(4)"},
-                                         tail));
+    EXPECT_EQ(fixture::tabOrder(m),
+              join({"Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)", "Label2(4)", "Label3(4)"}, tail));
     reset();
     m = openMenu(3);
-    EXPECT_EQ(fixture::tabOrder(m),
-              join(join({"Label2(2)", "Label2(3)", "Label2(4)", "Label3(3)", "Image1(3)"}, tail),
-                   {"Label2(0)", "Label2(1)"}));
+    EXPECT_EQ(fixture::tabOrder(m), join(join({"Label2(2)", "Label2(3)", "Label2(4)", "Label3(3)"}, tail),
+                                         {"Label2(0)", "Label2(1)"}));
     reset();
     m = openMenu(2); // no entry of menu 2 has a poster
     EXPECT_EQ(fixture::tabOrder(m),
@@ -109,8 +107,7 @@ TEST_F(MenuKeys, EnterDoesWhatAClickDoesOnEntriesLinksAndTheCheckBox) {
     const std::string publisher = "http://" + openMenu(2).ctl("Label7").caption();
     const Case cases[] = {
         {3, "Label3(3)", {"BaravelleSpirals"}, {}},
-        {3, "Image1(3)", {"BaravelleSpirals"}, {}},
-        {1, "Image1(4)", {"Sunflower"}, {}},
+        {1, "Label3(4)", {"Sunflower"}, {}},
         {2, "Image2(0)", {"intro0"}, {publisher}},
         {2, "Image5", {"intro0"}, {"Notes\\Introductory Notes.doc"}},
         {2, "Image6", {"intro0"}, {"Notes\\Numeracy Framework References.doc"}},

@@ -385,3 +385,59 @@ TEST_F(KeysNowhere, WithTheFocusNowhereKeysReachTheWindowAndNoHiddenControlIsTak
 }
 
 } // namespace
+
+namespace {
+
+// Controls that share a Tab index: an array whose elements are defined apart, element 1 first, with
+// another control between them, and an array whose element 1 is made at run time, after the control
+// that shares its index. Each array's elements go together, by index, at its first element's place.
+// A comparison that ordered only the elements of one array was no strict weak ordering: the sort then
+// left Made(1) after After.
+// clang-format off
+constexpr ControlDef kSharedControls[] = {
+    {.kind = Kind::CommandButton, .name = "Pair", .index = 1, .left = 150, .top = 900, .width = 900,
+     .height = 375, .caption = "P1", .tabIndex = 1},
+    {.kind = Kind::CommandButton, .name = "Lone", .left = 1200, .top = 900, .width = 900, .height = 375,
+     .caption = "L", .tabIndex = 1},
+    {.kind = Kind::CommandButton, .name = "Pair", .index = 0, .left = 2250, .top = 900, .width = 900,
+     .height = 375, .caption = "P0", .tabIndex = 1},
+    {.kind = Kind::CommandButton, .name = "First", .left = 3300, .top = 900, .width = 900, .height = 375,
+     .caption = "F", .tabIndex = 0},
+    {.kind = Kind::CommandButton, .name = "Made", .index = 0, .left = 150, .top = 1800, .width = 900,
+     .height = 375, .caption = "M", .tabIndex = 2},
+    {.kind = Kind::CommandButton, .name = "After", .left = 1200, .top = 1800, .width = 900, .height = 375,
+     .caption = "A", .tabIndex = 2},
+};
+// clang-format on
+void loadShared(Form& me) {
+    me.loadElement("Made", 1); // made at run time: defined after After, ordered beside Made(0)
+    me.ctl("Made", 1).setLeft(2250);
+    me.ctl("Made", 1).setVisible(true);
+}
+const FormDef kSharedForm{.name = "Shared",
+                          .caption = "Shared",
+                          .clientWidth = 4800,
+                          .clientHeight = 3000,
+                          .backColor = 0x00FFFFFF,
+                          .controls = kSharedControls,
+                          .load = loadShared};
+
+class KeysShared : public fixture::ProgramTest {};
+
+TEST_F(KeysShared, ControlsThatShareATabIndexKeepAnArrayTogetherInIndexOrder) {
+    registerForm(kSharedForm);
+    start("Shared");
+    fixture::settle();
+    Form f = form("Shared");
+    EXPECT_TRUE(failures.empty()) << (failures.empty() ? "" : failures[0]);
+    EXPECT_EQ(fixture::tabOrder(f),
+              (std::vector<std::string>{"First", "Pair(0)", "Pair(1)", "Lone", "Made(0)", "Made(1)", "After"}));
+    // Tab walks the same order.
+    EXPECT_EQ(fixture::focusOf(f), "First");
+    for (const char* next : {"Pair(0)", "Pair(1)", "Lone", "Made(0)", "Made(1)", "After", "First"}) {
+        fixture::press(f, Qt::Key_Tab);
+        EXPECT_EQ(fixture::focusOf(f), next);
+    }
+}
+
+} // namespace

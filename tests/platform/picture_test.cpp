@@ -17,10 +17,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "crafted.h"
 #include "pack.h"
 #include "platform/curfile.h"
 #include "platform/forms.h"
 #include "platform/internal.h"
+#include "platform/picturefile.h"
 #include "platform/testing.h"
 #include "program.h"
 
@@ -37,7 +39,7 @@ void expectRefused(const std::string& path, const std::string& says) {
         ADD_FAILURE() << path << " loaded";
     } catch (const Failure& e) {
         const std::string m = e.what();
-        EXPECT_NE(m.find(path), std::string::npos) << m;
+        EXPECT_NE(m.find(fixture::shownPath(path)), std::string::npos) << m;
         EXPECT_NE(m.find(says), std::string::npos) << path << ": " << m;
     }
 }
@@ -200,7 +202,7 @@ TEST_F(PictureTwin, WhereTheScreenScalesTheTwinIsLoadedAtItsOneTimesSize) {
         // Layout, hit testing and AutoSize see the 1x size either way.
         EXPECT_EQ(p.pixelWidth(), c.width) << c.path;
         EXPECT_EQ(p.pixelHeight(), c.height) << c.path;
-        const QImage& img = p.data()->image;
+        const QImage& img = p.data()->image();
         EXPECT_EQ(img.devicePixelRatio(), scaled() ? 2.0 : 1.0) << c.path;
         EXPECT_EQ(img.width(), scaled() ? 2 * c.width : c.width) << c.path;
         const QColor top = img.pixelColor(img.width() / 2, 2);
@@ -209,19 +211,21 @@ TEST_F(PictureTwin, WhereTheScreenScalesTheTwinIsLoadedAtItsOneTimesSize) {
     }
     // A picture without a twin is the file it always was.
     const Picture plate = loadPicture("Images\\plate5.bmp");
-    EXPECT_EQ(plate.data()->image.devicePixelRatio(), 1.0);
+    EXPECT_EQ(plate.data()->image().devicePixelRatio(), 1.0);
     EXPECT_EQ(plate.pixelWidth(), 107);
 }
 
 TEST_F(PictureTwin, ACursorTwinKeepsItsHotSpotOnTheSameLogicalPoint) {
     QImage hand(64, 64, QImage::Format_ARGB32);
     hand.fill(Qt::green);
-    fixture::writeImage(pack->file("Images\\H_POINT@2x.cur"), hand, QPoint(16, 4)); // the 1x one: 8, 2
+    fixture::writeImage(pack->file("Images\\H_POINT@2x.cur"), hand, QPoint(17, 5)); // the 1x one: 8, 2
     const Picture cursor = loadPicture("Images\\H_POINT.cur");
     EXPECT_EQ(cursor.pixelWidth(), 32);
-    EXPECT_EQ(cursor.hotSpotX(), 8);
-    EXPECT_EQ(cursor.hotSpotY(), 2);
-    // The window's pointer: the pixmap at the picture's ratio, its hot spot in logical pixels.
+    // In logical pixels, rounded: 8.5, 2.5 of the twin.
+    EXPECT_EQ(cursor.hotSpotX(), scaled() ? 9 : 8);
+    EXPECT_EQ(cursor.hotSpotY(), scaled() ? 3 : 2);
+    // The window's pointer: the pixmap at the picture's ratio, its hot spot in the pixmap's own pixels,
+    // read from the file the pixmap comes from (17, 5 is no doubled 8, 2).
     startProgram();
     Form title = form("Titlefrm");
     title.setMouseIcon(cursor);
@@ -230,7 +234,7 @@ TEST_F(PictureTwin, ACursorTwinKeepsItsHotSpotOnTheSameLogicalPoint) {
     EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
     EXPECT_EQ(shown.pixmap().devicePixelRatio(), scaled() ? 2.0 : 1.0);
     EXPECT_EQ(shown.pixmap().width(), scaled() ? 64 : 32);
-    EXPECT_EQ(shown.hotSpot(), QPoint(8, 2));
+    EXPECT_EQ(shown.hotSpot(), scaled() ? QPoint(17, 5) : QPoint(8, 2));
 }
 
 TEST_F(PictureTwin, TheWindowDrawsTheTwinIntoThePicturesOneTimesPlace) {
@@ -347,9 +351,130 @@ TEST_F(PictureTest, AFileWhoseDataIsNotAllThereOrLiesIsRefusedSayingWhatIsWrong)
     pack->write("Images\\rle.bmp",
                 rleBmp(QByteArray("\x04\x10\x00\x00\x04\x20\x00\x00\x04\x30\x00\x00\x04\x40\x00\x01", 16)));
     EXPECT_EQ(loadPicture("Images\\rle.bmp").pixelWidth(), 4);
-    EXPECT_EQ(loadPicture("Images\\rle.bmp").data()->image.pixelColor(0, 3), QColor(0x10, 0x10, 0x10));
+    EXPECT_EQ(loadPicture("Images\\rle.bmp").data()->image().pixelColor(0, 3), QColor(0x10, 0x10, 0x10));
     pack->write("Images\\png.ico", iconHolding(png, 48));
     EXPECT_EQ(loadPicture("Images\\png.ico").pixelWidth(), 48);
+}
+
+// Files whose every structure is whole, but whose pixels would not all come from the file, whose
+// decoding costs more than a picture may, or that the decoder cannot read: each refused saying why.
+TEST_F(PictureTest, APictureThatWouldShowPixelsNobodyCodedIsRefusedSayingWhy) {
+    const QByteArray jpeg = readFile(pack->file("Images\\opening.jpg"));
+    std::vector<int> twelve(12, 1);
+    twelve[5] = 9;
+    struct Case {
+        const char* path;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        // Run-length codes: only ends of lines; a run past its row; literal pixels past it; a move.
+        {"Images\\eols.bmp", crafted::rleBmp(4, 4, QByteArray("\0\0\0\0\0\0\0\0\0\1", 10)),
+         "its compressed rows leave pixels unwritten (row 1 of 4 ends after 0 of 4 pixels)"},
+        {"Images\\longrun.bmp", crafted::rleBmp(4, 1, QByteArray("\x06\x10\x00\x01", 4)),
+         "runs past the row's end (6 of 4 pixels)"},
+        {"Images\\longliteral.bmp", crafted::rleBmp(4, 1, QByteArray("\x00\x05\x01\x02\x03\x04\x05\x00\x00\x01", 10)),
+         "runs past the row's end (5 of 4 pixels)"},
+        {"Images\\move.bmp", crafted::rleBmp(4, 2, QByteArray("\x04\x10\x00\x00\x00\x02\x01\x00\x00\x01", 10)),
+         "skips pixels"},
+        {"Images\\shortrows.bmp", crafted::rleBmp(4, 2, QByteArray("\x04\x10\x00\x00\x02\x10\x00\x01", 8)),
+         "row 2 of 2 ends after 2 of 4 pixels"},
+        {"Images\\rlecolour.bmp", crafted::rleBmp(4, 1, QByteArray("\x04\x09\x00\x01", 4), 4),
+         "is colour 9 of a palette of 4"},
+        // Indices past the palette, a palette no pixel size can use.
+        {"Images\\colour9.bmp", crafted::indexedBmp(4, 3, twelve, 4), "pixel 2 of row 2 is colour 9 of a palette of 4"},
+        {"Images\\palette2g.bmp", crafted::indexedBmp(4, 3, std::vector<int>(12, 1), 4, 0x80000000u),
+         "the palette claims 2147483648 colours"},
+        // LZW data ending early, garbage codes, no colour table, an image off its canvas or not
+        // covering it, an index past the colour table.
+        {"Images\\early.gif", crafted::gif({.codedPixels = 10}), "codes only 10 of its image's 40 pixels"},
+        {"Images\\garbage.gif", crafted::gif({.garbage = true}), "its compressed data is corrupt"},
+        {"Images\\notable.gif", crafted::gif({.globalColours = 0}), "has no colour table"},
+        {"Images\\offcanvas.gif", crafted::gif({.left = 4, .top = 3}), "lies outside its canvas of 8 x 5"},
+        {"Images\\small.gif", crafted::gif({.width = 4, .height = 5}), "does not cover its canvas of 8 x 5"},
+        {"Images\\colour6.gif", crafted::gif({.pixels = std::vector<int>(40, 6)}),
+         "pixel 1 is colour 6 of a colour table of 4"},
+        // JPEG: a precision the decoder does not read; more passes than any picture needs.
+        {"Images\\twelve.jpg", crafted::withPrecision(jpeg, 12), "12-bit JPEG is not supported"},
+        {"Images\\passes.jpg", crafted::progressiveJpeg(64, 64, 65), "it is drawn in more than 64 passes"},
+        // Qt's BMP reader refuses alpha masks without a word.
+        {"Images\\alpha.bmp",
+         [] {
+             QByteArray b = crafted::indexedBmp(4, 3, std::vector<int>(12, 0), 0);
+             qToLittleEndian<quint16>(32, b.data() + 28);
+             qToLittleEndian<quint32>(6, b.data() + 30);
+             return b + QByteArray(64, '\0');
+         }(),
+         "alpha mask"},
+        // A cursor whose hot spot lies in the size its directory claims, outside the image stored.
+        {"Images\\claims256.cur", crafted::cursorClaiming(0, QPoint(100, 100)),
+         "its hot spot (100, 100) lies outside its 32 x 32 image"},
+    };
+    for (const Case& c : cases) {
+        pack->write(c.path, c.bytes);
+        expectRefused(c.path, c.says);
+    }
+    // The sound ones of the same kinds load: every pixel coded, inside palette, canvas and bounds.
+    pack->write("Images\\sound.gif", crafted::gif({}));
+    EXPECT_EQ(loadPicture("Images\\sound.gif").pixelWidth(), 8);
+    pack->write("Images\\sound.bmp", crafted::indexedBmp(4, 3, std::vector<int>(12, 3), 4));
+    EXPECT_EQ(loadPicture("Images\\sound.bmp").pixelHeight(), 3);
+    pack->write("Images\\progressive.jpg", crafted::progressiveJpeg(64, 64));
+    EXPECT_EQ(loadPicture("Images\\progressive.jpg").pixelWidth(), 64);
+    pack->write("Images\\hot.cur", crafted::cursorClaiming(32, QPoint(31, 31)));
+    EXPECT_EQ(loadPicture("Images\\hot.cur").hotSpotX(), 31);
+}
+
+// Pictures that pass every check are decoded as they always were: Qt's own decoders, pixel for pixel.
+TEST_F(PictureTest, ASoundPictureIsDrawnAsQtDecodesIt) {
+    const QByteArray progressive = crafted::progressiveJpeg(96, 80);
+    const QByteArray rle = crafted::rleBmp(4, 2, QByteArray("\x02\x10\x02\x20\x00\x00\x04\x30\x00\x01", 10));
+    for (const auto& [path, bytes] : {std::pair{"Images\\progressive.jpg", progressive},
+                                      std::pair{"Images\\rle.bmp", rle},
+                                      std::pair{"Images\\literal.gif", crafted::gif({})}}) {
+        pack->write(path, bytes);
+        QImage qt;
+        ASSERT_TRUE(qt.loadFromData(bytes)) << path;
+        EXPECT_EQ(loadPicture(path).data()->image(), qt) << path;
+    }
+}
+
+// A picture is no larger than the window that shows it: the largest window's client area before it
+// is decoded, its own window's when a control is given it. Each side on its own.
+TEST_F(PictureTest, APictureLargerThanItsWindowIsRefusedNamingTheFile) {
+    startProgram();
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    // The main menu's client area is the largest: 11910 x 8655 twips, 794 x 577 pixels.
+    for (const auto& [w, h] : {std::pair{795, 10}, std::pair{10, 578}}) {
+        fixture::writePicture(pack->file("Images\\wide.bmp"), w, h, Qt::red);
+        expectRefused("Images\\wide.bmp", "more than the largest window here shows (794 x 577 pixels)");
+    }
+    fixture::writePicture(pack->file("Images\\fits.bmp"), 794, 577, Qt::red);
+    EXPECT_EQ(loadPicture("Images\\fits.bmp").pixelWidth(), 794);
+    // The title window's is 362 x 444: a picture the menu could show is too large for it.
+    for (const auto& [w, h] : {std::pair{363, 10}, std::pair{10, 445}}) {
+        fixture::writePicture(pack->file("Images\\tall.jpg"), w, h, Qt::red);
+        const Picture p = loadPicture("Images\\tall.jpg");
+        const std::string problem = pictureProblemIn(p, "Titlefrm");
+        EXPECT_NE(problem.find("tall.jpg is " + std::to_string(w) + " x " + std::to_string(h) +
+                               " pixels, larger than the 362 x 444 pixels of the window Titlefrm"),
+                  std::string::npos)
+            << problem;
+        EXPECT_THROW(form("Titlefrm").ctl("Picture1").setPicture(p), Failure);
+        EXPECT_EQ(pictureProblemIn(p, "intro0"), "");
+    }
+    fixture::writePicture(pack->file("Images\\tall.jpg"), 362, 444, Qt::red);
+    form("Titlefrm").ctl("Picture1").setPicture(loadPicture("Images\\tall.jpg"));
+    EXPECT_EQ(form("Titlefrm").ctl("Picture1").width(), (362 + 2) * 15) << "AutoSize as before";
+}
+
+// The bound where no window says otherwise: sides of 4096, and no more pixels than 2048 such rows.
+TEST(PictureBound, BothSidesAndTheAreaAreBounded) {
+    EXPECT_TRUE(picturefile::fitsPixelBound(4096, 2048));
+    EXPECT_FALSE(picturefile::fitsPixelBound(4096, 2049)) << "the area";
+    EXPECT_FALSE(picturefile::fitsPixelBound(4097, 1));
+    EXPECT_FALSE(picturefile::fitsPixelBound(1, 4097));
+    EXPECT_FALSE(picturefile::fitsPixelBound(0, 1));
 }
 
 TEST_F(PictureTest, AJpegTheDecoderWarnsAboutIsRefusedWithTheDecodersWords) {

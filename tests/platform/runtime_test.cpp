@@ -599,7 +599,7 @@ TEST_F(RuntimeTest, AnUncaughtFailureIsReportedOnceEndsTheProgramAndLeavesNoWind
     click(form("Opener"), QPoint(10, 10)); // shows Broken, whose Load fails
     const std::string stderrText = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("Images\\missing.jpg"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("Images/missing.jpg"), std::string::npos) << failures[0];
     // The same text for whoever cannot see the box.
     EXPECT_NE(stderrText.find("posters: " + failures[0] + "\n"), std::string::npos) << stderrText;
     EXPECT_TRUE(ended());
@@ -747,6 +747,51 @@ TEST_F(RuntimeTest, TheScreenPointerIsTheHourglassOrTheDefault) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// Inside an event the hourglass waits for the event's end, when the event loop could first show it:
+// set and set back within one event (a window's set-up does so), it never shows; left set, it shows
+// from the event's end until it is set back.
+TEST_F(RuntimeTest, TheHourglassShowsOnceTheEventThatSetItEnds) {
+    const auto shown = [] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        return c ? c->shape() : Qt::CursorShape(-1);
+    };
+    dispatch([] {
+        Screen::setMousePointer(11);
+        Screen::setMousePointer(0);
+    });
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Screen::mousePointer(), 0);
+
+    dispatch([] { Screen::setMousePointer(11); });
+    EXPECT_EQ(shown(), Qt::WaitCursor);
+    EXPECT_EQ(Screen::mousePointer(), 11);
+    // Set again by a later event, it stays up through that event; set back, it goes at once.
+    Qt::CursorShape during = Qt::ArrowCursor, afterReset = Qt::ArrowCursor;
+    dispatch([&] {
+        Screen::setMousePointer(11);
+        during = shown();
+        Screen::setMousePointer(0);
+        afterReset = shown();
+    });
+    EXPECT_EQ(during, Qt::WaitCursor);
+    EXPECT_EQ(afterReset, Qt::CursorShape(-1));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // An event that fails with it set: the message comes with the default pointer, and so does the end.
+    Qt::CursorShape atMessage = Qt::WaitCursor;
+    forms::setFailureReporter([&](const std::string& m) {
+        failures.push_back(m);
+        atMessage = shown();
+    });
+    dispatch([] {
+        Screen::setMousePointer(11);
+        throw Failure("the Load failed");
+    });
+    EXPECT_EQ(failures, std::vector<std::string>{"the Load failed"});
+    EXPECT_EQ(atMessage, Qt::CursorShape(-1));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(RuntimeTest, AWindowsOuterSizeIsItsWidthAndHeightInTwips) {
     Form outer = form("Outer");
     // The client area is the definition's; the frame the platform draws comes on top of it.
@@ -838,7 +883,7 @@ TEST_F(RuntimeTest, TheProgramIconArrivesAfterTheFirstFrameAndIsOnePicture) {
     const Picture icon = form("Iconic").icon();
     ASSERT_FALSE(icon.isNone());
     EXPECT_EQ(icon, form("Iconic").icon());
-    for (const QImage& img : icon.data()->images)
+    for (const QImage& img : icon.data()->images())
         EXPECT_EQ(w->windowIcon().pixmap(img.size()).toImage().convertToFormat(QImage::Format_ARGB32), img)
             << img.width() << " x " << img.height();
 

@@ -205,7 +205,7 @@ TEST_P(PosterPageTest, AMissingPictureEndsTheProgramWithAFailureThatNamesIt) {
             press(f, Button::ShowHide);
         }
         ASSERT_EQ(failures.size(), 1u);
-        EXPECT_NE(failures[0].find(file), std::string::npos) << failures[0];
+        EXPECT_NE(failures[0].find(fixture::shownPath(file)), std::string::npos) << failures[0];
         EXPECT_TRUE(ended());
         EXPECT_EQ(exitStatus(), 1);
         EXPECT_TRUE(fixture::shownWindows().empty());

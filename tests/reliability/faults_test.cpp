@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/module1.h"
+#include "crafted.h"
 #include "faults.h"
 #include "start/packlist.h"
 #include "platform/forms.h"
@@ -209,7 +211,7 @@ protected:
         ASSERT_EQ(failures.size(), 1u) << "the fault was not reported once; windows shown: "
                                        << ::testing::PrintToString(fixture::shownWindows());
         for (const std::string& w : words)
-            EXPECT_NE(failures.front().find(w), std::string::npos)
+            EXPECT_NE(failures.front().find(fixture::shownPath(w)), std::string::npos)
                 << "the message does not say " << w << ": " << failures.front();
         EXPECT_TRUE(ended());
         EXPECT_NE(exitStatus(), 0);
@@ -333,6 +335,17 @@ QByteArray withPixelOffset(QByteArray bmp, quint32 offset) {
     return bmp;
 }
 
+// A JPEG of one colour: a large picture that is small on disk.
+QByteArray solidJpeg(int width, int height) {
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(QColor(40, 90, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "jpeg");
+    return bytes;
+}
+
 std::vector<std::string> firstMenuIcons() {
     return {"Images\\1 Kellendorp - icon.jpg", "Images\\2 Factor Squares - icon.jpg",
             "Images\\3 Square Legs - icon.jpg", "Images\\4 Tovrin's Squares - icon.jpg",
@@ -395,6 +408,72 @@ const Hostile kHostile[] = {
      {"Images\\quorlin.gif"},
      [](const QByteArray& b) { return fixture::claimingSize(b, "gif", 60000, 60000); },
      "claims 60000 x 60000"},
+    // Pictures whose every structure is whole, but which would show pixels nobody coded.
+    {"RleBmpOfOnlyEndsOfLines",
+     {"Images\\plate5.bmp"},
+     [](const QByteArray&) {
+         QByteArray codes;
+         for (int row = 0; row < 34; ++row)
+             codes += QByteArray("\0\0", 2);
+         return crafted::rleBmp(107, 34, codes + QByteArray("\0\1", 2));
+     },
+     "its compressed rows leave pixels unwritten"},
+    {"RleBmpRunningPastItsRow",
+     {"Images\\plate5.bmp"},
+     [](const QByteArray&) { return crafted::rleBmp(107, 1, QByteArray("\x6c\x10\x00\x01", 4)); },
+     "runs past the row's end (108 of 107 pixels)"},
+    {"BmpIndexBeyondItsPalette",
+     {"Images\\plate5.bmp"},
+     [](const QByteArray&) { return crafted::indexedBmp(4, 1, {0, 1, 2, 200}, 16); },
+     "is colour 200 of a palette of 16"},
+    {"GifWhoseCodesEndEarly",
+     {"Images\\quorlin.gif"},
+     [](const QByteArray&) { return crafted::gif({.codedPixels = 10}); },
+     "codes only 10 of its image's 40 pixels"},
+    {"GifOfGarbageCodes",
+     {"Images\\quorlin.gif"},
+     [](const QByteArray&) { return crafted::gif({.garbage = true}); },
+     "its compressed data is corrupt"},
+    {"GifWithoutAColourTable",
+     {"Images\\quorlin.gif"},
+     [](const QByteArray&) { return crafted::gif({.globalColours = 0}); },
+     "has no colour table"},
+    {"GifImageOffItsCanvas",
+     {"Images\\quorlin.gif"},
+     [](const QByteArray&) { return crafted::gif({.left = 6}); },
+     "lies outside its canvas"},
+    {"GifIndexBeyondItsColourTable",
+     {"Images\\quorlin.gif"},
+     [](const QByteArray&) { return crafted::gif({.globalColours = 2, .pixels = std::vector<int>(40, 5)}); },
+     "is colour 5 of a colour table of 2"},
+    // Work without end: a legal progression of more passes than any picture has.
+    {"JpegOf65Scans",
+     {"Images\\opening.jpg"},
+     [](const QByteArray&) { return crafted::progressiveJpeg(282, 282, 65); },
+     "it is drawn in more than 64 passes (scans)"},
+    // Pictures inside every bound but far larger than the window that shows them.
+    {"EntryIconsOf4096x2048",
+     firstMenuIcons(),
+     [](const QByteArray&) { return solidJpeg(4096, 2048); },
+     "more than the largest window here shows (794 x 577 pixels)"},
+    {"OpeningLargerThanTheTitleWindow",
+     {"Images\\opening.jpg"},
+     [](const QByteArray&) { return solidJpeg(500, 300); },
+     "larger than the 362 x 444 pixels of the window Titlefrm"},
+    // A hot spot inside the size the directory claims, outside the image stored.
+    {"CursorHotSpotOffItsImage",
+     {"Images\\H_POINT.cur"},
+     [](const QByteArray&) { return crafted::cursorClaiming(0, QPoint(100, 100)); },
+     "its hot spot (100, 100) lies outside its 32 x 32 image"},
+    // Reasons the decoder would not have given.
+    {"TwelveBitJpeg",
+     {"Images\\opening.jpg"},
+     [](const QByteArray& b) { return crafted::withPrecision(b, 12); },
+     "12-bit JPEG is not supported"},
+    {"BmpPaletteOf2To31Colours",
+     {"Images\\plate5.bmp"},
+     [](const QByteArray&) { return crafted::indexedBmp(4, 1, {0, 1, 2, 3}, 4, 0x80000000u); },
+     "the palette claims 2147483648 colours"},
 };
 
 class HostileFile : public Driven, public ::testing::WithParamInterface<Hostile> {};

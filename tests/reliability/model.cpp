@@ -24,6 +24,10 @@ std::string_view windowName(Win w) {
         return "Sunflower";
     case Win::Baravelle:
         return "BaravelleSpirals";
+    case Win::FullPicture:
+        return "FullPicture";
+    case Win::Help:
+        return "Help";
     }
     return "";
 }
@@ -91,6 +95,41 @@ void Model::startFocus(Win w) {
     case Win::Baravelle:
         focus = {"Label3", 1}; // "Show Questions"
         break;
+    case Win::FullPicture:
+    case Win::Help:
+        break;
+    }
+}
+
+void Model::openHelp() {
+    switch (top()) {
+    case Win::Title:
+        helpHeading = "Keys on the title window";
+        break;
+    case Win::Menu:
+        helpHeading = "Keys on the main menu";
+        break;
+    case Win::Sunflower:
+    case Win::Baravelle:
+        helpHeading = "Keys on the poster page";
+        break;
+    case Win::FullPicture:
+        helpHeading = "Keys on the full-screen picture";
+        break;
+    case Win::Help:
+        return;
+    }
+    help = true;
+}
+
+std::string Model::topFocus() const {
+    switch (top()) {
+    case Win::Help:
+        return "Command1"; // "Close", its one control that takes the focus
+    case Win::FullPicture:
+        return "";
+    default:
+        return focus.name();
     }
 }
 
@@ -112,7 +151,7 @@ void Model::menuSwitch(int index) {
     }
     // The entries are disabled before the new menu enables its own: a focused entry hands the focus
     // on along the Tab order, past the disabled ones, to the first logo.
-    if (front == Win::Menu && (focus.control == "Label3" || focus.control == "Image1"))
+    if (front == Win::Menu && focus.control == "Label3")
         focus = {"Image2", 0};
     menuno = index + 1;
 }
@@ -157,9 +196,17 @@ void Model::questpage() {
 }
 
 void Model::click(Win w, std::string_view control, int index) {
-    if (ended || w != front)
+    if (ended || w != top())
         return;
     switch (w) {
+    case Win::Help:
+        if (control == "Command1")
+            help = false;
+        break;
+    case Win::FullPicture:
+        // A click anywhere on it goes back to the page.
+        full = false;
+        break;
     case Win::Title:
         if (control == "Command1") {
             menuno = 1;
@@ -233,7 +280,9 @@ void Model::click(Win w, std::string_view control, int index) {
 }
 
 void Model::move(Win w, std::string_view control, int index) {
-    if (ended || w != front)
+    // The window in front also takes the moves its focus raises while the help or the full-screen
+    // picture stands over it.
+    if (ended || (w != top() && w != front))
         return;
     if (w == Win::Menu) {
         if (control.empty()) {
@@ -290,7 +339,7 @@ void Model::mousePress(Win w, std::string_view control) {
     keyboard = false;
     hintedSet = false;
     // The check box and the command buttons take the focus from the mouse too; drawn controls do not.
-    if (w != front)
+    if (w != top() || w == Win::Help)
         return;
     for (std::string_view c : {"Check1", "Command1", "Command2"})
         if (control == c)
@@ -306,15 +355,17 @@ std::vector<Stop> Model::stops() const {
         for (int i = 0; i < 5; ++i)
             s.push_back({"Label2", i});
         for (int i = 0; i < 5; ++i)
-            if (entryEnabled(i)) {
-                s.push_back({"Label3", i});
-                s.push_back({"Image1", i});
-            }
+            if (entryEnabled(i))
+                s.push_back({"Label3", i}); // an entry's icon is part of its title: one stop
         for (const Stop& t : {Stop{"Image2", 0}, Stop{"Image2", 1}, Stop{"Image5"}, Stop{"Image6"},
                               Stop{"Check1"}, Stop{"Label2", 8}})
             s.push_back(t);
         return s;
     }
+    case Win::FullPicture:
+        return {};
+    case Win::Help:
+        return {{"Command1"}};
     case Win::Sunflower:
     case Win::Baravelle: {
         std::vector<Stop> s{{"Label3", 1}};
@@ -339,8 +390,9 @@ void Model::tab(int step) {
 }
 
 void Model::key(Win w, Key k, int digit) {
-    if (ended || w != front)
+    if (ended || w != top())
         return;
+    keyed = w;
     if (!keyboard) {
         keyboard = true;
         hintedSet = false;
@@ -348,6 +400,23 @@ void Model::key(Win w, Key k, int digit) {
     // Shift+Tab is two keys: Shift, whose press settles on its own, then Tab.
     if (k == Key::BackTab)
         settle();
+    if (w == Win::Help) {
+        // Tab stays on "Close", the one stop; Enter and Space press it.
+        if (k == Key::Escape || k == Key::Return || k == Key::Space)
+            help = false;
+        return;
+    }
+    if (w == Win::FullPicture) {
+        if (k == Key::F11 || k == Key::ShiftF5 || k == Key::Escape)
+            full = false;
+        else if (k == Key::F1)
+            openHelp();
+        return;
+    }
+    if (k == Key::F1) {
+        openHelp();
+        return;
+    }
     if (k == Key::Tab)
         tab(1);
     else if (k == Key::BackTab)
@@ -401,7 +470,9 @@ void Model::keyOfWindow(Key k, int digit) {
             else if (questions)
                 click(w, "Label3", 1);
         };
-        if (k == Key::PageDown || k == Key::Right || k == Key::Down)
+        if (k == Key::F11 || k == Key::ShiftF5)
+            full = true;
+        else if (k == Key::PageDown || k == Key::Right || k == Key::Down)
             forward();
         else if (k == Key::PageUp || k == Key::Left || k == Key::Up)
             back();
@@ -416,11 +487,16 @@ void Model::keyOfWindow(Key k, int digit) {
             click(w, focus.control, focus.index);
         break;
     }
+    case Win::FullPicture:
+    case Win::Help:
+        break;
     }
 }
 
+// The window a key was pressed on follows its focus, also where the key opened a window over it;
+// one beneath does once it is in front again.
 void Model::settle() {
-    if (ended || !keyboard || (hintedSet && hinted == focus))
+    if (ended || !keyboard || (top() != front && keyed != front) || (hintedSet && hinted == focus))
         return;
     // As the pointer would: off the control the focus left, onto the one it reached.
     const bool left = hintedSet;

@@ -1,7 +1,8 @@
 // A reference model of the viewer's navigation, written from how the program is described to behave
 // and not from the windows' code: which window is in front, the shared values, the main menu's
 // menu, check box and hover state, a poster page's view, page, hints and figures, the backdrop, and
-// the documents handed to the desktop shell, and the keyboard: the focus, its mark and its hints. It
+// the documents handed to the desktop shell, the full-screen picture and the help over the windows,
+// and the keyboard: the focus, its mark and its hints. It
 // takes the events the program receives, as (window, control, index, click or move) or a key, and
 // says what the program must look like after each.
 #pragma once
@@ -13,7 +14,9 @@
 
 namespace reliability {
 
-enum class Win { Title, Menu, Sunflower, Baravelle };
+// The full-screen picture stands over a poster page, the help over any window (the full-screen
+// picture included); neither changes the window beneath.
+enum class Win { Title, Menu, Sunflower, Baravelle, FullPicture, Help };
 
 std::string_view windowName(Win w);
 
@@ -49,6 +52,9 @@ enum class Key {
     Home,
     End,
     F5,
+    ShiftF5,
+    F1,
+    F11,
     Period,
     Other
 };
@@ -56,7 +62,10 @@ enum class Key {
 struct Model {
     // The program.
     bool ended = false;
-    Win front = Win::Title;
+    Win front = Win::Title; // the title window, the main menu or a poster page
+    bool full = false;      // the full-screen picture over the poster page
+    bool help = false;      // the help over the window in front (and the full-screen picture)
+    std::string helpHeading;
     bool titleLoaded = true;
     std::string command1 = "OK";
     int menuno = 0, questno = 0, deskhidden = 0;
@@ -88,12 +97,15 @@ struct Model {
     Stop focus{"Command1"};
     bool hintedSet = false;
     Stop hinted;
+    Win keyed = Win::Title; // the window the last key was pressed on
 
     // The publisher's and the partner's web addresses: the HTTP scheme and the host name the
     // hints show (read from the program, as they are build settings).
     std::string publisherUrl, partnerUrl;
 
     int lastPage() const { return front == Win::Sunflower ? 3 : 5; }
+    // The window that takes input: the help, the full-screen picture, or the window in front.
+    Win top() const { return help ? Win::Help : full ? Win::FullPicture : front; }
     // Whether the title or icon of entry slot i (0 to 4) takes clicks and moves.
     bool entryEnabled(int i) const { return (i == 4 && menuno == 1) || (i == 3 && menuno == 3); }
 
@@ -110,10 +122,13 @@ struct Model {
     void settle();
     // The controls of the window in front that can take the focus now, in Tab order.
     std::vector<Stop> stops() const;
+    // The control with the focus in the window that takes input ("" for none).
+    std::string topFocus() const;
 
 private:
     void startFocus(Win w);
     void keyOfWindow(Key k, int digit);
+    void openHelp();
     void tab(int step);
     void loadMenu();
     void menuSwitch(int index);

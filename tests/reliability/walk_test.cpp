@@ -1,5 +1,6 @@
 // A long seeded random walk of real input through the real program, compared after every event
-// with the reference model (model.h). Each event is a key pressed on the window in front, or a move,
+// with the reference model (model.h). Each event is a key pressed on the window in front (the help or
+// the full-screen picture where one stands over the others), or a move,
 // or a move and a click, at a random point of a visible, enabled control of the window in front, of
 // its bare surface, or of the backdrop.
 // The window system's own hit testing decides which control receives it; the model then says what
@@ -82,6 +83,9 @@ const KeyPick kKeys[] = {
     {Qt::Key_Home, Qt::NoModifier, Key::Home, 0, 1},
     {Qt::Key_End, Qt::NoModifier, Key::End, 0, 1},
     {Qt::Key_F5, Qt::NoModifier, Key::F5, 0, 1},
+    {Qt::Key_F5, Qt::ShiftModifier, Key::ShiftF5, 0, 1},
+    {Qt::Key_F1, Qt::NoModifier, Key::F1, 0, 1},
+    {Qt::Key_F11, Qt::NoModifier, Key::F11, 0, 2},
     {Qt::Key_Period, Qt::NoModifier, Key::Period, 0, 1},
     {Qt::Key_X, Qt::NoModifier, Key::Other, 0, 1},
 };
@@ -110,7 +114,7 @@ protected:
         if (!c)
             return {};
         Receiver r{std::string(c->def.name), c->def.index};
-        const bool entry = model.front == Win::Menu && (r.control == "Label3" || r.control == "Image1");
+        const bool entry = model.top() == Win::Menu && (r.control == "Label3" || r.control == "Image1");
         if (entry && !model.entryEnabled(r.index))
             return {};
         // On the title window every control lies in Frame1, which has no handlers of its own.
@@ -122,7 +126,7 @@ protected:
     // that a walk of thousands of events reaches the last question pages too.
     int weightOf(const ControlImpl& c) const {
         const std::string_view name = c.def.name;
-        switch (model.front) {
+        switch (model.top()) {
         case Win::Title:
             return name == "Command1" ? 4 : 1;
         case Win::Menu:
@@ -132,6 +136,9 @@ protected:
             if (name != "Label3")
                 return 1;
             return c.def.index == 2 ? 12 : c.def.index == 1 ? 3 : c.def.index == 3 ? 3 : 1;
+        case Win::FullPicture:
+        case Win::Help:
+            return 1;
         }
         return 1;
     }
@@ -179,7 +186,7 @@ protected:
             fixture::settle();
             return;
         }
-        const Win w = model.front;
+        const Win w = model.top();
         Form f = form(windowName(w));
         QWindow* window = forms::testing::windowOf(f);
         if (random.bounded(4) == 0) {
@@ -263,6 +270,10 @@ protected:
         std::vector<std::string> expected{std::string(windowName(model.front))};
         if (model.backdrop)
             expected.insert(expected.begin(), "Grey");
+        if (model.full)
+            expected.emplace_back("FullPicture");
+        if (model.help)
+            expected.emplace_back("Help");
         std::vector<std::string> shown = fixture::shownWindows();
         std::sort(shown.begin(), shown.end());
         std::sort(expected.begin(), expected.end());
@@ -270,6 +281,24 @@ protected:
         ASSERT_EQ(isLoaded("Grey"), model.backdrop)
             << "the backdrop is loaded exactly while the box is checked";
         ASSERT_EQ(isLoaded("Titlefrm"), model.titleLoaded) << "title window loaded";
+        ASSERT_EQ(isLoaded("FullPicture"), model.full)
+            << "the full-screen picture is loaded only while shown";
+        ASSERT_EQ(isLoaded("Help"), model.help) << "the help is loaded only while shown";
+        if (model.help) {
+            ASSERT_EQ(form("Help").ctl("Label1").caption(), model.helpHeading);
+        }
+        if (model.full) {
+            const bool sun = model.front == Win::Sunflower;
+            ASSERT_EQ(form("FullPicture").ctl("Image1").picture().path(),
+                      sun ? "Images\\5 Sunflower - medium.jpg" : "Images\\14 Baravelle - medium.jpg");
+            // The figures the page shows, and no others: the folding one has ten parts, the nested eight
+            // lines and two squares.
+            int parts = 0;
+            for (const auto& c : form("FullPicture").impl().controls)
+                parts += (c->def.kind == Kind::Line || c->def.kind == Kind::Shape) && c->visible;
+            ASSERT_EQ(parts, (model.folding ? 10 : 0) + (model.nested ? 10 : 0))
+                << "figures on the full screen";
+        }
         for (Win w : {Win::Menu, Win::Sunflower, Win::Baravelle})
             if (w != model.front) {
                 ASSERT_FALSE(isLoaded(windowName(w))) << windowName(w) << " is left loaded";
@@ -297,10 +326,25 @@ protected:
         case Win::Baravelle:
             ASSERT_NO_FATAL_FAILURE(comparePoster());
             break;
+        case Win::FullPicture:
+        case Win::Help:
+            break;
         }
     }
 
     void compareFocus() {
+        if (model.top() != model.front) {
+            // The window beneath keeps its focus; the one over it has its own.
+            ASSERT_EQ(fixture::focusOf(form(windowName(model.front))), model.focus.name())
+                << "the focus beneath";
+            Form over = form(windowName(model.top()));
+            ASSERT_EQ(fixture::focusOf(over), model.topFocus()) << "the focus";
+            if (model.top() == Win::FullPicture) {
+                ASSERT_EQ(forms::testing::focusMarkOf(over), nullptr)
+                    << "a focus mark on the full-screen picture";
+            }
+            return;
+        }
         Form f = form(windowName(model.front));
         ASSERT_EQ(fixture::focusOf(f), model.focus.name()) << "the focus";
         QWidget* mark = forms::testing::focusMarkOf(f);
@@ -423,7 +467,7 @@ protected:
     void note() {
         if (model.ended)
             return;
-        ++seen.events[std::string(windowName(model.front))];
+        ++seen.events[std::string(windowName(model.top()))];
         if (model.front == Win::Menu)
             seen.menus.insert(model.menuno);
         if ((model.front == Win::Sunflower || model.front == Win::Baravelle) && model.questions)
@@ -498,6 +542,8 @@ TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
         EXPECT_EQ(seen.pages.size(), 10u);
         EXPECT_EQ(seen.figures.size(), 4u);
         EXPECT_GT(seen.backdropEvents, 0);
+        EXPECT_GT(seen.events["FullPicture"], 0) << "the walk never reached the full-screen picture";
+        EXPECT_GT(seen.events["Help"], 0) << "the walk never reached the help";
     }
 }
 

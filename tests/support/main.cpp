@@ -7,21 +7,32 @@
 
 #include <cstdio>
 
-#include "start/allwindows.h"
 #include "platform/testing.h"
+#include "start/allwindows.h"
 
 int main(int argc, char** argv) {
     forms::testing::quietOffscreenWarnings();
     // An offscreen screen of a known size: 1024 x 768 pixels, a common projector, unless
-    // POSTERS_TEST_SCREEN gives another as WIDTHxHEIGHT.
-    const QByteArray size = qEnvironmentVariableIsEmpty("POSTERS_TEST_SCREEN")
-                                ? QByteArray("1024x768")
-                                : qgetenv("POSTERS_TEST_SCREEN");
-    const QList<QByteArray> wh = size.split('x');
+    // POSTERS_TEST_SCREEN gives another as WIDTHxHEIGHT, or several side by side, the first the
+    // primary, as WIDTHxHEIGHT,WIDTHxHEIGHT (named "test", "test2", ...).
+    const QByteArray sizes = qEnvironmentVariableIsEmpty("POSTERS_TEST_SCREEN")
+                                 ? QByteArray("1024x768")
+                                 : qgetenv("POSTERS_TEST_SCREEN");
+    QByteArray screens;
+    int x = 0, n = 0;
+    for (const QByteArray& size : sizes.split(',')) {
+        const QList<QByteArray> wh = size.split('x');
+        if (wh.size() != 2)
+            continue;
+        const QByteArray name = ++n == 1 ? QByteArray("test") : "test" + QByteArray::number(n);
+        screens += QByteArray(screens.isEmpty() ? "" : ",") + "{\"name\":\"" + name +
+                   "\",\"x\":" + QByteArray::number(x) + ",\"y\":0,\"width\":" + wh[0] +
+                   ",\"height\":" + wh[1] + ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}";
+        x += wh[0].toInt();
+    }
     QTemporaryFile config(QDir::tempPath() + "/posters-screen-XXXXXX.json");
-    if (wh.size() == 2 && config.open()) {
-        config.write("{\"screens\":[{\"name\":\"test\",\"x\":0,\"y\":0,\"width\":" + wh[0] +
-                     ",\"height\":" + wh[1] + ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
+    if (!screens.isEmpty() && config.open()) {
+        config.write("{\"screens\":[" + screens + "]}");
         config.flush();
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")

@@ -69,6 +69,12 @@ const PackFile& packPicture(std::string_view path) {
     return *it;
 }
 
+std::string shownPath(std::string_view viewerPath) {
+    std::string shown(viewerPath);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
+}
+
 QColor Pack::colourOf(const std::string& viewerPath) {
     const std::size_t h = std::hash<std::string>{}(viewerPath);
     return QColor(int(h & 0xff), int((h >> 8) & 0xff), int((h >> 16) & 0xff));

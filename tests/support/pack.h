@@ -43,6 +43,10 @@ QByteArray claimingSize(QByteArray file, const std::string& format, int width, i
 // The bytes of a file, or nothing where it cannot be read.
 QByteArray readFile(const QString& file);
 
+// A path as the viewer names it ("Images\\opening.jpg") as messages show it: with the system's
+// separator ("Images/opening.jpg").
+std::string shownPath(std::string_view viewerPath);
+
 // Whether two colours differ by no more than a JPEG's rounding in any channel.
 bool near(QColor a, QColor b, int tolerance = 6);
 

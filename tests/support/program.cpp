@@ -95,7 +95,8 @@ bool isShown(std::string_view name) {
 
 std::vector<std::string> shownWindows() {
     std::vector<std::string> names;
-    for (const char* n : {"Titlefrm", "intro0", "Sunflower", "BaravelleSpirals", "Grey"})
+    for (const char* n :
+         {"Titlefrm", "intro0", "Sunflower", "BaravelleSpirals", "Grey", "FullPicture", "Help"})
         if (isShown(n))
             names.emplace_back(n);
     return names;

@@ -1,6 +1,8 @@
 // The zoom setting: its texts, the factor that fits a screen, which setting wins, and what reaches Qt.
 #include "start/zoom.h"
 
+#include "start/screens.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,13 +78,43 @@ TEST(Zoom, FitIsTheLargestFactorAtWhichTheLargestWindowFits) {
     };
     for (const Case& c :
          {Case{1920, 1080, 1.8}, Case{3840, 2160, 3.6}, Case{1280, 1024, 1.6}, Case{800, 600, 1},
-          Case{1366, 728, 1.21}, Case{1024, 768, 1.28}, Case{640, 480, 0.8}}) {
+          Case{1366, 728, 1.21}, Case{1024, 768, 1.28}, Case{640, 480, 0.8},
+          Case{1400, 678, 1.13}}) { // 678 / 600 * 100 is a hair below 113 in doubles
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         const double f = zoom::fitFactor({c.width, c.height});
         EXPECT_DOUBLE_EQ(f, c.factor);
         EXPECT_LE(800 * f, c.width + 1e-9);
         EXPECT_LE(600 * f, c.height + 1e-9);
     }
+}
+
+// A factor at which the largest window would reach past the screen's free area is reduced to fit's,
+// with a line saying so; one that fits stays as asked. The desktop's own ratio divides.
+TEST(Zoom, AFactorLargerThanTheScreenAllowsIsReducedToTheLargestThatFits) {
+    struct Case {
+        const char* text;
+        QSizeF available;
+        double desktopRatio, factor;
+        bool reduced;
+    };
+    for (const Case& c : {Case{"1.5", {1024, 768}, 1, 1.28, true}, Case{"1.28", {1024, 768}, 1, 1.28, false},
+                          Case{"1.5", {1920, 1080}, 1, 1.5, false}, Case{"2", {1920, 1080}, 1, 1.8, true},
+                          Case{"2", {1920, 1080}, 2, 0.9, true}, Case{"1", {1366, 728}, 1, 1, false},
+                          Case{"1", {800, 560}, 1, 0.93, true}, Case{"fit", {1024, 768}, 1, 1.28, false}}) {
+        SCOPED_TRACE(std::string(c.text) + " on " + std::to_string(c.available.width()));
+        const zoom::Factor f = zoom::factorFor(
+            c.text, {.available = c.available, .desktopRatio = c.desktopRatio, .name = "HDMI-1"});
+        EXPECT_DOUBLE_EQ(f.factor, c.factor);
+        EXPECT_EQ(!f.reduced.empty(), c.reduced) << f.reduced;
+        if (c.reduced) {
+            EXPECT_NE(f.reduced.find("HDMI-1"), std::string::npos) << f.reduced;
+            EXPECT_NE(f.reduced.find(QByteArray::number(c.factor).toStdString()), std::string::npos)
+                << f.reduced;
+        }
+    }
+    // Where no screen is known a factor stays, and fit has nothing to fit.
+    EXPECT_DOUBLE_EQ(zoom::factorFor("3", {}).factor, 3);
+    EXPECT_THROW(zoom::factorFor("fit", {}), std::invalid_argument);
 }
 
 class ZoomEnvironment : public ::testing::Test {
@@ -91,10 +124,22 @@ protected:
         qunsetenv("QT_SCALE_FACTOR");
     }
     void TearDown() override { SetUp(); }
+    // On a screen where every factor below fits.
     static std::optional<double> apply(std::optional<std::string> commandLine) {
+        const auto applied = zoom::apply(commandLine, {.available = {3840, 2160}, .name = "large"});
+        return applied ? std::optional<double>(applied->factor) : std::nullopt;
+    }
+    // On the screen the window system reports first, asked as main.cpp asks.
+    static std::optional<double> applyOnTheWindowSystemsScreen(std::optional<std::string> commandLine) {
         char name[] = "posters";
         char* argv[] = {name, nullptr};
-        return zoom::apply(commandLine, 1, argv);
+        const std::vector<screens::Info> all = screens::ask(1, argv);
+        if (all.empty())
+            return std::nullopt;
+        const auto applied = zoom::apply(
+            commandLine,
+            {.available = all[0].available, .desktopRatio = all[0].desktopRatio, .name = all[0].name});
+        return applied ? std::optional<double>(applied->factor) : std::nullopt;
     }
 };
 
@@ -127,9 +172,9 @@ TEST_F(ZoomEnvironment, ABadSettingFailsAndLeavesTheScaleAsItWas) {
 // The offscreen platform's one screen is 800 x 600: the largest window fits it at 1, whatever factor
 // was set before, since fit measures the screen in device pixels.
 TEST_F(ZoomEnvironment, FitAsksTheWindowSystemForTheScreen) {
-    EXPECT_EQ(apply("fit"), 1.0);
+    EXPECT_EQ(applyOnTheWindowSystemsScreen("fit"), 1.0);
     qputenv("QT_SCALE_FACTOR", "2");
-    EXPECT_EQ(apply("fit"), 1.0);
+    EXPECT_EQ(applyOnTheWindowSystemsScreen("fit"), 1.0);
     EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), "1");
 }
 

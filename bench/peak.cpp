@@ -1,0 +1,24 @@
+// Runs a program and writes its peak resident memory, "peak-kb N", to standard error; ends with the
+// program's status. A process started by posix_spawn from the benchmark program reports, in wait4's
+// ru_maxrss, at least the benchmark program's own size (Linux keeps the larger of the old and the new
+// peak across the exec); started from this small program it reports its own.
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[1], argv + 1);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return 127;
+    std::fprintf(stderr, "peak-kb %ld\n", usage.ru_maxrss);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
+}

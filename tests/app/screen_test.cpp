@@ -1,0 +1,60 @@
+// The screen the windows use. Run with two screens side by side (app_tests.two_screens) the second
+// is named: the windows are centred on it and the backdrop covers it. With one, it is the primary.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/forms.h"
+#include "platform/testing.h"
+#include "program.h"
+
+using namespace forms;
+
+namespace {
+
+class ScreenTest : public fixture::ProgramTest {};
+
+// Where a window's frame is centred, in device-independent pixels, to half a pixel.
+QPointF centreOf(const Form& f) {
+    const QRect r = forms::testing::widgetOf(f)->frameGeometry();
+    return {r.x() + r.width() / 2.0, r.y() + r.height() / 2.0};
+}
+
+TEST_F(ScreenTest, TheWindowsAreCentredOnTheScreenNamedAndTheBackdropCoversIt) {
+    const QScreen* named = QGuiApplication::screens().last();
+    useScreen(named->name().toStdString());
+    startProgram();
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(Screen::width(), named->geometry().width() * 15);
+    EXPECT_EQ(Screen::height(), named->geometry().height() * 15);
+    const QPointF middle = QRectF(named->geometry()).center();
+    const QPointF title = centreOf(form("Titlefrm"));
+    EXPECT_NEAR(title.x(), middle.x(), 1);
+    EXPECT_NEAR(title.y(), middle.y(), 1);
+    fixture::click(form("Titlefrm").ctl("Command1"));
+    ASSERT_TRUE(fixture::isShown("intro0"));
+    const QPointF menu = centreOf(form("intro0"));
+    EXPECT_NEAR(menu.x(), middle.x(), 1);
+    EXPECT_NEAR(menu.y(), middle.y(), 1);
+    fixture::click(form("intro0").ctl("Check1")); // "Hide Desktop"
+    ASSERT_TRUE(fixture::isShown("Grey"));
+    EXPECT_EQ(forms::testing::widgetOf(form("Grey"))->geometry(), named->geometry());
+}
+
+// A name the window system does not have (a screen unplugged since), or none: the primary.
+TEST_F(ScreenTest, AScreenThatIsGoneIsThePrimary) {
+    for (const char* name : {"gone", ""}) {
+        SCOPED_TRACE(name);
+        useScreen(name);
+        startProgram();
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        EXPECT_EQ(Screen::width(), primary->geometry().width() * 15);
+        const QPointF title = centreOf(form("Titlefrm"));
+        EXPECT_NEAR(title.x(), QRectF(primary->geometry()).center().x(), 1);
+        forms::reset();
+    }
+}
+
+} // namespace
