@@ -13,6 +13,7 @@
 
 // Project
 #include "widgets.h"
+#include "x11.h"
 
 namespace forms {
 
@@ -96,6 +97,10 @@ void Runtime::unload(FormImpl& f) {
     if (f.state == State::Unloaded)
         return;
     f.state = State::Unloaded;
+    if (f.widget && f.widget->isActiveWindow() && !f.def->staysBehind)
+        for (const auto& [name, other] : forms)
+            if (other->def->staysBehind && other->widget && other->widget->isVisible())
+                passFocusToBackdrop(*other->widget);
     if (f.widget)
         f.widget->hide();
     auto it = std::find_if(forms.begin(), forms.end(), [&](const auto& kv) { return kv.second.get() == &f; });

@@ -148,7 +148,8 @@ public:
         shaded = names[3];
     }
 
-    std::vector<xcb_window_t> unshaded; // the windows kept unshaded
+    std::vector<xcb_window_t> unshaded;        // the windows kept unshaded
+    std::vector<xcb_window_t> focusWhenMapped; // shown in front of a full-screen backdrop
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t")
@@ -158,6 +159,9 @@ public:
         if (!c)
             return false;
         switch (event->response_type & 0x7f) {
+        case XCB_MAP_NOTIFY:
+            focusMapped(c, reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+            return false;
         case XCB_CLIENT_MESSAGE:
             return handOnFocus(c, *reinterpret_cast<const xcb_client_message_event_t*>(event));
         case XCB_PROPERTY_NOTIFY:
@@ -184,6 +188,18 @@ private:
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(front->winId()), e.data.data32[1]);
         xcb_flush(c);
         return true;
+    }
+
+    // sway gives a window mapped in front of a full-screen one no focus: it takes it itself.
+    void focusMapped(xcb_connection_t* c, xcb_window_t mapped) {
+        const auto it = std::find(focusWhenMapped.begin(), focusWhenMapped.end(), mapped);
+        if (it == focusWhenMapped.end())
+            return;
+        focusWhenMapped.erase(it);
+        if (const QWidget* w = QWidget::find(WId(mapped)))
+            lastFocused() = w->windowHandle();
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mapped, XCB_CURRENT_TIME);
+        xcb_flush(c);
     }
 
     void unshade(xcb_connection_t* c, const xcb_property_notify_event_t& e) const {
@@ -259,6 +275,16 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
     xcb_flush(c);
 }
 
+void passFocusToBackdrop(const QWidget& backdrop) {
+    xcb_connection_t* c = connection();
+    if (!c || !nativeWindowOf(backdrop))
+        return;
+    if (const Manager& wm = manager(c); !wm.present || wm.keepsBelow)
+        return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(nativeWindowOf(backdrop)), XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 void keepBehind(QWidget& backdrop) {
     xcb_connection_t* c = connection();
     if (!c || !nativeWindowOf(backdrop))
@@ -292,6 +318,8 @@ bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop) {
     if (parent != XCB_WINDOW_NONE) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
                             &parent);
+        if (const QWindow* handle = window.windowHandle(); handle && !handle->isExposed())
+            windowManagerEvents(c).focusWhenMapped.push_back(id);
     } else {
         xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
     }
@@ -302,6 +330,7 @@ bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop) {
 #else
 void prepareNativeWindow(QWidget&, const FormDef&, bool) {}
 void keepBehind(QWidget&) {}
+void passFocusToBackdrop(const QWidget&) {}
 bool keepInFrontOfBackdrop(QWidget&, const QWidget*) {
     return false;
 }

@@ -23,6 +23,11 @@ WId nativeWindowOf(const QWidget& window);
 // window manager offers it on to the window in front. Does nothing on other platforms.
 void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap);
 
+// Where the window manager cannot keep a window below the others, gives the keyboard focus to the
+// backdrop for a moment as the window that has it goes: sway's Xwayland lets a program move the focus
+// between its windows only from a window it knows to have it, and forgets the one that goes.
+void passFocusToBackdrop(const QWidget& backdrop);
+
 // Where the window manager cannot keep a window below the others, asks it again, once the backdrop is
 // shown, for the full screen that prepareNativeWindow asked for (sway may read the window's states
 // before they are written, as the window is made).

@@ -97,12 +97,6 @@ TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWa
     const QRect client = x.geometry(menu);
     EXPECT_EQ(client.size(), QSize(800 - frame.left() - frame.right(), 600 - frame.top() - frame.bottom()));
 
-    // A minimised menu that has no minimise button comes back (sway minimises nothing).
-    if (wm != WindowManager::Sway) {
-        x.xdotool({"windowminimize", QString::number(menu)});
-        EXPECT_TRUE(waitUntil([&] { return x.isViewable(menu); })) << "the minimised menu stayed away";
-    }
-
     // "Hide Desktop": the backdrop covers the screen, behind the menu, and the keys stay at the menu.
     x.click(centreOf(client, 120, 240, 1935, 375));
     const quint64 grey = x.waitForWindow(pid, "^Form1$");
@@ -113,6 +107,17 @@ TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWa
         << "the backdrop is not behind the menu";
     EXPECT_TRUE(waitUntil([&] { return x.focusWindow() == menu; }))
         << "the focus is at " << x.focusWindow() << ", not at the menu " << menu;
+
+    // A minimised menu that has no minimise button comes back in front of the backdrop, with the keys
+    // (sway minimises nothing).
+    if (wm != WindowManager::Sway) {
+        x.xdotool({"windowminimize", QString::number(menu)});
+        EXPECT_TRUE(waitUntil([&] { return x.isViewable(menu); })) << "the minimised menu stayed away";
+        EXPECT_TRUE(waitUntil([&] { return inFrontOf(x, wm, menu, grey); }))
+            << "the restored menu is not in front of the backdrop";
+        EXPECT_TRUE(waitUntil([&] { return x.focusWindow() == menu; }))
+            << "the focus is at " << x.focusWindow() << ", not at the restored menu";
+    }
 
     std::printf("%s, menu inside %dx%d, backdrop %s\n", qPrintable(titleSeen), client.width(),
                 client.height(), qPrintable(describe(x.geometry(grey))));
@@ -127,12 +132,8 @@ TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWa
     EXPECT_FALSE(x.run("xprop", {"-id", QString::number(confirm), "_NET_WM_VISIBLE_NAME"}).contains('<'));
     EXPECT_TRUE(waitUntil([&] { return inFrontOf(x, wm, confirm, grey); }))
         << "the exit confirmation is not in front of the backdrop";
-    // (sway gives a window mapped in front of a full-screen one no focus, and takes back what the
-    // program gives it: the exit confirmation there has the keys only once clicked.)
-    if (wm != WindowManager::Sway) {
-        EXPECT_TRUE(waitUntil([&] { return x.focusWindow() == confirm; }))
-            << "the focus is at " << x.focusWindow() << ", not at the exit confirmation " << confirm;
-    }
+    EXPECT_TRUE(waitUntil([&] { return x.focusWindow() == confirm; }))
+        << "the focus is at " << x.focusWindow() << ", not at the exit confirmation " << confirm;
 
     // A close request that the window manager passes on ends the program, as the window's own
     // "Exit" does; kwin passes none on, as the window's hints (no close) ask.
