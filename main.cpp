@@ -188,8 +188,12 @@ int main(int argc, char** argv) {
             forms::useScreen(all[*chosen].name);
     }
     // A second start (a second click on the launcher) brings the running viewer forward instead.
-    if (forms::handedToRunningViewer())
+    if (forms::handedToRunningViewer()) {
+        if (zoomSetting || screenSetting)
+            std::fprintf(stderr, "posters: a viewer is running already and was brought forward; its "
+                                 "screen and zoom stay as they are (end it to start on another).\n");
         return 0;
+    }
     registerAllWindows();
     return forms::run(argc, argv, "Titlefrm");
 }

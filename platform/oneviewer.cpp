@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 // Qt
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -108,9 +110,10 @@ bool writeAll(int fd, std::string_view text) {
 // Reads up to a newline, waiting at most `ms` in all.
 std::string readLine(int fd, int ms) {
     std::string got;
+    const QDeadlineTimer until(ms);
     while (got.find('\n') == std::string::npos && got.size() < 64) {
         pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, ms);
+        const int ready = ::poll(&p, 1, int(until.remainingTime()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -148,7 +151,7 @@ Reached askRunning(const sockaddr_un& address) {
 FormImpl* frontWindow() {
     auto& rt = Runtime::get();
     const auto usable = [](const FormImpl* f) {
-        return f && f->state == State::Shown && f->widget && !f->def->staysBehind;
+        return f && f->state == State::Shown && f->widget && f->widget->isVisible() && !f->def->staysBehind;
     };
     if (const auto it = rt.forms.find(g_listening.front); it != rt.forms.end() && usable(it->second.get()))
         return it->second.get();
@@ -158,16 +161,22 @@ FormImpl* frontWindow() {
     return nullptr;
 }
 
-void bringForward() {
-    FormImpl* f = frontWindow();
-    if (!f)
-        return;
-    QWidget* w = f->widget;
+// True where a window came forward. A message box over the windows (a failure being reported, whose
+// windows are hidden meanwhile) is what the user must see: it comes forward, not a window behind it.
+bool bringForward() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) {
+        FormImpl* f = frontWindow();
+        if (!f)
+            return false; // ending: the later start goes on by itself
+        w = f->widget;
+    }
     if (w->windowState() & Qt::WindowMinimized)
         w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
     w->raise();
     w->activateWindow();
+    return true;
 }
 
 void answer() {
@@ -176,8 +185,10 @@ void answer() {
         return;
     // A later start sends its line at once; one that sends nothing holds the viewer a moment only.
     if (readLine(fd, 200) == kRequest) {
-        fromToolkit(bringForward);
-        writeAll(fd, kAnswer);
+        bool shown = false;
+        fromToolkit([&] { shown = bringForward(); });
+        if (shown)
+            writeAll(fd, kAnswer);
     }
     ::close(fd);
 }

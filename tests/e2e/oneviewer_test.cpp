@@ -58,7 +58,9 @@ TEST_F(RealOneViewer, ASecondStartBringsTheFirstForwardAndEnds) {
     other.requestActivate();
     ASSERT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
-        return x.activeWindow() == other.winId() && x.stacking().last() == other.winId();
+        // Active to this process too: its own activation, deferred until it sees its window mapped,
+        // is then behind it and cannot take the focus back from the viewer later.
+        return other.isActive() && x.activeWindow() == other.winId() && x.stacking().last() == other.winId();
     })) << "the other window did not come in front";
 
     auto second = start(x);
@@ -92,6 +94,30 @@ TEST_F(RealOneViewer, ASecondStartBringsTheFirstForwardAndEnds) {
     apart->waitForFinished(5000);
     third->terminate();
     third->waitForFinished(5000);
+}
+
+// While a failure's message is shown (its windows hidden behind it), a second start brings the
+// message forward, not a window it hid.
+TEST_F(RealOneViewer, ASecondStartDuringAFailuresMessageBringsTheMessageForward) {
+    XSession& x = XSession::get();
+    pack.remove("Images\\1 Kellendorp - icon.jpg"); // the main menu cannot load
+    auto first = start(x);
+    const quint64 title = x.waitForWindow(first->processId(), "^ $");
+    ASSERT_NE(title, 0u);
+    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == title; }));
+    x.key("Return");
+    const quint64 box = x.waitForWindow(first->processId(), "^Posters about Squares$");
+    ASSERT_NE(box, 0u) << "no failure's message";
+    ASSERT_TRUE(waitFor([&] { return !x.isViewable(title); }));
+
+    auto second = start(x);
+    const auto status = e2e::waitForExit(*second, 10000);
+    ASSERT_TRUE(status.has_value()) << "the second start is still running";
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(waitFor([&] { return x.activeWindow() == box; })) << "the message did not come forward";
+    EXPECT_FALSE(x.isViewable(title)) << "the window the failure hid came back over its message";
+    x.key("Return");
+    EXPECT_EQ(e2e::waitForExit(*first), std::optional<int>(1));
 }
 
 } // namespace

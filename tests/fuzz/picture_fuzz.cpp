@@ -66,6 +66,12 @@ bool everyPixelDecoded(const std::string& file, const QImage& decoded) {
 
 } // namespace
 
+// The loader asks which screen the windows use; the fuzz target has none, so each file is read as it
+// is named.
+QScreen* forms::screenInUse() {
+    return nullptr;
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char folder[] = "/tmp/picture_fuzz-XXXXXX";
     if (!::mkdtemp(folder)) {
