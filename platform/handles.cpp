@@ -289,12 +289,13 @@ void Form::show() {
         w->showMaximized();
     else
         w->show();
-    // Where Qt made the native window afresh as it mapped it (a change of flags that it cannot make
-    // on a window that exists), our hints went with the old one: they go on the new one. Written
-    // again on the same window, they would only make the window manager decorate it a second time
-    // while it maps it.
+    // Qt makes the native window afresh as it maps it where a window's flags changed (to stay on top
+    // or below) after the native window was made; our hints would stay with the old one. The flags
+    // are set once, as the window is built, before there is a native window: a window made afresh
+    // here is a fault of the runtime, not to be hidden.
     if (nativeWindowOf(*w) != native)
-        prepareNativeWindow(*w, *f.def, false);
+        throw Failure("The window \"" + std::string(f.def->name) +
+                      "\" got a new native window as it was shown: the window manager lost its hints");
     const bool takesFocus = keepBackdropBehind(f);
     if (!f.def->staysBehind) {
         w->raise();
