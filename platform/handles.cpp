@@ -280,7 +280,7 @@ void Form::show() {
     if (!onScreen)
         f.applyGeometry();
     const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
-    prepareNativeWindow(*w, *f.def, firstMap);
+    prepareNativeWindow(*w, *f.def, firstMap); // makes the native window on X11 only
     const WId native = nativeWindowOf(*w);
     f.applyTabOrder(); // reading order from where Load put the controls
     if (f.def->fullScreen)
@@ -293,7 +293,7 @@ void Form::show() {
     // or below) after the native window was made; our hints would stay with the old one. The flags
     // are set once, as the window is built, before there is a native window: a window made afresh
     // here is a fault of the runtime, not to be hidden.
-    if (nativeWindowOf(*w) != native)
+    if (native && nativeWindowOf(*w) != native)
         throw Failure("The window \"" + std::string(f.def->name) +
                       "\" got a new native window as it was shown: the window manager lost its hints");
     const bool takesFocus = keepBackdropBehind(f);
