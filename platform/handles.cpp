@@ -280,7 +280,7 @@ void Form::show() {
     if (!onScreen)
         f.applyGeometry();
     const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
-    prepareNativeWindow(*w, *f.def, firstMap);
+    prepareNativeWindow(*w, *f.def, firstMap); // makes the native window on X11 only
     const WId native = nativeWindowOf(*w);
     f.applyTabOrder(); // reading order from where Load put the controls
     if (f.def->fullScreen)
@@ -289,12 +289,13 @@ void Form::show() {
         w->showMaximized();
     else
         w->show();
-    // Where Qt made the native window afresh as it mapped it (a change of flags that it cannot make
-    // on a window that exists), our hints went with the old one: they go on the new one. Written
-    // again on the same window, they would only make the window manager decorate it a second time
-    // while it maps it.
-    if (nativeWindowOf(*w) != native)
-        prepareNativeWindow(*w, *f.def, false);
+    // Qt makes the native window afresh as it maps it where a window's flags changed (to stay on top
+    // or below) after the native window was made; our hints would stay with the old one. The flags
+    // are set once, as the window is built, before there is a native window: a window made afresh
+    // here is a fault of the runtime, not to be hidden.
+    if (native && nativeWindowOf(*w) != native)
+        throw Failure("The window \"" + std::string(f.def->name) +
+                      "\" got a new native window as it was shown: the window manager lost its hints");
     const bool takesFocus = keepBackdropBehind(f);
     if (!f.def->staysBehind) {
         w->raise();
