@@ -281,7 +281,7 @@ void Form::show() {
         f.applyGeometry();
     const bool firstMap = !w->isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
     prepareNativeWindow(*w, *f.def, firstMap); // makes the native window on X11 only
-    const WId native = nativeWindowOf(*w);
+    [[maybe_unused]] const WId native = nativeWindowOf(*w);
     f.applyTabOrder(); // reading order from where Load put the controls
     if (f.def->fullScreen)
         w->showFullScreen();
@@ -292,10 +292,9 @@ void Form::show() {
     // Qt makes the native window afresh as it maps it where a window's flags changed (to stay on top
     // or below) after the native window was made; our hints would stay with the old one. The flags
     // are set once, as the window is built, before there is a native window: a window made afresh
-    // here is a fault of the runtime, not to be hidden.
-    if (native && nativeWindowOf(*w) != native)
-        throw Failure("The window \"" + std::string(f.def->name) +
-                      "\" got a new native window as it was shown: the window manager lost its hints");
+    // here is a fault of the runtime (the debug builds, which every journey also runs in, stop on it).
+    assert((!native || nativeWindowOf(*w) == native) &&
+           "a window got a new native window as it was shown: the window manager lost its hints");
     const bool takesFocus = keepBackdropBehind(f);
     if (!f.def->staysBehind) {
         w->raise();
