@@ -183,7 +183,8 @@ TEST(NativeWayland, TheTitleWindowShowsWithoutDecorationButtons) {
         const Toplevel* title = titled(all, " ");
         return title && !title->geometry.isEmpty();
     });
-    const Toplevel* title = titled(toplevels(log), " ");
+    const QList<Toplevel> all = toplevels(log);
+    const Toplevel* title = titled(all, " ");
     ASSERT_TRUE(title) << qPrintable(log.right(3000));
     EXPECT_EQ(title->geometry.toStdString(), "362x444"); // the client area the X journeys measure, no frame
     EXPECT_FALSE(title->fullScreen);
