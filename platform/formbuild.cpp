@@ -32,6 +32,19 @@ QMargins defaultFrame(const FormDef& def) {
 
 } // namespace
 
+bool onWayland() {
+    return qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool bareOnWayland(const FormDef& def) {
+    if (!onWayland() || def.borderStyle == BorderStyle::None)
+        return false;
+    // Qt decides as a window is first mapped whether it draws the decoration: it is taken to,
+    // unless told not to (a compositor's own decoration is asked only for a framed window).
+    const bool qtDecorates = qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+    return qtDecorates && !(def.controlBox && def.minButton && def.maxButton);
+}
+
 QIcon iconOf(const Picture& p) {
     QIcon icon;
     if (!p.isNone())
@@ -151,7 +164,8 @@ void FormImpl::build() {
 
     widget = new FormWidget(this);
     Qt::WindowFlags flags = Qt::Window;
-    if (def->borderStyle == BorderStyle::None || def->fullScreen) {
+    const bool bare = bareOnWayland(*def);
+    if (def->borderStyle == BorderStyle::None || def->fullScreen || bare) {
         flags |= Qt::FramelessWindowHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -186,8 +200,9 @@ void FormImpl::build() {
     building = false;
     if (frameQuestion)
         rt.seenFrame = frameQuestion->answer();
-    const QMargins f =
-        rt.seenFrame && def->borderStyle != BorderStyle::None ? *rt.seenFrame : defaultFrame(*def);
+    const QMargins f = bare                                                    ? QMargins()
+                       : rt.seenFrame && def->borderStyle != BorderStyle::None ? *rt.seenFrame
+                                                                               : defaultFrame(*def);
     frame = f;
     width = def->clientWidth + (f.left() + f.right()) * kTwipsPerPixel;
     height = def->clientHeight + (f.top() + f.bottom()) * kTwipsPerPixel;

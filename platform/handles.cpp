@@ -8,6 +8,7 @@
 
 // Qt
 #include <QIcon>
+#include <QWindow>
 
 // Project
 #include "widgets.h"
@@ -257,7 +258,32 @@ const QWidget* shownBackdrop() {
 // Where the window manager keeps the backdrop behind only as the others' parent, a window shown is
 // its transient, and a backdrop shown makes those already on screen its transients. True where the
 // window shown is not to be activated.
+// On Wayland a toplevel is kept in front of its parent: while the backdrop is shown, the other
+// windows are its children. A parent is told to the compositor as the window is mapped, so a window
+// on screen is mapped afresh to take its new one.
+void setBackdropParent(QWidget& window, const QWidget* backdrop) {
+    QWindow* parent = backdrop ? backdrop->windowHandle() : nullptr;
+    if (parent && !window.windowHandle())
+        window.winId(); // its window made, not yet mapped
+    QWindow* handle = window.windowHandle();
+    if (!handle || handle == parent || handle->transientParent() == parent)
+        return;
+    handle->setTransientParent(parent);
+    if (window.isVisible() && parent) {
+        window.hide();
+        window.show();
+    }
+}
+
 bool keepBackdropBehind(FormImpl& shown) {
+    if (onWayland()) {
+        if (!shown.def->staysBehind)
+            return false; // told as it was mapped
+        for (const auto& [name, other] : Runtime::get().forms)
+            if (other.get() != &shown && other->widget && other->widget->isVisible())
+                setBackdropParent(*other->widget, shown.widget);
+        return false;
+    }
     if (!shown.def->staysBehind)
         return keepInFrontOfBackdrop(*shown.widget, shownBackdrop());
     keepBehind(*shown.widget);
@@ -283,7 +309,11 @@ void Form::show() {
     prepareNativeWindow(*w, *f.def, firstMap); // makes the native window on X11 only
     [[maybe_unused]] const WId native = nativeWindowOf(*w);
     f.applyTabOrder(); // reading order from where Load put the controls
-    if (f.def->fullScreen)
+    if (onWayland() && !f.def->staysBehind)
+        setBackdropParent(*w, shownBackdrop());
+    // On Wayland a maximised window keeps clear of the compositor's panel: the backdrop asks for the
+    // full screen, which covers it.
+    if (f.def->fullScreen || (f.def->staysBehind && onWayland()))
         w->showFullScreen();
     else if (f.def->maximized)
         w->showMaximized();

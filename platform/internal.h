@@ -216,6 +216,14 @@ public:
 QScreen* screenInUse();
 QPoint screenOrigin();
 
+// Natively on Wayland (Qt's "wayland" platform), where the compositor places the windows and the
+// program can only ask for full screen and for one window to be kept in front of another.
+bool onWayland();
+// Whether a window of this definition goes without the decoration Qt draws on Wayland: that
+// decoration (Qt 6.4's only one) draws minimise, maximise and close whatever the window's flags,
+// so it is kept only where the definition has all three. False elsewhere.
+bool bareOnWayland(const FormDef& def);
+
 // The toolkit set-up done once before the first window: fonts by metric-compatible families,
 // accessibility.
 void initToolkit();

@@ -1,0 +1,194 @@
+// Natively on Wayland (no X display): a headless weston, the program on Qt's Wayland platform, and
+// what it asks the compositor for as Qt's protocol log (WAYLAND_DEBUG=client) shows it. weston
+// headless has no input to drive, so the requests are what is checked: the backdrop full screen,
+// the windows in front of it its children, and Qt's decoration only where it has nothing to offer
+// that the window lacks.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+#include <sys/stat.h>
+
+#include "pack.h"
+
+namespace {
+
+// A headless weston on a socket of its own, in a runtime folder only its user may enter.
+class Weston {
+public:
+    std::optional<QString> start() {
+        if (!m_runtime.isValid() || chmod(QFile::encodeName(m_runtime.path()).constData(), 0700) != 0)
+            return "no runtime folder for weston";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        m_server.setProcessEnvironment(env);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start("weston", {"--backend=headless-backend.so", "--socket=posters-test", "--width=1280",
+                                  "--height=1024", "--idle-time=0"});
+        if (!m_server.waitForStarted(5000))
+            return "weston did not start";
+        const QString socket = m_runtime.path() + "/posters-test";
+        for (QDeadlineTimer t(10000); !t.hasExpired(); QThread::msleep(50))
+            if (QFileInfo::exists(socket))
+                return std::nullopt;
+        return "weston made no socket: " + QString::fromLocal8Bit(m_server.readAll());
+    }
+    ~Weston() {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished(2000);
+    }
+    // A client's environment: no X display, Qt's Wayland platform, the protocol log on stderr.
+    QProcessEnvironment client() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        env.insert("WAYLAND_DISPLAY", "posters-test");
+        env.insert("QT_QPA_PLATFORM", "wayland");
+        env.insert("WAYLAND_DEBUG", "client");
+        env.remove("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+        return env;
+    }
+
+private:
+    QTemporaryDir m_runtime;
+    QProcess m_server;
+};
+
+std::optional<QString> unavailable() {
+    if (QStandardPaths::findExecutable("weston").isEmpty())
+        return "weston is not installed (scripts/deps.sh installs it)";
+    if (!QFileInfo(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so")
+             .exists())
+        return "Qt's Wayland platform is not installed (Debian's qt6-wayland; scripts/deps.sh installs it)";
+    return std::nullopt;
+}
+
+// One toplevel as the client's requests describe it.
+struct Toplevel {
+    QString id, title, parent, geometry;
+    bool fullScreen = false;
+};
+
+// The toplevels of a protocol log, in the order they were made.
+QList<Toplevel> toplevels(const QString& log) {
+    QList<Toplevel> out;
+    QHash<QString, QString> surfaceOf; // xdg_surface -> its xdg_toplevel
+    static const QRegularExpression made(
+        R"(-> (xdg_surface@\d+)\.get_toplevel\(new id (xdg_toplevel@\d+)\))"),
+        request(R"(-> (xdg_toplevel@\d+)\.(set_title|set_parent|set_fullscreen)\((.*)\)$)"),
+        geometry(R"(-> (xdg_surface@\d+)\.set_window_geometry\(0, 0, (\d+), (\d+)\))");
+    auto find = [&](const QString& id) -> Toplevel* {
+        for (auto it = out.rbegin(); it != out.rend(); ++it)
+            if (it->id == id)
+                return &*it;
+        return nullptr;
+    };
+    for (const QString& line : log.split('\n')) {
+        if (const auto m = made.match(line); m.hasMatch()) {
+            surfaceOf[m.captured(1)] = m.captured(2);
+            out.append({.id = m.captured(2)});
+        } else if (const auto r = request.match(line); r.hasMatch()) {
+            if (Toplevel* t = find(r.captured(1))) {
+                if (r.captured(2) == "set_title")
+                    t->title = r.captured(3).mid(1, r.captured(3).size() - 2);
+                else if (r.captured(2) == "set_parent")
+                    t->parent = r.captured(3);
+                else
+                    t->fullScreen = true;
+            }
+        } else if (const auto g = geometry.match(line); g.hasMatch()) {
+            if (Toplevel* t = find(surfaceOf.value(g.captured(1))))
+                t->geometry = g.captured(2) + "x" + g.captured(3);
+        }
+    }
+    return out;
+}
+
+// Runs a client until `done` holds for its log (at most ten seconds); returns the log.
+QString runUntil(const Weston& w, const QString& program, const QString& dir,
+                 const std::function<bool(const QList<Toplevel>&)>& done) {
+    QProcess p;
+    p.setProcessEnvironment(w.client());
+    p.setWorkingDirectory(dir);
+    p.start(program, {});
+    const auto ended = qScopeGuard([&] {
+        p.kill();
+        p.waitForFinished(5000);
+    });
+    if (!p.waitForStarted(5000))
+        return {};
+    QString log;
+    for (QDeadlineTimer t(10000); !t.hasExpired() && p.state() == QProcess::Running;) {
+        p.waitForReadyRead(100);
+        log += QString::fromLocal8Bit(p.readAllStandardError());
+        if (done(toplevels(log)))
+            break;
+    }
+    return log;
+}
+
+const Toplevel* titled(const QList<Toplevel>& all, const QString& title) {
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->title == title)
+            return &*it;
+    return nullptr;
+}
+
+TEST(NativeWayland, TheBackdropIsFullScreenTheOthersItsChildrenAndNoButtonsTheWindowLacks) {
+    if (const auto why = unavailable())
+        GTEST_SKIP() << qPrintable(*why);
+    Weston w;
+    if (const auto error = w.start())
+        FAIL() << qPrintable(*error);
+    const QString log = runUntil(w, QStringLiteral(WAYLAND_PROBE), QDir::tempPath(), [](const auto& all) {
+        const Toplevel *front = titled(all, "Front"), *boxed = titled(all, "Boxed");
+        return front && boxed && !front->geometry.isEmpty() && !boxed->geometry.isEmpty();
+    });
+    const QList<Toplevel> all = toplevels(log);
+    const Toplevel *back = titled(all, "Back"), *front = titled(all, "Front"), *boxed = titled(all, "Boxed");
+    ASSERT_TRUE(back && front && boxed) << qPrintable(log.right(3000));
+    EXPECT_TRUE(back->fullScreen);
+    EXPECT_TRUE(back->parent.isEmpty());
+    // "Front" was on screen before the backdrop: mapped afresh as its child.
+    EXPECT_EQ(front->parent.toStdString(), back->id.toStdString());
+    EXPECT_EQ(boxed->parent.toStdString(), back->id.toStdString());
+    EXPECT_FALSE(front->fullScreen);
+    // No decoration around the window without buttons (its client area is all there is: 4800 x 3600
+    // twips); Qt's own, with minimise, maximise and close, around the one that has them all.
+    EXPECT_EQ(front->geometry.toStdString(), "320x240");
+    EXPECT_EQ(boxed->geometry.toStdString(), "206x166");
+}
+
+TEST(NativeWayland, TheTitleWindowShowsWithoutDecorationButtons) {
+    if (const auto why = unavailable())
+        GTEST_SKIP() << qPrintable(*why);
+    Weston w;
+    if (const auto error = w.start())
+        FAIL() << qPrintable(*error);
+    fixture::Pack pack;
+    const QString log = runUntil(w, QStringLiteral(POSTERS_PROGRAM), pack.dir(), [](const auto& all) {
+        const Toplevel* title = titled(all, " ");
+        return title && !title->geometry.isEmpty();
+    });
+    const QList<Toplevel> all = toplevels(log);
+    const Toplevel* title = titled(all, " ");
+    ASSERT_TRUE(title) << qPrintable(log.right(3000));
+    EXPECT_EQ(title->geometry.toStdString(), "362x444"); // the client area the X journeys measure, no frame
+    EXPECT_FALSE(title->fullScreen);
+    EXPECT_TRUE(title->parent.isEmpty());
+}
+
+} // namespace
