@@ -99,6 +99,23 @@ struct Manager {
     bool keepsBelow = false;    // keeps a window in _NET_WM_STATE_BELOW behind the others
 };
 
+// A request to the window manager: a client message about `window` sent to the root window, as the
+// desktop conventions (EWMH) have clients ask for a change of state or for frame extents.
+void askWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
+                      std::array<std::uint32_t, 5> data) {
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = window;
+    m.type = type;
+    for (std::size_t i = 0; i < data.size(); ++i)
+        m.data.data32[i] = data[i];
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&m));
+    xcb_flush(c);
+}
+
 const Manager& manager(xcb_connection_t* c) {
     static xcb_connection_t* readFor = nullptr;
     static Manager m;
@@ -209,18 +226,7 @@ private:
         const auto states = property(c, e.window, state, XCB_ATOM_ATOM);
         if (!states || std::find(states->begin(), states->end(), shaded) == states->end())
             return;
-        xcb_client_message_event_t m{};
-        m.response_type = XCB_CLIENT_MESSAGE;
-        m.format = 32;
-        m.window = e.window;
-        m.type = state;
-        m.data.data32[0] = 0; // remove
-        m.data.data32[1] = shaded;
-        m.data.data32[3] = 1; // from an application
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&m));
-        xcb_flush(c);
+        askWindowManager(c, e.window, state, {0 /* remove */, shaded, 0, 1 /* from an application */, 0});
     }
 };
 
@@ -292,18 +298,8 @@ void keepBehind(QWidget& backdrop) {
     if (const Manager& wm = manager(c); !wm.present || wm.keepsBelow)
         return;
     const auto [state, fullScreen] = atoms<2>(c, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"});
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = xcb_window_t(nativeWindowOf(backdrop));
-    e.type = state;
-    e.data.data32[0] = 1; // add
-    e.data.data32[1] = fullScreen;
-    e.data.data32[3] = 1; // from an application
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
+    askWindowManager(c, xcb_window_t(nativeWindowOf(backdrop)), state,
+                     {1 /* add */, fullScreen, 0, 1 /* from an application */, 0});
 }
 
 bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop) {
@@ -389,14 +385,7 @@ FrameQuestion::FrameQuestion([[maybe_unused]] const FormDef& def) : m(std::make_
     xcb_create_window(c, XCB_COPY_FROM_PARENT, m->probe, root, 0, 0, 100, 100, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
     writeMotifHints(c, m->probe, def, motif);
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = m->probe;
-    e.type = request;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
+    askWindowManager(c, m->probe, request, {});
 #endif
 }
 
