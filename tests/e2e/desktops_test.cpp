@@ -54,15 +54,23 @@ bool inFrontOf(const XSession& x, WindowManager wm, quint64 window, quint64 back
     return stackOf(x, {backdrop, window}) == QList<quint64>{backdrop, window};
 }
 
-class Desktop : public testing::TestWithParam<WindowManager> {};
+// An X session of 1024 x 768 of its own under the window manager of the case; a skip where that
+// window manager is not installed.
+class UnderWindowManager : public testing::TestWithParam<WindowManager> {
+protected:
+    void SetUp() override {
+        if (const auto why = XSession::unavailable(wm))
+            GTEST_SKIP() << qPrintable(*why);
+        if (const auto error = x.start(1024, 768, wm))
+            FAIL() << qPrintable(*error);
+    }
+    const WindowManager wm = GetParam();
+    XSession x;
+};
+
+class Desktop : public UnderWindowManager {};
 
 TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWayOut) {
-    const WindowManager wm = GetParam();
-    if (const auto why = XSession::unavailable(wm))
-        GTEST_SKIP() << qPrintable(*why);
-    XSession x;
-    if (const auto error = x.start(1024, 768, wm))
-        FAIL() << qPrintable(*error);
     fixture::Pack pack;
     auto program = x.launch(pack.dir());
     const qint64 pid = program->processId();
@@ -186,15 +194,9 @@ TEST(WaylandSession, TheProgramRunsOnItsXServer) {
 // What the window manager is told of a window with a control box and of one without: the first
 // offers a close (and a move), and the close reaches its QueryUnload; the second offers neither.
 // mutter and kwin say what they offer in _NET_WM_ALLOWED_ACTIONS.
-class Hints : public testing::TestWithParam<WindowManager> {};
+class Hints : public UnderWindowManager {};
 
 TEST_P(Hints, AControlBoxOffersACloseThatReachesQueryUnloadAndAWindowWithoutOffersNone) {
-    const WindowManager wm = GetParam();
-    if (const auto why = XSession::unavailable(wm))
-        GTEST_SKIP() << qPrintable(*why);
-    XSession x;
-    if (const auto error = x.start(1024, 768, wm))
-        FAIL() << qPrintable(*error);
     QProcess probe;
     const auto ended = qScopeGuard([&] {
         probe.kill();

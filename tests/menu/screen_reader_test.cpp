@@ -235,16 +235,8 @@ struct PosterCase {
     const char* poster;
 };
 
-class PosterReading : public fixture::MenuTest, public ::testing::WithParamInterface<PosterCase> {
+class PosterReading : public ScreenReaderTest, public ::testing::WithParamInterface<PosterCase> {
 protected:
-    void SetUp() override {
-        fixture::MenuTest::SetUp();
-        forms::testing::listenAsAScreenReader(true);
-    }
-    void TearDown() override {
-        forms::testing::listenAsAScreenReader(false);
-        fixture::MenuTest::TearDown();
-    }
     Form open() {
         Form m = openMenu(GetParam().menu);
         press(of(m.ctl("Label3", GetParam().entry)));
