@@ -138,7 +138,8 @@ public:
                                   "/dev/null"});
         if (!m_script.waitForStarted(5000))
             return QString("script (Debian's bsdutils) cannot start, to run orca");
-        const QDeadlineTimer deadline(20000);
+        // Its first start on a machine reads and compiles its Python modules: a minute, not seconds.
+        const QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired() && !m_out.contains("ORCA: Starting registry")) {
             m_script.waitForReadyRead(100);
             m_out += m_script.readAll();
