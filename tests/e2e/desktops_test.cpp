@@ -21,26 +21,10 @@
 namespace {
 
 using e2e::centreOf;
+using e2e::stackOf;
+using e2e::waitUntil;
 using e2e::WindowManager;
 using e2e::XSession;
-
-bool waitUntil(const std::function<bool()>& condition, int ms = 5000) {
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (condition())
-            return true;
-        QThread::msleep(50);
-    }
-    return condition();
-}
-
-// The program's windows among the managed ones, from the bottom of the stack to the top.
-QList<quint64> stackOf(const XSession& x, std::initializer_list<quint64> windows) {
-    QList<quint64> out;
-    for (quint64 w : x.stacking())
-        if (std::find(windows.begin(), windows.end(), w) != windows.end())
-            out.append(w);
-    return out;
-}
 
 QString describe(const QRect& r) {
     return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
@@ -227,19 +211,7 @@ TEST_P(Hints, AControlBoxOffersACloseThatReachesQueryUnloadAndAWindowWithoutOffe
 }
 
 std::string nameOf(const testing::TestParamInfo<WindowManager>& info) {
-    switch (info.param) {
-    case WindowManager::Openbox:
-        return "openbox";
-    case WindowManager::Xfwm4:
-        return "xfwm4";
-    case WindowManager::Mutter:
-        return "mutter";
-    case WindowManager::Kwin:
-        return "kwin";
-    case WindowManager::Sway:
-        return "sway";
-    }
-    return "";
+    return e2e::nameOf(info.param);
 }
 
 // One instance for each, so that each is a journey of its own that skips where its tool is missing.

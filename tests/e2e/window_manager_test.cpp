@@ -17,27 +17,11 @@
 namespace {
 
 using e2e::centreOf;
+using e2e::stackOf;
+using e2e::waitUntil;
 using e2e::XSession;
 
 constexpr QColor kMenuBackground(39, 63, 137);
-
-// The program's windows among the managed ones, from the bottom of the stack to the top.
-QList<quint64> stackOf(const XSession& x, std::initializer_list<quint64> windows) {
-    QList<quint64> out;
-    for (quint64 w : x.stacking())
-        if (std::find(windows.begin(), windows.end(), w) != windows.end())
-            out.append(w);
-    return out;
-}
-
-bool waitUntil(const std::function<bool()>& condition, int ms = 5000) {
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (condition())
-            return true;
-        QThread::msleep(50);
-    }
-    return condition();
-}
 
 TEST(RealWindowManager, CloseRequestsTakeEachWindowsWayOutAndAMinimisedMenuComesBackInFront) {
     fixture::Pack pack;

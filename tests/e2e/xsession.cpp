@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 
@@ -35,27 +36,37 @@ XSession& XSession::get() {
 
 namespace {
 
-const char* programOf(WindowManager wm) {
-    switch (wm) {
-    case WindowManager::Openbox:
-        return "openbox";
-    case WindowManager::Xfwm4:
-        return "xfwm4";
-    case WindowManager::Mutter:
-        return "mutter";
-    case WindowManager::Kwin:
-        return "kwin_x11";
-    case WindowManager::Sway:
-        return "sway";
-    }
-    return "";
-}
-
-const char* packageOf(WindowManager wm) {
-    return wm == WindowManager::Kwin ? "kwin-x11" : programOf(wm);
+struct WindowManagerNames {
+    WindowManager wm;
+    const char* name;
+    const char* program;
+    const char* package;
+};
+constexpr WindowManagerNames kWindowManagers[] = {
+    {WindowManager::Openbox, "openbox", "openbox", "openbox"},
+    {WindowManager::Xfwm4, "xfwm4", "xfwm4", "xfwm4"},
+    {WindowManager::Mutter, "mutter", "mutter", "mutter"},
+    {WindowManager::Kwin, "kwin", "kwin_x11", "kwin-x11"},
+    {WindowManager::Sway, "sway", "sway", "sway"},
+};
+const WindowManagerNames& namesOf(WindowManager wm) {
+    for (const auto& n : kWindowManagers)
+        if (n.wm == wm)
+            return n;
+    return kWindowManagers[0];
 }
 
 } // namespace
+
+const char* nameOf(WindowManager wm) {
+    return namesOf(wm).name;
+}
+const char* programOf(WindowManager wm) {
+    return namesOf(wm).program;
+}
+const char* packageOf(WindowManager wm) {
+    return namesOf(wm).package;
+}
 
 std::optional<QString> XSession::unavailable(WindowManager wm) {
     QStringList needed{programOf(wm)};
@@ -517,6 +528,23 @@ quint64 passTitleWindow(const XSession& x, qint64 pid) {
     // "OK", at 1320, 5880 in the frame that lies at -30, -120.
     x.click(centreOf(x.geometry(title), 1320 - 30, 5880 - 120, 1335, 375));
     return x.waitForWindow(pid, "^Vendaro$");
+}
+
+bool waitUntil(const std::function<bool()>& condition, int ms) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (condition())
+            return true;
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+QList<quint64> stackOf(const XSession& x, std::initializer_list<quint64> windows) {
+    QList<quint64> out;
+    for (quint64 w : x.stacking())
+        if (std::find(windows.begin(), windows.end(), w) != windows.end())
+            out.append(w);
+    return out;
 }
 
 std::optional<int> waitForExit(QProcess& p, int ms) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QMargins>
 #include <QPoint>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -22,6 +24,10 @@
 namespace e2e {
 
 enum class WindowManager { Openbox, Xfwm4, Mutter, Kwin, Sway };
+// Its name in the tests' names ("kwin"), its program ("kwin_x11") and its Debian package ("kwin-x11").
+const char* nameOf(WindowManager wm);
+const char* programOf(WindowManager wm);
+const char* packageOf(WindowManager wm);
 
 class XSession {
 public:
@@ -124,6 +130,11 @@ QPoint centreOf(const QRect& client, double left, double top, double width, doub
 // From the title window of a started program to its main menu: waits for the title window, clicks
 // "OK" and waits for the main menu. Returns the main menu's window, or 0 where either never showed.
 quint64 passTitleWindow(const XSession& x, qint64 pid);
+
+// Asks `condition` every 50 ms for up to `ms`; whether it came true.
+bool waitUntil(const std::function<bool()>& condition, int ms = 5000);
+// Of the given windows, those the session manages, from the bottom of its stack to the top.
+QList<quint64> stackOf(const XSession& x, std::initializer_list<quint64> windows);
 
 // Waits for the process to end; returns its exit status, or nothing where it is still running.
 std::optional<int> waitForExit(QProcess& p, int ms = 10000);
