@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -45,43 +46,47 @@ QPointF along(QPointF from, double degrees, double distance) {
     return from + QPointF(std::cos(r), std::sin(r)) * distance;
 }
 
-} // namespace
-
-QImage foldingFigure(int side) {
+// A figure of the Baravelle page: a white square of `side` pixels, drawn in black lines by `draw`
+// within a margin `m` round a square of side `s`.
+QImage squareFigure(int side, const std::function<void(QPainter&, double m, double s)>& draw) {
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double m = side * 0.08, s = side - 2 * m;
     p.setPen(QPen(Qt::black, std::max(1.0, side / 120.0)));
-    p.drawRect(QRectF(m, m, s, s));
-    p.drawLine(QPointF(m + s / 2, m), QPointF(m + s / 2, m + s)); // lines of symmetry
-    p.drawLine(QPointF(m, m + s / 2), QPointF(m + s, m + s / 2));
-    p.drawLine(QPointF(m, m), QPointF(m + s, m + s)); // diagonals
-    p.drawLine(QPointF(m + s, m), QPointF(m, m + s));
-    QPolygonF folded; // the square that folding the corners in makes
-    folded << QPointF(m + s / 2, m) << QPointF(m + s, m + s / 2) << QPointF(m + s / 2, m + s)
-           << QPointF(m, m + s / 2);
-    p.setPen(QPen(QColor(0, 0, 255), std::max(1.5, side / 80.0)));
-    p.drawPolygon(folded);
+    draw(p, m, s);
+    p.end();
     return image;
 }
 
+} // namespace
+
+QImage foldingFigure(int side) {
+    return squareFigure(side, [side](QPainter& p, double m, double s) {
+        p.drawRect(QRectF(m, m, s, s));
+        p.drawLine(QPointF(m + s / 2, m), QPointF(m + s / 2, m + s)); // lines of symmetry
+        p.drawLine(QPointF(m, m + s / 2), QPointF(m + s, m + s / 2));
+        p.drawLine(QPointF(m, m), QPointF(m + s, m + s)); // diagonals
+        p.drawLine(QPointF(m + s, m), QPointF(m, m + s));
+        QPolygonF folded; // the square that folding the corners in makes
+        folded << QPointF(m + s / 2, m) << QPointF(m + s, m + s / 2) << QPointF(m + s / 2, m + s)
+               << QPointF(m, m + s / 2);
+        p.setPen(QPen(QColor(0, 0, 255), std::max(1.5, side / 80.0)));
+        p.drawPolygon(folded);
+    });
+}
+
 QImage nestedFigure(int side) {
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double m = side * 0.08, s = side - 2 * m;
-    p.setPen(QPen(Qt::black, std::max(1.0, side / 120.0)));
-    const std::vector<QPolygonF> squares = baravelle::squares();
-    for (std::size_t i = 0; i < 4; ++i) {
-        QPolygonF poly;
-        for (QPointF q : squares[i])
-            poly << QPointF(m + q.x() * s, m + q.y() * s);
-        p.drawPolygon(poly);
-    }
-    return image;
+    return squareFigure(side, [](QPainter& p, double m, double s) {
+        const std::vector<QPolygonF> squares = baravelle::squares();
+        for (std::size_t i = 0; i < 4; ++i) {
+            QPolygonF poly;
+            for (QPointF q : squares[i])
+                poly << QPointF(m + q.x() * s, m + q.y() * s);
+            p.drawPolygon(poly);
+        }
+    });
 }
 
 QImage arrowheadDiagram() {
