@@ -26,11 +26,17 @@ std::string native(const QString& path) {
     return QDir::toNativeSeparators(path).toStdString();
 }
 
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
 // A picture as a window loads and shows it (a cursor's hot spot with it: the loader reads it and
 // rejects one that lies off the cursor), no larger than its place in the window that shows it. A twin
-// is bound by being twice its 1x picture.
-std::optional<forms::Picture> checkPicture(std::string_view path, const packlist::File* place,
-                                           std::vector<std::string>& problems) {
+// is bound by being twice its 1x picture. Only its size is kept: its pixels go before the next file
+// is read, as a window's go when it shows another.
+std::optional<Size> checkPicture(std::string_view path, const packlist::File* place,
+                                 std::vector<std::string>& problems) {
     try {
         forms::Picture p = forms::loadPicture(path);
         if (std::string problem =
@@ -41,7 +47,7 @@ std::optional<forms::Picture> checkPicture(std::string_view path, const packlist
             problems.push_back(std::move(problem));
             return std::nullopt;
         }
-        return p;
+        return Size{p.pixelWidth(), p.pixelHeight()};
     } catch (const forms::Failure& e) {
         problems.emplace_back(e.what());
         return std::nullopt;
@@ -85,14 +91,11 @@ PackCheck checkPack() {
             continue;
         ++result.files;
         const auto large = checkPicture(twin, nullptr, result.problems);
-        if (picture && large &&
-            (large->pixelWidth() != 2 * picture->pixelWidth() ||
-             large->pixelHeight() != 2 * picture->pixelHeight()))
+        if (picture && large && (large->width != 2 * picture->width || large->height != 2 * picture->height))
             result.problems.push_back("The picture " + inQuotes(twin) + " is " +
-                                      std::to_string(large->pixelWidth()) + " x " +
-                                      std::to_string(large->pixelHeight()) + ", not twice the " +
-                                      std::to_string(picture->pixelWidth()) + " x " +
-                                      std::to_string(picture->pixelHeight()) + " of " + inQuotes(f.path));
+                                      std::to_string(large->width) + " x " + std::to_string(large->height) +
+                                      ", not twice the " + std::to_string(picture->width) + " x " +
+                                      std::to_string(picture->height) + " of " + inQuotes(f.path));
     }
     return result;
 }
