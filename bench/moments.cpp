@@ -159,15 +159,36 @@ template <class Make> std::int64_t firstFrame(Make make) {
     return painted ? f1 - f0 : -1;
 }
 
+// The destruction of a bare Qt window of the given size, shown and painted first (untimed), or -1
+// where it paints no frame. A window opening that replaces a window unloads and destroys that window
+// inside its measure, which the floors do not: on an X server that is the window's shared-memory
+// backing store detached and unmapped, and its native window destroyed.
+std::int64_t windowDestroyed(QSize size) {
+    bench::settle();
+    auto window = std::make_unique<QWidget>();
+    window->setFixedSize(size);
+    window->show();
+    if (!bench::waitForFrame(window.get(), 0))
+        return -1;
+    bench::settle();
+    const std::int64_t d0 = nowNs();
+    window.reset();
+    const std::int64_t d1 = nowNs();
+    bench::settle();
+    return d1 - d0;
+}
+
 // The two floors of a window opening, each from its making to its first painted frame, in an order
 // that turns from round to round: the same window in plain Qt (the floor: its visible texts,
 // pictures and check box in QLabels and a QCheckBox, in the same fonts, colours and places), and a
 // bare Qt window of its size with its pictures alone (the second line). Adds them beside the
-// measure, or returns why not.
+// measure, or returns why not. On an X server a third line, for reference: the floor with a bare
+// window of the replaced window's size (`previous`) destroyed after it.
 std::optional<std::string> addOpeningFloors(std::string_view form,
                                             const std::vector<bench::ControlRef>& shown,
                                             std::int64_t measureNs, int round, bench::Pair& plain,
-                                            bench::Pair& picturesOnly) {
+                                            bench::Pair& picturesOnly, QSize previous = {},
+                                            bench::Pair* withDestruction = nullptr) {
     bench::PlainWindow window;
     if (auto e = bench::shownWindow(form, window))
         return e;
@@ -198,7 +219,20 @@ std::optional<std::string> addOpeningFloors(std::string_view form,
         return std::string("the floor's window painted no frame");
     plain.add(measureNs, plainNs);
     picturesOnly.add(measureNs, picturesNs);
+    if (withDestruction && previous.isValid()) {
+        const std::int64_t destroyNs = windowDestroyed(previous);
+        if (destroyNs < 0)
+            return std::string("the window to destroy painted no frame");
+        withDestruction->add(measureNs, plainNs + destroyNs);
+    }
     return std::nullopt;
+}
+
+// The size of the window a click replaces, taken before the click; none where the references with a
+// window destroyed are not taken (off an X server).
+QSize replacedSize(std::string_view form) {
+    const QWidget* w = bench::widgetOf(form);
+    return bench::x11Run() && w ? w->size() : QSize();
 }
 
 // Entry activation to the poster window's first paint, with the main menu unloaded: three files read
@@ -207,30 +241,32 @@ std::optional<std::string> addOpeningFloors(std::string_view form,
 void pageOpen(benchmark::State& state) {
     if (!prepare(state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); }))
         return;
-    bench::Pair plain, picturesOnly;
+    bench::Pair plain, picturesOnly, withDestruction;
     int round = 0;
     for (auto _ : state) {
         if (fail(state, bench::pointAt("intro0", "Label3", 3)))
             break;
+        const QSize previous = replacedSize("intro0");
         const std::int64_t t0 = nowNs();
         if (fail(state, bench::openBaravelle()))
             break;
         const std::int64_t t1 = nowNs();
         if (fail(state, addOpeningFloors("BaravelleSpirals", {{"Image1", 0}, {"Image2"}, {"Image3"}}, t1 - t0,
-                                         round++, plain, picturesOnly)) ||
+                                         round++, plain, picturesOnly, previous, &withDestruction)) ||
             fail(state, bench::backToMenu()))
             break;
         state.SetIterationTime(double(t1 - t0) / 1e9);
     }
     plain.report(state);
     picturesOnly.report(state, "pictures");
+    withDestruction.report(state, "destroyed");
 }
 
 // The same click as the first poster page of a session: the title window, unloaded by "OK", is
 // loaded again, hidden, by the page's set-up (it reads the title window's icon). Each round starts
 // the session afresh, untimed. Floors as for any poster page.
 void firstPageOpen(benchmark::State& state) {
-    bench::Pair plain, picturesOnly;
+    bench::Pair plain, picturesOnly, withDestruction;
     int round = 0;
     for (auto _ : state) {
         if (!prepare(state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); }) ||
@@ -240,6 +276,7 @@ void firstPageOpen(benchmark::State& state) {
             state.SkipWithError("the title window is still loaded after \"OK\"");
             break;
         }
+        const QSize previous = replacedSize("intro0");
         const std::int64_t t0 = nowNs();
         if (fail(state, bench::openBaravelle()))
             break;
@@ -249,12 +286,13 @@ void firstPageOpen(benchmark::State& state) {
             break;
         }
         if (fail(state, addOpeningFloors("BaravelleSpirals", {{"Image1", 0}, {"Image2"}, {"Image3"}}, t1 - t0,
-                                         round++, plain, picturesOnly)))
+                                         round++, plain, picturesOnly, previous, &withDestruction)))
             break;
         state.SetIterationTime(double(t1 - t0) / 1e9);
     }
     plain.report(state);
     picturesOnly.report(state, "pictures");
+    withDestruction.report(state, "destroyed");
 }
 
 // "OK" on the title window to the main menu's first paint, with the title window unloaded: the main
@@ -262,12 +300,13 @@ void firstPageOpen(benchmark::State& state) {
 // four other plates and the second book icon show the same pictures) and shown with the menu's texts.
 // Floors: the main menu in plain Qt, and a bare Qt window of its size with the eleven pictures alone.
 void titleOk(benchmark::State& state) {
-    bench::Pair plain, picturesOnly;
+    bench::Pair plain, picturesOnly, withDestruction;
     int round = 0;
     for (auto _ : state) {
         if (fail(state, bench::startProgram()) || // untimed: the time is the manual one below
             fail(state, bench::pointAt("Titlefrm", "Command1", -1)))
             break;
+        const QSize previous = replacedSize("Titlefrm");
         const std::int64_t t0 = nowNs();
         if (fail(state, bench::toMainMenu()))
             break;
@@ -284,12 +323,13 @@ void titleOk(benchmark::State& state) {
                                           {"Image2", 2},
                                           {"Image4", 0},
                                           {"Image5"}},
-                                         t1 - t0, round++, plain, picturesOnly)))
+                                         t1 - t0, round++, plain, picturesOnly, previous, &withDestruction)))
             break;
         state.SetIterationTime(double(t1 - t0) / 1e9);
     }
     plain.report(state);
     picturesOnly.report(state, "pictures");
+    withDestruction.report(state, "destroyed");
 }
 
 // One "Next Questions" on BaravelleSpirals, repainted. Floor: repainting the same window with no change.

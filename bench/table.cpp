@@ -152,12 +152,15 @@ void TableReporter::printTable(std::FILE* out) const {
                      (*cells)[1].c_str(), (*cells)[2].c_str(), row.target,
                      ratio <= row.target ? "met" : "MISSED");
         // A second floor of the same rounds: the start-up's bare window without texts, a window
-        // opening's bare window with its pictures alone.
+        // opening's bare window with its pictures alone; on an X server, the floor with the destruction
+        // of a bare window of the size of the one the click replaces.
         if (std::string_view(row.ratio) != "ratio")
             continue;
         for (const auto& [prefix, floor] :
              {std::pair<std::string, const char*>{"bare_", "the text-free floor"},
-              std::pair<std::string, const char*>{"pictures_", "the pictures-only floor"}})
+              std::pair<std::string, const char*>{"pictures_", "the pictures-only floor"},
+              std::pair<std::string, const char*>{
+                  "destroyed_", "the floor and a bare window of the replaced window's size destroyed"}})
             if (r.counters.contains(prefix + "ratio"))
                 std::fprintf(out, "| %s, against %s (reference) | | %s | %s | | |\n", row.label, floor,
                              ms(r.counters.at(prefix + "floor_ms")).c_str(),

@@ -41,19 +41,45 @@ xcb_connection_t* connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// Atoms interned in one round trip: every request goes out before the first reply is read.
-template <std::size_t N>
-std::array<xcb_atom_t, N> atoms(xcb_connection_t* c, const std::array<const char*, N>& names) {
-    std::array<xcb_intern_atom_cookie_t, N> cookies;
-    for (std::size_t i = 0; i < N; ++i)
-        cookies[i] = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(names[i])), names[i]);
-    std::array<xcb_atom_t, N> out;
-    for (std::size_t i = 0; i < N; ++i) {
+// The atoms the runtime names, interned once for each connection, all in one round trip: every
+// request goes out before the first reply is read. An atom's number never changes while the
+// connection is open, and every window shown would otherwise wait for the X server to repeat it.
+struct Atoms {
+    xcb_atom_t wmProtocols, wmTakeFocus, supportingWmCheck, supported, requestFrameExtents, frameExtents,
+        motifHints, state, skipTaskbar, skipPager, below, fullScreen, shaded, windowType;
+};
+
+const Atoms& atoms(xcb_connection_t* c) {
+    static xcb_connection_t* internedFor = nullptr;
+    static Atoms a;
+    if (internedFor == c)
+        return a;
+    static constexpr std::pair<xcb_atom_t Atoms::*, const char*> names[] = {
+        {&Atoms::wmProtocols, "WM_PROTOCOLS"},
+        {&Atoms::wmTakeFocus, "WM_TAKE_FOCUS"},
+        {&Atoms::supportingWmCheck, "_NET_SUPPORTING_WM_CHECK"},
+        {&Atoms::supported, "_NET_SUPPORTED"},
+        {&Atoms::requestFrameExtents, "_NET_REQUEST_FRAME_EXTENTS"},
+        {&Atoms::frameExtents, "_NET_FRAME_EXTENTS"},
+        {&Atoms::motifHints, "_MOTIF_WM_HINTS"},
+        {&Atoms::state, "_NET_WM_STATE"},
+        {&Atoms::skipTaskbar, "_NET_WM_STATE_SKIP_TASKBAR"},
+        {&Atoms::skipPager, "_NET_WM_STATE_SKIP_PAGER"},
+        {&Atoms::below, "_NET_WM_STATE_BELOW"},
+        {&Atoms::fullScreen, "_NET_WM_STATE_FULLSCREEN"},
+        {&Atoms::shaded, "_NET_WM_STATE_SHADED"},
+        {&Atoms::windowType, "_NET_WM_WINDOW_TYPE"},
+    };
+    std::array<xcb_intern_atom_cookie_t, std::size(names)> cookies;
+    for (std::size_t i = 0; i < cookies.size(); ++i)
+        cookies[i] = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(names[i].second)), names[i].second);
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
         xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, cookies[i], nullptr);
-        out[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        a.*names[i].first = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(r);
     }
-    return out;
+    internedFor = c;
+    return a;
 }
 
 void writeMotifHints(xcb_connection_t* c, xcb_window_t id, const FormDef& def, xcb_atom_t motif) {
@@ -124,20 +150,18 @@ const Manager& manager(xcb_connection_t* c) {
     readFor = c;
     m = {};
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto [check, supportedName, request, extents, below] =
-        atoms<5>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                     "_NET_FRAME_EXTENTS", "_NET_WM_STATE_BELOW"});
-    const auto checkWindow = property(c, root, check, XCB_ATOM_WINDOW);
-    const auto supported = property(c, root, supportedName, XCB_ATOM_ATOM);
+    const Atoms& a = atoms(c);
+    const auto checkWindow = property(c, root, a.supportingWmCheck, XCB_ATOM_WINDOW);
+    const auto supported = property(c, root, a.supported, XCB_ATOM_ATOM);
     if (!checkWindow || checkWindow->empty() || !supported)
         return m;
     const auto has = [&](xcb_atom_t a) {
         return std::find(supported->begin(), supported->end(), a) != supported->end();
     };
     m = {.present = true,
-         .requestsFrame = has(request),
-         .reportsFrame = has(extents),
-         .keepsBelow = has(below)};
+         .requestsFrame = has(a.requestFrameExtents),
+         .reportsFrame = has(a.frameExtents),
+         .keepsBelow = has(a.below)};
     return m;
 }
 
@@ -157,12 +181,11 @@ QPointer<QWindow>& lastFocused() {
 class WindowManagerEvents : public QAbstractNativeEventFilter {
 public:
     explicit WindowManagerEvents(xcb_connection_t* c) {
-        const auto names =
-            atoms<4>(c, {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "_NET_WM_STATE", "_NET_WM_STATE_SHADED"});
-        protocols = names[0];
-        takeFocus = names[1];
-        state = names[2];
-        shaded = names[3];
+        const Atoms& a = atoms(c);
+        protocols = a.wmProtocols;
+        takeFocus = a.wmTakeFocus;
+        state = a.state;
+        shaded = a.shaded;
     }
 
     std::vector<xcb_window_t> unshaded;        // the windows kept unshaded
@@ -253,14 +276,12 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
         return;
     window.winId(); // the native window made where there is none yet
     const auto id = xcb_window_t(nativeWindowOf(window));
-    const auto [motif, state, skipTaskbar, skipPager, below, fullScreen, windowType] = atoms<7>(
-        c, {"_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-            "_NET_WM_STATE_BELOW", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_WINDOW_TYPE"});
-    writeMotifHints(c, id, def, motif);
+    const Atoms& a = atoms(c);
+    writeMotifHints(c, id, def, a.motifHints);
     // kwin reads the Motif functions (no move) only of a window that declares no window type; a window
     // without one is a normal window to every window manager.
     if (!def.moveable)
-        xcb_delete_property(c, id, windowType);
+        xcb_delete_property(c, id, a.windowType);
 
     const Manager& wm = manager(c);
     if (beforeMap && (!def.showInTaskbar || def.staysBehind)) {
@@ -268,8 +289,8 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool beforeMap) {
         // backdrop full screen, without its own bar, and the other windows in front of it as its
         // transients.
         const bool fullScreenBackdrop = def.staysBehind && wm.present && !wm.keepsBelow;
-        const std::array<xcb_atom_t, 4> states{skipTaskbar, skipPager, below, fullScreen};
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32,
+        const std::array<xcb_atom_t, 4> states{a.skipTaskbar, a.skipPager, a.below, a.fullScreen};
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, a.state, XCB_ATOM_ATOM, 32,
                             def.staysBehind ? (fullScreenBackdrop ? 4 : 3) : 2, states.data());
     }
     // Kept unshaded: a window that cannot be minimised (shading is minimising to the title bar).
@@ -297,9 +318,9 @@ void keepBehind(QWidget& backdrop) {
         return;
     if (const Manager& wm = manager(c); !wm.present || wm.keepsBelow)
         return;
-    const auto [state, fullScreen] = atoms<2>(c, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"});
-    askWindowManager(c, xcb_window_t(nativeWindowOf(backdrop)), state,
-                     {1 /* add */, fullScreen, 0, 1 /* from an application */, 0});
+    const Atoms& a = atoms(c);
+    askWindowManager(c, xcb_window_t(nativeWindowOf(backdrop)), a.state,
+                     {1 /* add */, a.fullScreen, 0, 1 /* from an application */, 0});
 }
 
 bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop) {
@@ -366,8 +387,7 @@ FrameQuestion::FrameQuestion([[maybe_unused]] const FormDef& def) : m(std::make_
         return;
     m->c = c;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto [request, extents, motif] =
-        atoms<3>(c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS"});
+    const Atoms& a = atoms(c);
     const Manager& wm = manager(c);
     if (!wm.present || !wm.reportsFrame) {
         // No window manager, or one that never tells its frame (sway): the client area is all there is.
@@ -380,12 +400,12 @@ FrameQuestion::FrameQuestion([[maybe_unused]] const FormDef& def) : m(std::make_
         return;
     }
     // A window of the same kind, never mapped.
-    m->extents = extents;
+    m->extents = a.frameExtents;
     m->probe = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, m->probe, root, 0, 0, 100, 100, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    writeMotifHints(c, m->probe, def, motif);
-    askWindowManager(c, m->probe, request, {});
+    writeMotifHints(c, m->probe, def, a.motifHints);
+    askWindowManager(c, m->probe, a.requestFrameExtents, {});
 #endif
 }
 
