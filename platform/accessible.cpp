@@ -425,9 +425,14 @@ void installAccessibility() {
 
 bool listenForTests = false;
 
+// Whether a screen reader listens (or a test listens as one).
+static bool listening() {
+    return listenForTests || QAccessible::isActive();
+}
+
 void beforeAccessibleChange(ControlImpl& c) {
     FormImpl& f = *c.form;
-    if (!f.widget || !(listenForTests || QAccessible::isActive()))
+    if (!f.widget || !listening())
         return;
     Hearing& h = hearingOf(f);
     if (h.queued)
@@ -449,10 +454,13 @@ void Control::setDescription(std::string_view text) {
     ControlImpl& c = *m_impl;
     if (c.description && *c.description == text)
         return;
-    const ControlImpl* whole = c.def.partOf.empty() ? &c : sibling(c, c.def.partOf);
-    const QString before = whole ? descriptionOf(*whole) : QString();
+    // Only a reader hears of the change: while none listens, nothing is worked out for one (a reader
+    // that comes later reads the description afresh).
+    const ControlImpl* whole = !listening() ? nullptr : c.def.partOf.empty() ? &c : sibling(c, c.def.partOf);
+    const bool told = whole && whole->widget;
+    const QString before = told ? descriptionOf(*whole) : QString();
     c.description = std::string(text);
-    if (whole && whole->widget && descriptionOf(*whole) != before)
+    if (told && descriptionOf(*whole) != before)
         post(whole->widget, QAccessible::DescriptionChanged);
 }
 
