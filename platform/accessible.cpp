@@ -318,12 +318,13 @@ QAccessibleInterface* makeInterface(const QString&, QObject* object) {
 
 // ---------------------------------------------------------------- telling what changed
 
-// Every object with a widget: its name, and whether a reader finds it in view.
+// Every object with a widget, or shown in a window that makes its widgets as it is first shown: its
+// name, and whether a reader finds it in view.
 std::map<const ControlImpl*, std::pair<QString, bool>> objectsOf(const FormImpl& f) {
     std::map<const ControlImpl*, std::pair<QString, bool>> out;
     for (const auto& c : f.controls)
-        if (c->widget && isObject(*c))
-            out.emplace(c.get(), std::pair(nameOf(*c), c->widget->isVisible() && isRead(*c)));
+        if ((c->widget || (c->visible && !f.widgetsMade)) && isObject(*c))
+            out.emplace(c.get(), std::pair(nameOf(*c), c->widget && c->widget->isVisible() && isRead(*c)));
     return out;
 }
 

@@ -185,21 +185,22 @@ void FormImpl::build() {
     programIconPending = windowIconPending = def->useProgramIcon;
 
     watchInput(widget);
-    // Stacked in definition order, each one behind those before it: the first is in front. Only the
-    // controls shown get their widget now.
+    // Stacked in definition order, each one behind those before it: the first is in front. The controls
+    // shown get their widget as the window is first shown (a window loaded and never shown needs
+    // none), any other once something needs it.
     building = true;
     controls.reserve(def->controls.size());
     stacking.reserve(def->controls.size());
     for (const ControlDef& d : def->controls)
         stacking.insert(stacking.begin(), &createControl(d));
-    for (const auto& c : controls) {
-        if (c->visible)
-            c->ensureWidget();
+    for (const auto& c : controls)
         c->fitToContent();
-    }
     building = false;
-    if (frameQuestion)
+    // The first window's widgets are made while the window system answers.
+    if (frameQuestion) {
+        makeShownWidgets();
         rt.seenFrame = frameQuestion->answer();
+    }
     const QMargins f = bare                                                    ? QMargins()
                        : rt.seenFrame && def->borderStyle != BorderStyle::None ? *rt.seenFrame
                                                                                : defaultFrame(*def);
@@ -209,6 +210,17 @@ void FormImpl::build() {
     tabOrderChanged();
     applyGeometry();
     applyCursor();
+}
+
+void FormImpl::makeShownWidgets() {
+    if (std::exchange(widgetsMade, true) || !widget)
+        return;
+    building = true;
+    for (std::size_t k = 0; k < controls.size(); ++k)
+        if (controls[k]->visible)
+            controls[k]->ensureWidget();
+    building = false;
+    tabOrderChanged();
 }
 
 void FormImpl::applyGeometry() {
