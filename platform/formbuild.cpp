@@ -53,16 +53,17 @@ QIcon iconOf(const Picture& p) {
     return icon;
 }
 
+// The index is compared first: most controls differ in it from the one looked for, at no cost.
 ControlImpl* FormImpl::find(std::string_view name, int index) const {
     for (const auto& c : controls)
-        if (c->def.name == name && c->def.index == index)
+        if (c->def.index == index && c->def.name == name)
             return c.get();
     return nullptr;
 }
 
 bool FormImpl::hasArray(std::string_view name) const {
     return std::any_of(controls.begin(), controls.end(),
-                       [&](const auto& c) { return c->def.name == name && c->def.index >= 0; });
+                       [&](const auto& c) { return c->def.index >= 0 && c->def.name == name; });
 }
 
 ControlImpl& FormImpl::lookup(std::string_view name, std::optional<int> index) const {
