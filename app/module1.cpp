@@ -17,8 +17,15 @@ void setupform(Form& window) {
     window.setIcon(form("Titlefrm").icon());
     skipFailingSteps({
         [] { questno = 0; },
-        [&] { window.ctl("Picture1").setBackColor(kContentBack); },
-        [&] { window.ctl("Label3", 0).setCaption("Menu"); },
+        // A window without the control skips its step, as before, without a failure thrown and caught.
+        [&] {
+            if (window.hasControl("Picture1"))
+                window.ctl("Picture1").setBackColor(kContentBack);
+        },
+        [&] {
+            if (window.isArray("Label3"))
+                window.ctl("Label3", 0).setCaption("Menu");
+        },
         [&] { window.setWidth(kContentWidth); },
         [&] { window.setHeight(kContentHeight); },
         [&] { window.setScaleMode(1); },

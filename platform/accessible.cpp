@@ -318,12 +318,13 @@ QAccessibleInterface* makeInterface(const QString&, QObject* object) {
 
 // ---------------------------------------------------------------- telling what changed
 
-// Every object with a widget: its name, and whether a reader finds it in view.
+// Every object with a widget, or shown in a window that makes its widgets as it is first shown: its
+// name, and whether a reader finds it in view.
 std::map<const ControlImpl*, std::pair<QString, bool>> objectsOf(const FormImpl& f) {
     std::map<const ControlImpl*, std::pair<QString, bool>> out;
     for (const auto& c : f.controls)
-        if (c->widget && isObject(*c))
-            out.emplace(c.get(), std::pair(nameOf(*c), c->widget->isVisible() && isRead(*c)));
+        if ((c->widget || (c->visible && !f.widgetsMade)) && isObject(*c))
+            out.emplace(c.get(), std::pair(nameOf(*c), c->widget && c->widget->isVisible() && isRead(*c)));
     return out;
 }
 
@@ -425,9 +426,14 @@ void installAccessibility() {
 
 bool listenForTests = false;
 
+// Whether a screen reader listens (or a test listens as one).
+static bool listening() {
+    return listenForTests || QAccessible::isActive();
+}
+
 void beforeAccessibleChange(ControlImpl& c) {
     FormImpl& f = *c.form;
-    if (!f.widget || !(listenForTests || QAccessible::isActive()))
+    if (!f.widget || !listening())
         return;
     Hearing& h = hearingOf(f);
     if (h.queued)
@@ -449,10 +455,13 @@ void Control::setDescription(std::string_view text) {
     ControlImpl& c = *m_impl;
     if (c.description && *c.description == text)
         return;
-    const ControlImpl* whole = c.def.partOf.empty() ? &c : sibling(c, c.def.partOf);
-    const QString before = whole ? descriptionOf(*whole) : QString();
+    // Only a reader hears of the change: while none listens, nothing is worked out for one (a reader
+    // that comes later reads the description afresh).
+    const ControlImpl* whole = !listening() ? nullptr : c.def.partOf.empty() ? &c : sibling(c, c.def.partOf);
+    const bool told = whole && whole->widget;
+    const QString before = told ? descriptionOf(*whole) : QString();
     c.description = std::string(text);
-    if (whole && whole->widget && descriptionOf(*whole) != before)
+    if (told && descriptionOf(*whole) != before)
         post(whole->widget, QAccessible::DescriptionChanged);
 }
 

@@ -53,16 +53,17 @@ QIcon iconOf(const Picture& p) {
     return icon;
 }
 
+// The index is compared first: most controls differ in it from the one looked for, at no cost.
 ControlImpl* FormImpl::find(std::string_view name, int index) const {
     for (const auto& c : controls)
-        if (c->def.name == name && c->def.index == index)
+        if (c->def.index == index && c->def.name == name)
             return c.get();
     return nullptr;
 }
 
 bool FormImpl::hasArray(std::string_view name) const {
     return std::any_of(controls.begin(), controls.end(),
-                       [&](const auto& c) { return c->def.name == name && c->def.index >= 0; });
+                       [&](const auto& c) { return c->def.index >= 0 && c->def.name == name; });
 }
 
 ControlImpl& FormImpl::lookup(std::string_view name, std::optional<int> index) const {
@@ -185,21 +186,22 @@ void FormImpl::build() {
     programIconPending = windowIconPending = def->useProgramIcon;
 
     watchInput(widget);
-    // Stacked in definition order, each one behind those before it: the first is in front. Only the
-    // controls shown get their widget now.
+    // Stacked in definition order, each one behind those before it: the first is in front. The controls
+    // shown get their widget as the window is first shown (a window loaded and never shown needs
+    // none), any other once something needs it.
     building = true;
     controls.reserve(def->controls.size());
     stacking.reserve(def->controls.size());
     for (const ControlDef& d : def->controls)
         stacking.insert(stacking.begin(), &createControl(d));
-    for (const auto& c : controls) {
-        if (c->visible)
-            c->ensureWidget();
+    for (const auto& c : controls)
         c->fitToContent();
-    }
     building = false;
-    if (frameQuestion)
+    // The first window's widgets are made while the window system answers.
+    if (frameQuestion) {
+        makeShownWidgets();
         rt.seenFrame = frameQuestion->answer();
+    }
     const QMargins f = bare                                                    ? QMargins()
                        : rt.seenFrame && def->borderStyle != BorderStyle::None ? *rt.seenFrame
                                                                                : defaultFrame(*def);
@@ -209,6 +211,17 @@ void FormImpl::build() {
     tabOrderChanged();
     applyGeometry();
     applyCursor();
+}
+
+void FormImpl::makeShownWidgets() {
+    if (std::exchange(widgetsMade, true) || !widget)
+        return;
+    building = true;
+    for (std::size_t k = 0; k < controls.size(); ++k)
+        if (controls[k]->visible)
+            controls[k]->ensureWidget();
+    building = false;
+    tabOrderChanged();
 }
 
 void FormImpl::applyGeometry() {

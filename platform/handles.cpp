@@ -300,6 +300,7 @@ void Form::show() {
     if (f.state == State::Unloaded)
         throw Failure("The window \"" + std::string(f.def->name) + "\" is no longer loaded");
     f.state = State::Shown;
+    f.makeShownWidgets();
     FormWidget* w = f.widget;
     // A window already on screen stays where it is (the user may have moved it), and keeps its focus.
     const bool onScreen = w->isVisible();

@@ -137,6 +137,7 @@ public:
     ControlImpl* hinted = nullptr; // the control whose MouseMove the focus raised last
     bool focusSyncQueued = false;
     bool building = false;
+    bool widgetsMade = false;   // the widgets of the controls shown, made as the window is first shown
     bool tabOrderDirty = false; // applied at the end of the outermost event, or before focus moves
     // Screen readers (accessible.cpp): the name set from code, and what the window showed a reader
     // before the changes under way.
@@ -150,6 +151,7 @@ public:
     QPoint originOf(std::string_view container);          // a container's place in the window
 
     void build();
+    void makeShownWidgets(); // once, as the window is first shown
     ControlImpl& createControl(const ControlDef& def);
     void stackInPlace(ControlImpl& c); // a new widget among its siblings, as `stacking` has it
     void applyGeometry();

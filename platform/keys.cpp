@@ -328,6 +328,9 @@ void FormImpl::syncFocus() {
 
 void Control::setFocus() {
     ControlImpl& c = *m_impl;
+    // A window not shown yet has made no widgets: the one focused is made now.
+    if (c.visible && c.enabled)
+        c.ensureWidget();
     if (!c.widget || c.widget->focusPolicy() == Qt::NoFocus || !c.visible || !c.enabled) {
         std::string what(c.def.name);
         if (c.def.index >= 0)

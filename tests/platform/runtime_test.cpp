@@ -479,6 +479,33 @@ TEST_F(RuntimeTest, AHiddenControlShownLaterStacksAndLooksAsItsDefinitionAndCode
     }
 }
 
+// A window loaded and not shown (as a poster page's set-up loads the title window for its icon) makes
+// no widgets; shown, each control shown gets its widget, stacked and looking as if made at load,
+// whichever was made first. (The process's first window makes its widgets while the window system
+// tells its frame: another comes first here.)
+TEST_F(RuntimeTest, AWindowLoadedHiddenMakesItsWidgetsAsItIsFirstShown) {
+    registerForm(kLate);
+    form("Outer");
+    Form f = form("Late");
+    EXPECT_EQ(withWidgets(f), std::vector<std::string>{});
+    f.ctl("Back").setBackColor(rgb(0, 0, 128));
+    f.ctl("Front").setLeft(150);
+    // Made before those defined in front of and behind it.
+    f.ctl("Hidden").setVisible(true);
+    EXPECT_EQ(withWidgets(f), std::vector<std::string>{"Hidden"});
+    EXPECT_GT(f.ctl("Twin").width(), 0);
+    show("Late");
+    EXPECT_EQ(withWidgets(f), (std::vector<std::string>{"Front", "Hidden", "Back", "Twin"}));
+    QWidget* w = forms::testing::widgetOf(f);
+    EXPECT_EQ(w->childAt(QPoint(40, 40)), widget(f.ctl("Front")));
+    EXPECT_EQ(w->childAt(QPoint(80, 80)), widget(f.ctl("Hidden")));
+    EXPECT_EQ(w->childAt(QPoint(100, 100)), widget(f.ctl("Back")));
+    EXPECT_EQ(widget(f.ctl("Front"))->geometry(), QRect(10, 0, 60, 60));
+    EXPECT_EQ(widget(f.ctl("Twin"))->size(),
+              QSize(int(f.ctl("Twin").width() / 15), int(f.ctl("Twin").height() / 15)));
+    EXPECT_EQ(fixture::grab(f).pixelColor(QPoint(100, 100)), QColor(0, 0, 128));
+}
+
 TEST_F(RuntimeTest, AHiddenAutoSizeLabelHasItsSizeWhenReadAndKeepsItWhenShown) {
     registerForm(kLate);
     show("Late");
