@@ -4,7 +4,7 @@
 
 // Standard library
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 
 // Qt
 #include <QApplication>
@@ -145,7 +145,10 @@ void Runtime::finish(int exitStatus) {
 void Runtime::fail(const std::string& message) {
     if (hasEnded)
         return;
-    std::cerr << "posters: " << message << std::endl;
+    // Through stdio, as every other message: the C++ streams would set up their objects and locales
+    // at every start of the program (a third of a megabyte of the standard library paged in).
+    const std::string line = "posters: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     for (auto& [name, f] : forms)
         if (f->widget)
             f->widget->hide();

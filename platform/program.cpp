@@ -3,7 +3,7 @@
 #include "internal.h"
 
 // Standard library
-#include <iostream>
+#include <cstdio>
 
 // Qt
 #include <QApplication>
@@ -251,7 +251,8 @@ bool displayNamed() {
 }
 
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
-    std::cerr << "posters: " << message << std::endl;
+    const std::string line = "posters: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     auto& rt = Runtime::get();
     if (rt.reporter) {
         rt.reporter(message);

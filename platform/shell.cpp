@@ -4,8 +4,8 @@
 // Standard library
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -94,7 +94,8 @@ QString neededFor(const QString& target) {
 // A message that ends nothing: on standard error, and in a box of its own that leaves every window
 // as it is (it is not modal, and it belongs to no window).
 void notice(const QString& message) {
-    std::cerr << "posters: " << message.toStdString() << std::endl;
+    const std::string line = "posters: " + message.toStdString() + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     auto* box =
