@@ -238,41 +238,24 @@ QSize replacedSize(std::string_view form) {
 // Entry activation to the poster window's first paint, with the main menu unloaded: three files read
 // (the poster, the printer and the book icon, which the second document icon shows too). Floors: the
 // poster window in plain Qt, and a bare Qt window of its size with the three pictures alone.
-void pageOpen(benchmark::State& state) {
-    if (!prepare(state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); }))
+// `firstOfSession`: the same click as the first poster page of a session, where the title window,
+// unloaded by "OK", is loaded again, hidden, by the page's set-up (it reads the title window's icon);
+// each round then starts the session afresh, untimed. Otherwise the session is started once and each
+// round goes back to the menu, untimed.
+void posterPageOpen(benchmark::State& state, bool firstOfSession) {
+    const auto session = [&state] {
+        return prepare(state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); });
+    };
+    if (!firstOfSession && !session())
         return;
     bench::Pair plain, picturesOnly, withDestruction;
     int round = 0;
     for (auto _ : state) {
+        if (firstOfSession && !session())
+            break;
         if (fail(state, bench::pointAt("intro0", "Label3", 3)))
             break;
-        const QSize previous = replacedSize("intro0");
-        const std::int64_t t0 = nowNs();
-        if (fail(state, bench::openBaravelle()))
-            break;
-        const std::int64_t t1 = nowNs();
-        if (fail(state, addOpeningFloors("BaravelleSpirals", {{"Image1", 0}, {"Image2"}, {"Image3"}}, t1 - t0,
-                                         round++, plain, picturesOnly, previous, &withDestruction)) ||
-            fail(state, bench::backToMenu()))
-            break;
-        state.SetIterationTime(double(t1 - t0) / 1e9);
-    }
-    plain.report(state);
-    picturesOnly.report(state, "pictures");
-    withDestruction.report(state, "destroyed");
-}
-
-// The same click as the first poster page of a session: the title window, unloaded by "OK", is
-// loaded again, hidden, by the page's set-up (it reads the title window's icon). Each round starts
-// the session afresh, untimed. Floors as for any poster page.
-void firstPageOpen(benchmark::State& state) {
-    bench::Pair plain, picturesOnly, withDestruction;
-    int round = 0;
-    for (auto _ : state) {
-        if (!prepare(state, bench::startProgram, bench::toMainMenu, [] { return bench::switchMenu(2); }) ||
-            fail(state, bench::pointAt("intro0", "Label3", 3)))
-            break;
-        if (forms::isLoaded("Titlefrm")) {
+        if (firstOfSession && forms::isLoaded("Titlefrm")) {
             state.SkipWithError("the title window is still loaded after \"OK\"");
             break;
         }
@@ -281,18 +264,27 @@ void firstPageOpen(benchmark::State& state) {
         if (fail(state, bench::openBaravelle()))
             break;
         const std::int64_t t1 = nowNs();
-        if (!forms::isLoaded("Titlefrm")) {
+        if (firstOfSession && !forms::isLoaded("Titlefrm")) {
             state.SkipWithError("the poster page did not load the title window");
             break;
         }
         if (fail(state, addOpeningFloors("BaravelleSpirals", {{"Image1", 0}, {"Image2"}, {"Image3"}}, t1 - t0,
-                                         round++, plain, picturesOnly, previous, &withDestruction)))
+                                         round++, plain, picturesOnly, previous, &withDestruction)) ||
+            (!firstOfSession && fail(state, bench::backToMenu())))
             break;
         state.SetIterationTime(double(t1 - t0) / 1e9);
     }
     plain.report(state);
     picturesOnly.report(state, "pictures");
     withDestruction.report(state, "destroyed");
+}
+
+void pageOpen(benchmark::State& state) {
+    posterPageOpen(state, false);
+}
+
+void firstPageOpen(benchmark::State& state) {
+    posterPageOpen(state, true);
 }
 
 // "OK" on the title window to the main menu's first paint, with the title window unloaded: the main
@@ -380,12 +372,9 @@ const bool registered = [] {
             benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
         return true;
     }
-    const std::pair<const char*, Fn> all[] = {{"title_ok", titleOk},
-                                              {"menu_switch", menuSwitch},
-                                              {"hover", hover},
-                                              {"page_open", pageOpen},
-                                              {"page_open_first", firstPageOpen},
-                                              {"page_step", pageStep}};
+    const std::pair<const char*, Fn> all[] = {
+        {"title_ok", titleOk},   {"menu_switch", menuSwitch},        {"hover", hover},
+        {"page_open", pageOpen}, {"page_open_first", firstPageOpen}, {"page_step", pageStep}};
     for (const auto& [name, fn] : all)
         benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
     return true;
