@@ -1,6 +1,6 @@
 #include "themeicons.h"
 
-#include "platform/programicon.h"
+#include "platform/pictures/programicon.h"
 
 #include <QDir>
 #include <QImageWriter>

@@ -2,7 +2,7 @@
 // behind a window or a control, so that input can be sent through the window system's own path.
 #pragma once
 
-#include "internal.h"
+#include "platform/forms/internal.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/files.h"
+#include "platform/desktop/files.h"
 #include "platform/forms.h"
 #include "start/allwindows.h"
 #include "start/packlist.h"

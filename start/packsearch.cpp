@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files.h"
+#include "platform/desktop/files.h"
 #include "start/packlist.h"
 
 namespace {

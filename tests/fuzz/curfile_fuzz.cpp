@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/curfile.h"
+#include "platform/pictures/curfile.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "iconencoder.h"
-#include "platform/curfile.h"
+#include "platform/pictures/curfile.h"
 
 namespace {
 

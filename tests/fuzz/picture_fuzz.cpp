@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 #include "platform/forms.h"
-#include "platform/internal.h"
-#include "platform/picturefile.h"
+#include "platform/forms/internal.h"
+#include "platform/pictures/picturefile.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 
 #include "crafted.h"
 #include "pack.h"
-#include "platform/curfile.h"
 #include "platform/forms.h"
-#include "platform/internal.h"
-#include "platform/picturefile.h"
+#include "platform/forms/internal.h"
+#include "platform/pictures/curfile.h"
+#include "platform/pictures/picturefile.h"
 #include "platform/testing.h"
 #include "program.h"
 

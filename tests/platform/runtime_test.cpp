@@ -10,14 +10,14 @@
 #include <QWidget>
 
 #include <functional>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "pack.h"
 #include "platform/forms.h"
-#include "platform/internal.h"
+#include "platform/forms/internal.h"
 #include "platform/testing.h"
 #include "program.h"
 

@@ -1,6 +1,6 @@
 // One viewer per user and display: a local socket named after the display, in the user's own runtime
 // folder. The first viewer listens on it; a later start connects, asks for the front window and ends.
-#include "internal.h"
+#include "platform/forms/internal.h"
 
 // Standard library
 #include <cerrno>
@@ -25,7 +25,7 @@
 #include <QWindow>
 
 // Project
-#include "widgets.h"
+#include "platform/forms/widgets.h"
 
 namespace forms {
 

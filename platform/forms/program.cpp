@@ -13,8 +13,8 @@
 #include <QScreen>
 
 // Project
+#include "platform/desktop/x11.h"
 #include "widgets.h"
-#include "x11.h"
 
 namespace forms {
 

@@ -1,7 +1,7 @@
 // What the X11 window manager needs to know about a window before it is mapped.
 #pragma once
 
-#include "forms.h"
+#include "platform/forms.h"
 
 #include <memory>
 #include <optional>

@@ -11,8 +11,8 @@
 #include <QWindow>
 
 // Project
+#include "platform/desktop/x11.h"
 #include "widgets.h"
-#include "x11.h"
 
 namespace forms {
 

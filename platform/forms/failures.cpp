@@ -12,8 +12,8 @@
 #include <QTimer>
 
 // Project
+#include "platform/desktop/x11.h"
 #include "widgets.h"
-#include "x11.h"
 
 namespace forms {
 

@@ -1,7 +1,7 @@
 // The runtime's own types beneath the public handles. Only platform/ and tests include this.
 #pragma once
 
-#include "forms.h"
+#include "platform/forms.h"
 
 #include <map>
 #include <memory>

@@ -22,7 +22,7 @@
 #include <qguiapplication_platform.h>
 
 // Project
-#include "internal.h"
+#include "platform/forms/internal.h"
 
 #if __has_include(<xcb/xcb.h>) && QT_CONFIG(xcb)
 #define POSTERS_HAVE_XCB 1

@@ -1,5 +1,5 @@
 // The program's window icon, from the drawing the desktop's icon theme gets too.
-#include "internal.h"
+#include "platform/forms/internal.h"
 
 // Project
 #include "programicon.h"

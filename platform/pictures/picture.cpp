@@ -1,5 +1,5 @@
 // Pictures and cursors from files, and the colours of definitions.
-#include "internal.h"
+#include "platform/forms/internal.h"
 
 // Standard library
 #include <algorithm>
@@ -25,8 +25,8 @@
 #include <QScreen>
 
 // Project
-#include "files.h"
 #include "picturefile.h"
+#include "platform/desktop/files.h"
 
 namespace forms {
 

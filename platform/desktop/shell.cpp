@@ -1,5 +1,5 @@
 // The desktop shell's open operation.
-#include "internal.h"
+#include "platform/forms/internal.h"
 
 // Standard library
 #include <cerrno>
@@ -27,7 +27,7 @@
 
 // Project
 #include "files.h"
-#include "widgets.h"
+#include "platform/forms/widgets.h"
 
 extern char** environ;
 
