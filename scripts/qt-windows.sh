@@ -43,7 +43,6 @@ options=(
   -DFEATURE_concurrent=OFF
   -DFEATURE_network=OFF
   -DFEATURE_vulkan=OFF
-  -DFEATURE_direct2d=OFF
   -DFEATURE_glib=OFF
   -DFEATURE_icu=OFF
   -DFEATURE_androiddeployqt=OFF
@@ -111,7 +110,9 @@ start=$(date +%s)
 cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >"$work/configure.log" 2>&1 \
   || { tail -40 "$work/configure.log" >&2; echo "qt-windows: configure failed, log: $work/configure.log" >&2; exit 1; }
-cmake --build "$work/build" --parallel "${POSTERS_QT_JOBS:-$(nproc)}"
+# Qt's own build warns at length: the log keeps it, the terminal gets the end of it on a failure.
+cmake --build "$work/build" --parallel "${POSTERS_QT_JOBS:-$(nproc)}" >"$work/build.log" 2>&1 \
+  || { grep -A12 '^FAILED' "$work/build.log" | head -60 >&2; echo "qt-windows: build failed, log: $work/build.log" >&2; exit 1; }
 cmake --install "$work/build" >/dev/null
 echo "qt-windows: built in $(( $(date +%s) - start )) s" >&2
 touch "$stamp"
