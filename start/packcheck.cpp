@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include <sys/stat.h>
 
 #include "platform/desktop/files.h"
 #include "platform/forms.h"
@@ -86,8 +85,8 @@ PackCheck checkPack() {
         }
         const auto picture = checkPicture(f.path, &f, result.problems);
         const std::string twin = forms::files::twinName(f.path);
-        struct stat info {};
-        if (::stat(forms::resolvePath(twin).c_str(), &info) != 0)
+        if (const auto k = forms::files::status(forms::resolvePath(twin)).kind;
+            k == forms::files::Status::Missing || k == forms::files::Status::Unknown)
             continue;
         ++result.files;
         const auto large = checkPicture(twin, nullptr, result.problems);

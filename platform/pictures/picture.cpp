@@ -10,9 +10,6 @@
 // System
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // Qt
@@ -152,7 +149,7 @@ std::string joined(const std::string& folder, std::string_view name) {
 
 // A path relative to the working directory, made absolute for messages and addresses.
 std::string absolute(const std::string& path) {
-    if (!path.empty() && path.front() == '/')
+    if (files::isAbsolute(path))
         return path;
     return path.empty() || path == "." ? workingFolder() : joined(workingFolder(), path);
 }
@@ -187,19 +184,13 @@ std::optional<std::string> findOnDisk(const std::string& path) {
         if (part.empty())
             continue;
         std::string next = joined(current, part);
-        struct stat st {};
-        if (::lstat(next.c_str(), &st) != 0) {
-            DIR* dir = ::opendir(current.empty() ? "." : current.c_str());
-            if (!dir)
+        if (!files::exists(next)) {
+            const auto names = files::namesIn(current);
+            if (!names)
                 return std::nullopt;
-            std::optional<std::string> match;
-            while (const dirent* e = ::readdir(dir))
-                if (sameIgnoringCase(e->d_name, part)) {
-                    match = e->d_name;
-                    break;
-                }
-            ::closedir(dir);
-            if (!match)
+            const auto match = std::find_if(names->begin(), names->end(),
+                                            [&](const std::string& name) { return sameIgnoringCase(name, part); });
+            if (match == names->end())
                 return std::nullopt;
             next = joined(current, *match);
         }
@@ -231,8 +222,7 @@ std::string lowerSuffix(const std::string& file) {
 // NAME@2x.EXT beside NAME.EXT, the same picture at twice the size, where the pack has it as a file.
 std::optional<std::string> twinOf(const std::string& file) {
     const auto twin = findOnDisk(files::twinName(file));
-    struct stat st {};
-    if (twin && ::stat(twin->c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (twin && files::status(*twin).kind == files::Status::File)
         return twin;
     return std::nullopt;
 }
