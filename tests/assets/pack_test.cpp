@@ -122,6 +122,17 @@ const QStringList kDocuments = {"Notes/Introductory Notes.doc",    "Notes/Numera
                                 "Notes/14 BaravelleSpiralsTN.doc", "Notes/14 BaravelleSpiralsQ.doc"};
 const QStringList kPdfs = {"pdfs/5 Sunflower.pdf", "pdfs/14 Baravelle.pdf"};
 
+// Where a tool the test needs is missing: in CI (which installs it through scripts/deps.sh) a
+// failure, elsewhere a skip that says what to install.
+#define REQUIRE_TOOL(missing, what)                                                                          \
+    do {                                                                                                     \
+        if (missing) {                                                                                       \
+            if (qEnvironmentVariableIsSet("CI"))                                                             \
+                FAIL() << what << " is not installed: scripts/deps.sh installs it";                          \
+            GTEST_SKIP() << what << " is not installed (scripts/deps.sh installs it)";                       \
+        }                                                                                                    \
+    } while (false)
+
 // ---------------------------------------------------------------------------------------- helpers
 
 int u16(const QByteArray& b, int at) {
@@ -1042,8 +1053,7 @@ TEST_F(Pack, BlueAndRedSpiralsPrintAsDifferentGreysAndKeepTheirColoursOnScreen) 
 
     // The PDF as a greyscale printer driver would see it.
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    REQUIRE_TOOL(pdftoppm.isEmpty(), "pdftoppm (poppler-utils)");
     constexpr int kDpi = 60;
     const QImage rendered =
         renderGrey(pdftoppm, QDir(root()).filePath(QStringLiteral("pdfs/14 Baravelle.pdf")), kDpi);
@@ -1066,37 +1076,82 @@ TEST_F(Pack, BlueAndRedSpiralsPrintAsDifferentGreysAndKeepTheirColoursOnScreen) 
     }
 }
 
+namespace {
+
+// A word of a PDF as pdftotext places it, in points from the top left of the page.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+
+std::vector<PdfWord> pdfWords(const QString& pdftotext, const QString& file) {
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QString words =
+        QString::fromUtf8(runTool(pdftotext, {QStringLiteral("-bbox"), file, QStringLiteral("-")}));
+    std::vector<PdfWord> all;
+    for (auto it = word.globalMatch(words); it.hasNext();) {
+        const auto m = it.next();
+        all.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                       m.captured(5)});
+    }
+    return all;
+}
+
+// The first letter of a word as printed: the first run of inked columns where pdftoppm renders the
+// word at `dpi`; its height in millimetres and its darkest grey (0 to 255), or a height of 0 where
+// nothing is inked.
+struct Letter {
+    double heightMm = 0;
+    int darkest = 255;
+};
+
+Letter firstLetter(const QString& pdftoppm, const QString& file, const PdfWord& word, int dpi) {
+    const QRect px = QRectF(word.box.topLeft() * dpi / 72.0, word.box.size() * dpi / 72.0)
+                         .toAlignedRect()
+                         .adjusted(-2, -2, 2, 2);
+    const QImage image = renderGrey(pdftoppm, file, dpi, px);
+    auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int left = -1, top = image.height(), bottom = -1;
+    Letter letter;
+    for (int x = 0; x < image.width(); ++x) {
+        bool any = false;
+        for (int y = 0; y < image.height(); ++y)
+            if (inked(x, y)) {
+                any = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                letter.darkest = std::min(letter.darkest, qGray(image.pixel(x, y)));
+            }
+        if (any && left < 0)
+            left = x;
+        if (!any && left >= 0)
+            break;
+    }
+    if (bottom >= 0)
+        letter.heightMm = (bottom - top + 1) * 25.4 / dpi;
+    return letter;
+}
+
+} // namespace
+
 TEST_F(Pack, PdfQuestionLinesReadFromTheBackOfTheRoom) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftotext.isEmpty() || pdftoppm.isEmpty())
-        GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    REQUIRE_TOOL(pdftotext.isEmpty() || pdftoppm.isEmpty(), "pdftotext and pdftoppm (poppler-utils)");
     // Capitals at least 10 mm high, a four-hundredth of 4 m, the rule for signs read in good light;
     // black, not grey.
     constexpr double kCapitalMm = 10.0;
     constexpr int kDpi = 150;
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (const QString& pdf : kPdfs) {
         SCOPED_TRACE(pdf.toStdString());
         const QString file = QDir(root()).filePath(pdf);
-        const QString words =
-            QString::fromUtf8(runTool(pdftotext, {QStringLiteral("-bbox"), file, QStringLiteral("-")}));
         // The question is the text that ends in a question mark; its first word, under the title,
         // starts with a capital.
-        struct Word {
-            QRectF box;
-            QString text;
-        };
-        std::vector<Word> all;
-        for (auto it = word.globalMatch(words); it.hasNext();) {
-            const auto m = it.next();
-            all.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                           m.captured(5)});
-        }
+        const std::vector<PdfWord> all = pdfWords(pdftotext, file);
         const auto mark =
-            std::find_if(all.begin(), all.end(), [](const Word& w) { return w.text.endsWith('?'); });
+            std::find_if(all.begin(), all.end(), [](const PdfWord& w) { return w.text.endsWith('?'); });
         ASSERT_NE(mark, all.end()) << "no question on the poster";
         ASSERT_GE(mark - all.begin(), 2) << "no title above the question";
         // Words in reading order: the question starts after the title's last word, on a lower line.
@@ -1105,35 +1160,47 @@ TEST_F(Pack, PdfQuestionLinesReadFromTheBackOfTheRoom) {
             --first;
         ASSERT_NE(first, all.begin());
         ASSERT_TRUE(first->text.front().isUpper()) << first->text.toStdString();
-        // Its first letter as printed: the first run of inked columns of the word.
-        const QRect px = QRectF(first->box.topLeft() * kDpi / 72.0, first->box.size() * kDpi / 72.0)
-                             .toAlignedRect()
-                             .adjusted(-2, -2, 2, 2);
-        const QImage image = renderGrey(pdftoppm, file, kDpi, px);
-        ASSERT_FALSE(image.isNull()) << "pdftoppm did not render the question";
-        auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
-        int left = -1, right = -1, top = image.height(), bottom = -1, darkest = 255;
-        for (int x = 0; x < image.width(); ++x) {
-            bool any = false;
-            for (int y = 0; y < image.height(); ++y)
-                if (inked(x, y)) {
-                    any = true;
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
-                }
-            if (any && left < 0)
-                left = x;
-            if (!any && left >= 0) {
-                right = x;
-                break;
-            }
-        }
-        ASSERT_GE(bottom, 0) << "no ink where the question is";
-        ASSERT_GT(right, left);
-        const double capitalMm = (bottom - top + 1) * 25.4 / kDpi;
-        EXPECT_GE(capitalMm, kCapitalMm)
-            << "\"" << first->text.toStdString() << "\" starts " << capitalMm << " mm high";
-        EXPECT_LE(darkest, 40) << "the question is printed grey";
+        const Letter letter = firstLetter(pdftoppm, file, *first, kDpi);
+        ASSERT_GT(letter.heightMm, 0) << "no ink where the question is";
+        EXPECT_GE(letter.heightMm, kCapitalMm)
+            << "\"" << first->text.toStdString() << "\" starts " << letter.heightMm << " mm high";
+        EXPECT_LE(letter.darkest, 40) << "the question is printed grey";
+    }
+}
+
+// The facts under the picture read from across the classroom too: figures and capitals at least
+// 6 mm high, a four-hundredth of 2.4 m.
+TEST_F(Pack, PdfCaptionUnderThePictureReadsFromAcrossTheRoom) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    REQUIRE_TOOL(pdftotext.isEmpty() || pdftoppm.isEmpty(), "pdftotext and pdftoppm (poppler-utils)");
+    constexpr double kCapitalMm = 6.0;
+    constexpr int kDpi = 150;
+    const double pictureBottom = packgen::posterPdfPicture().bottom() * 72 / 25.4; // in points
+    for (const QString& pdf : kPdfs) {
+        SCOPED_TRACE(pdf.toStdString());
+        const QString file = QDir(root()).filePath(pdf);
+        // The caption is the first line under the picture: its first word is the topmost there,
+        // the leftmost of that line.
+        std::vector<PdfWord> under;
+        for (const PdfWord& w : pdfWords(pdftotext, file))
+            if (w.box.top() > pictureBottom)
+                under.push_back(w);
+        ASSERT_FALSE(under.empty()) << "nothing under the picture";
+        const double line =
+            std::min_element(under.begin(), under.end(), [](const PdfWord& a, const PdfWord& b) {
+                return a.box.top() < b.box.top();
+            })->box.top();
+        const PdfWord first =
+            *std::min_element(under.begin(), under.end(), [&](const PdfWord& a, const PdfWord& b) {
+                const bool aOn = std::abs(a.box.top() - line) < 2, bOn = std::abs(b.box.top() - line) < 2;
+                return aOn != bOn ? aOn : a.box.left() < b.box.left();
+            });
+        // A figure or a capital: as tall as a capital, unlike a lower-case letter without ascender.
+        ASSERT_TRUE(first.text.front().isDigit() || first.text.front().isUpper()) << first.text.toStdString();
+        const Letter letter = firstLetter(pdftoppm, file, first, kDpi);
+        ASSERT_GT(letter.heightMm, 0) << "no ink where the caption is";
+        EXPECT_GE(letter.heightMm, kCapitalMm)
+            << "\"" << first.text.toStdString() << "\" starts " << letter.heightMm << " mm high";
     }
 }
