@@ -111,6 +111,28 @@ std::vector<Expected> viewerPictures() {
     return out;
 }
 
+// The worksheets' diagrams, which no window shows yet: pictures for a teacher to show the class, each
+// the diagram its worksheet prints, at 1x small enough for the smallest projector (1024 x 768).
+struct Diagram {
+    Expected picture;
+    const char* worksheet; // which prints it at twice the pixels
+};
+const std::vector<Diagram>& shownDiagrams() {
+    static const std::vector<Diagram> all = {
+        {{"Images/5 Sunflower - arrowhead.gif", Kind::Gif, {1024, 768}}, "Notes/5 SunflowerQ.doc"},
+        {{"Images/14 Baravelle - nested squares.gif", Kind::Gif, {1024, 768}},
+         "Notes/14 BaravelleSpiralsQ.doc"},
+    };
+    return all;
+}
+
+std::vector<Expected> everyPicture() {
+    std::vector<Expected> out = viewerPictures();
+    for (const Diagram& d : shownDiagrams())
+        out.push_back(d.picture);
+    return out;
+}
+
 // The same picture at twice the pixels, for screens of a device pixel ratio above 1.
 QString twinOf(const QString& path) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -395,13 +417,13 @@ protected:
 
 } // namespace
 
-TEST_F(Pack, HoldsExactlyTheFilesTheViewerReads) {
+TEST_F(Pack, HoldsExactlyTheFilesTheViewerReadsAndTheDiagramsToShow) {
     QStringList expected;
-    for (const Expected& e : viewerPictures())
+    for (const Expected& e : everyPicture())
         expected << e.path << twinOf(e.path);
     expected << kDocuments << kPdfs;
     expected.sort();
-    ASSERT_EQ(expected.size(), 2 * 42 + 6 + 2);
+    ASSERT_EQ(expected.size(), 2 * (42 + 2) + 6 + 2);
     EXPECT_EQ(filesUnder(root()), expected);
 }
 
@@ -426,7 +448,7 @@ TEST_F(Pack, EveryPictureHasItsFormatAndFitsItsLayoutBox) {
 // halved again it is closer to its picture than to any other of that size (it has finer detail, so
 // it is never equal).
 TEST_F(Pack, EveryPictureHasATwinOfTwiceItsSizeDrawnTheSame) {
-    const std::vector<Expected> all = viewerPictures();
+    const std::vector<Expected> all = everyPicture();
     for (const Expected& e : all) {
         const QString twin = twinOf(e.path);
         SCOPED_TRACE(twin.toStdString());
@@ -926,6 +948,47 @@ TEST_F(Pack, DiagramsStandBesideTheQuestionsTheyServe) {
         const auto w = width.match(QString::fromLatin1(next.rtf));
         ASSERT_TRUE(w.hasMatch());
         EXPECT_GE(w.captured(1).toInt(), c.minWidthTwips);
+    }
+}
+
+namespace {
+
+// Every picture embedded in an RTF document, decoded, in the order they stand.
+std::vector<QImage> embeddedPictures(const QByteArray& rtf) {
+    static const QRegularExpression pict(
+        QStringLiteral("\\{\\\\pict\\\\(png|jpeg)blip[^\\n]*\\n([0-9a-f\\n]+)\\}"));
+    std::vector<QImage> out;
+    for (auto it = pict.globalMatch(QString::fromLatin1(rtf)); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back(QImage::fromData(QByteArray::fromHex(m.captured(2).toLatin1()),
+                                       m.captured(1) == QLatin1String("png") ? "PNG" : "JPEG")
+                          .convertToFormat(QImage::Format_RGB32));
+    }
+    return out;
+}
+
+} // namespace
+
+// The diagrams a teacher can show are those the pupils have on paper: the twin is the worksheet's own
+// picture, pixel for pixel but for the GIF's fewer colours, and the picture fits a projector's screen.
+TEST_F(Pack, DiagramsToShowAreTheWorksheetsOwn) {
+    for (const Diagram& d : shownDiagrams()) {
+        SCOPED_TRACE(d.picture.path.toStdString());
+        const QImage shown = picture(d.picture.path, d.picture.kind);
+        ASSERT_FALSE(shown.isNull()) << "does not decode";
+        EXPECT_LE(shown.width(), d.picture.box.width);
+        EXPECT_LE(shown.height(), d.picture.box.height);
+        // Large enough to show the class: over half the smallest screen's width.
+        EXPECT_GE(shown.width(), d.picture.box.width / 2);
+        const QImage twin =
+            picture(twinOf(d.picture.path), d.picture.kind).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(twin.isNull());
+        const std::vector<QImage> printed = embeddedPictures(read(QString::fromLatin1(d.worksheet)));
+        const auto same = std::find_if(printed.begin(), printed.end(),
+                                       [&](const QImage& p) { return p.size() == twin.size(); });
+        ASSERT_NE(same, printed.end())
+            << d.worksheet << " prints no picture of " << twin.width() << " x " << twin.height();
+        EXPECT_LT(meanDifference(*same, twin), 2.0) << "not the diagram of " << d.worksheet;
     }
 }
 
