@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -790,21 +791,39 @@ int ruledHeight(const RtfParagraph& p) {
 
 const QRegularExpression kNumbered(QStringLiteral("^(\\d+)([a-z]?)\t(.+)$"));
 
-TEST_F(Pack, WorksheetsKeepEachPageOfQuestionsOnOneSheetWithRoomForAnswers) {
+TEST_F(Pack, WorksheetsKeepEachQuestionWholeOnOneSheetWithRoomForAnswers) {
     for (const char* path : {"Notes/5 SunflowerQ.doc", "Notes/14 BaravelleSpiralsQ.doc"}) {
         SCOPED_TRACE(path);
         const Worksheet w = worksheet(read(QString::fromLatin1(path)));
         const std::vector<RtfParagraph>& groups = w.groups;
         ASSERT_GE(w.starts.size(), 5u);
+        int breaksWithinPages = 0;
         for (std::size_t s = 0; s + 1 < w.starts.size(); ++s) {
             SCOPED_TRACE(groups[w.starts[s]].text.toStdString());
             int ruled = 0;
+            bool asked = false; // a numbered question since the heading or the last place a sheet can end
             for (std::size_t i = w.starts[s]; i < w.starts[s + 1]; ++i) {
                 const RtfParagraph& g = groups[i];
                 const bool last = i + 1 == w.starts[s + 1];
-                // Whole, and tied to the next, so that a page break can come only before the heading.
+                asked = asked || kNumbered.match(g.text).hasMatch();
+                // Whole, and tied to the next but where a question and what follows it are done: a
+                // sheet can end only there, before the texts that lead up to the next question, so
+                // that the heading stays with the first and no question is cut.
                 EXPECT_TRUE(g.has("keep")) << g.text.toStdString();
-                EXPECT_EQ(g.has("keepn"), !last) << g.text.toStdString();
+                if (last) {
+                    EXPECT_FALSE(g.has("keepn")) << "the page's last paragraph holds on to the next page";
+                }
+                if (!g.has("keepn")) {
+                    EXPECT_TRUE(asked) << "a sheet can end before any question: " << g.text.toStdString();
+                    if (!last) {
+                        const RtfParagraph& next = groups[i + 1];
+                        EXPECT_TRUE(ruledHeight(next) == 0 && !isPicture(next) && !next.has("i"))
+                            << "a sheet can end inside a question, before \"" << next.text.toStdString()
+                            << "\"";
+                        ++breaksWithinPages;
+                    }
+                    asked = false;
+                }
                 ruled += ruledHeight(g) > 0;
                 // Every question is followed by room to answer in: ruled lines at least half an
                 // inch high in all, or a diagram to work on (a caption may stand under it).
@@ -825,6 +844,8 @@ TEST_F(Pack, WorksheetsKeepEachPageOfQuestionsOnOneSheetWithRoomForAnswers) {
             }
             EXPECT_GE(ruled, 1) << "no lines to write on";
         }
+        // Sheets can end between the questions of a page too, so that they fill up.
+        EXPECT_GE(breaksWithinPages, 2);
     }
 }
 
@@ -1265,5 +1286,60 @@ TEST_F(Pack, PdfCaptionUnderThePictureReadsFromAcrossTheRoom) {
         ASSERT_GT(letter.heightMm, 0) << "no ink where the caption is";
         EXPECT_GE(letter.heightMm, kCapitalMm)
             << "\"" << first.text.toStdString() << "\" starts " << letter.heightMm << " mm high";
+    }
+}
+
+// The worksheets as a word processor lays them out on A4: on as few sheets as their questions fill,
+// for a class of 30 180 sheets rather than 240, with no question cut between two sheets (none starts
+// with ruled lines).
+TEST_F(Pack, WorksheetsPrintOnTheFewSheetsTheirQuestionsFill) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    REQUIRE_TOOL(soffice.isEmpty() || pdfinfo.isEmpty() || pdftotext.isEmpty(),
+                 "LibreOffice Writer (libreoffice-writer) and poppler-utils");
+    struct Case {
+        const char* worksheet;
+        int sheets;
+    };
+    const Case cases[] = {{"Notes/5 SunflowerQ.doc", 2}, {"Notes/14 BaravelleSpiralsQ.doc", 4}};
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    // A profile of its own, so that runs side by side, or a teacher's open LibreOffice, never meet.
+    QStringList arguments = {QStringLiteral("-env:UserInstallation=") +
+                                 QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(),
+                             QStringLiteral("--headless"),
+                             QStringLiteral("--convert-to"),
+                             QStringLiteral("pdf"),
+                             QStringLiteral("--outdir"),
+                             out.path()};
+    for (const Case& c : cases)
+        arguments << QDir(root()).filePath(QString::fromLatin1(c.worksheet));
+    QProcess office;
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(soffice, arguments);
+    ASSERT_TRUE(office.waitForFinished(240000)) << "LibreOffice did not finish converting";
+    const QString said = QString::fromUtf8(office.readAll());
+    ASSERT_EQ(office.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    ASSERT_EQ(office.exitCode(), 0) << said.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.worksheet);
+        const QString pdf = out.filePath(QFileInfo(QString::fromLatin1(c.worksheet)).completeBaseName() +
+                                         QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << "LibreOffice wrote no PDF: " << said.toStdString();
+        const QString info = QString::fromUtf8(runTool(pdfinfo, {pdf}));
+        const auto pages =
+            QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
+                .match(info);
+        ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+        EXPECT_EQ(pages.captured(1).toInt(), c.sheets);
+        for (int page = 2; page <= pages.captured(1).toInt(); ++page) {
+            const QString text = QString::fromUtf8(runTool(
+                pdftotext, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                            QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+            const QString top = text.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+            EXPECT_FALSE(top.startsWith(QLatin1Char('_')))
+                << "sheet " << page << " goes on with a question's lines";
+        }
     }
 }
