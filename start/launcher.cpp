@@ -1,0 +1,131 @@
+// The program's side of the calls main() makes into its parts (parts.h). Each loads the part that
+// holds the function, on the first call that needs it, and calls the function there: a start that
+// only prints its help, lists the screens or hands over to a running viewer never loads the windows.
+// What the program records before the windows are loaded (what the programs the shell opens keep
+// from the desktop, the screen to use) is handed to the windows' part as it loads.
+#include <QByteArray>
+#include <QFile>
+#include <QLibrary>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "platform/forms.h"
+#include "start/allwindows.h"
+#include "start/packcheck.h"
+#include "start/parts.h"
+#include "start/screens.h"
+
+namespace {
+
+// The folder of the program's own file.
+QString programFolder() {
+#ifdef _WIN32
+    std::wstring name(32768, L'\0');
+    name.resize(GetModuleFileNameW(nullptr, name.data(), DWORD(name.size())));
+    const QString path = QString::fromStdWString(name);
+#else
+    const QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+#endif
+    return path.left(path.lastIndexOf(QLatin1Char('/')) < 0 ? 0 : path.lastIndexOf(QLatin1Char('/')))
+        .replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+// The part's table from `file`: beside the program (the build tree, the Windows folder), else where
+// the package installs it. Without it the program cannot go on: the message names the file and both
+// folders, and the program ends.
+template <class Table>
+const Table* load(const char* file, const char* entry) {
+    const QString folder = programFolder();
+    const QString beside = folder + QLatin1Char('/') + QLatin1String(file);
+    const QString installed = folder + QStringLiteral("/" POSTERS_INSTALLED_PARTS "/") + QLatin1String(file);
+    const QString path = QFile::exists(beside) || !QFile::exists(installed) ? beside : installed;
+    auto* library = new QLibrary(path); // loaded for the rest of the process
+    using Entry = const Table* (*)();
+    if (library->load())
+        if (const auto get = reinterpret_cast<Entry>(library->resolve(entry)))
+            return get();
+    const std::string line = "posters: cannot load the program's part " + std::string(file) + " from " +
+                             QFile::encodeName(folder).toStdString() + " or " +
+                             QFile::encodeName(folder + QStringLiteral("/" POSTERS_INSTALLED_PARTS)).toStdString() +
+                             " (" + library->errorString().toStdString() + "); the program is not installed whole.\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::exit(1);
+}
+
+struct Recorded {
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+    std::optional<std::string> screen;
+} g_recorded;
+
+const parts::Viewer& viewer() {
+    static const parts::Viewer* const table = [] {
+        const parts::Viewer* t = load<parts::Viewer>(POSTERS_VIEWER_FILE, POSTERS_VIEWER_ENTRY);
+        for (auto& [name, value] : g_recorded.kept)
+            t->keepFromOpenedPrograms(name, value);
+        if (g_recorded.screen)
+            t->useScreen(*g_recorded.screen);
+        return t;
+    }();
+    return *table;
+}
+
+bool viewerLoaded = false;
+
+} // namespace
+
+namespace forms {
+
+void keepFromOpenedPrograms(std::string name, std::optional<std::string> value) {
+    if (viewerLoaded)
+        return viewer().keepFromOpenedPrograms(std::move(name), std::move(value));
+    g_recorded.kept.emplace_back(std::move(name), std::move(value));
+}
+
+void useScreen(std::string name) {
+    if (viewerLoaded)
+        return viewer().useScreen(std::move(name));
+    g_recorded.screen = std::move(name);
+}
+
+int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
+    viewerLoaded = true;
+    return viewer().failBeforeStart(argc, argv, message, status);
+}
+
+bool handedToRunningViewer() {
+    viewerLoaded = true;
+    return viewer().handedToRunningViewer();
+}
+
+int run(int& argc, char** argv, std::string_view startForm) {
+    viewerLoaded = true;
+    return viewer().run(argc, argv, startForm);
+}
+
+} // namespace forms
+
+void registerAllWindows() {
+    viewerLoaded = true;
+    viewer().registerAllWindows();
+}
+
+PackCheck checkPack() {
+    viewerLoaded = true;
+    return viewer().checkPack();
+}
+
+namespace screens {
+
+std::vector<Info> ask(int argc, char** argv) {
+    static const parts::Screens* const table = load<parts::Screens>(POSTERS_SCREENS_FILE, POSTERS_SCREENS_ENTRY);
+    return table->ask(argc, argv);
+}
+
+} // namespace screens
