@@ -14,6 +14,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include "platform/desktop/oneviewer.h"
 #endif
 
 #include "platform/forms.h"
@@ -99,7 +101,20 @@ int failBeforeStart(int& argc, char** argv, const std::string& message, int stat
     return viewer().failBeforeStart(argc, argv, message, status);
 }
 
+// A running viewer is asked before the windows are loaded; only where none listens does the windows'
+// part go on (asking once more, and then listening itself). One that does not answer is not asked
+// twice: this start goes on without listening, as the part would.
 bool handedToRunningViewer() {
+#ifndef _WIN32
+    switch (oneviewer::askRunningViewer()) {
+    case oneviewer::Reached::Answered:
+        return true;
+    case oneviewer::Reached::Silent:
+        return false;
+    case oneviewer::Reached::NoneThere:
+        break;
+    }
+#endif
     viewerLoaded = true;
     return viewer().handedToRunningViewer();
 }
