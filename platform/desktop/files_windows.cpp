@@ -118,6 +118,11 @@ bool isAbsolute(std::string_view path) {
     return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && slash(path[2]);
 }
 
+std::string shown(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 bool changeFolder(const std::string& folder) {
     return ::SetCurrentDirectoryW(wide(folder).c_str()) != 0;
 }
