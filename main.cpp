@@ -78,6 +78,7 @@ std::string capitalised(std::string text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    forms::useTheParentsConsole();
     Options options;
     std::optional<QByteArray> pack;
     QString message;

@@ -7,6 +7,7 @@
 
 // System
 #include <windows.h>
+#include <shobjidl.h>
 
 // Qt
 #include <QGuiApplication>
@@ -36,10 +37,40 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool) {
             ::RemoveMenu(menu, SC_MOVE, MF_BYCOMMAND);
 }
 
-// Windows keeps a window at the bottom and another in front without help.
+namespace {
+
+// The taskbar stays above every window but one that the shell takes for a full-screen one, while
+// that window is active: the backdrop, and the windows in front of it while it is shown, are marked
+// so, and the backdrop then covers the whole screen, the taskbar's place included. Another program
+// the user switches to (a document opened from a link) has the taskbar back.
+void markFullScreen(const QWidget& window, bool on) {
+    static ITaskbarList2* taskbar = [] {
+        ITaskbarList2* list = nullptr;
+        if (FAILED(::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList2,
+                                      reinterpret_cast<void**>(&list))) ||
+            FAILED(list->HrInit())) {
+            if (list)
+                list->Release();
+            return static_cast<ITaskbarList2*>(nullptr);
+        }
+        return list;
+    }();
+    if (const auto hwnd = reinterpret_cast<HWND>(nativeWindowOf(window)); taskbar && hwnd)
+        taskbar->MarkFullscreenWindow(hwnd, on);
+}
+
+} // namespace
+
+// Windows keeps a window at the bottom (Qt's stays-on-bottom flag) and the others in front of it
+// without help.
 void passFocusToBackdrop(const QWidget&) {}
-void keepBehind(QWidget&) {}
-bool keepInFrontOfBackdrop(QWidget&, const QWidget*) {
+
+void keepBehind(QWidget& backdrop) {
+    markFullScreen(backdrop, true);
+}
+
+bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop) {
+    markFullScreen(window, backdrop != nullptr);
     return false;
 }
 

@@ -1,5 +1,4 @@
-// Which display the windows go to, chosen before any application object: Qt Core alone, so that the
-// program's start decides it before the window code is loaded.
+// The session the program runs in, on POSIX desktops: the display its windows go to.
 #include "platform/forms.h"
 
 #include <QByteArray>
@@ -20,5 +19,7 @@ bool displayNamed() {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
+
+void useTheParentsConsole() {}
 
 } // namespace forms
