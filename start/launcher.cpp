@@ -4,10 +4,12 @@
 // What the program records before the windows are loaded (what the programs the shell opens keep
 // from the desktop, the screen to use) is handed to the windows' part as it loads.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QLibrary>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -31,33 +33,37 @@ QString programFolder() {
 #ifdef _WIN32
     std::wstring name(32768, L'\0');
     name.resize(GetModuleFileNameW(nullptr, name.data(), DWORD(name.size())));
-    const QString path = QString::fromStdWString(name);
+    const QString path = QDir::fromNativeSeparators(QString::fromStdWString(name));
 #else
     const QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
 #endif
-    return path.left(path.lastIndexOf(QLatin1Char('/')) < 0 ? 0 : path.lastIndexOf(QLatin1Char('/')))
-        .replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.left(std::max<qsizetype>(path.lastIndexOf(QLatin1Char('/')), 0));
 }
 
 // The part's table from `file`: beside the program (the build tree, the Windows folder), else where
-// the package installs it. Without it the program cannot go on: the message names the file and both
-// folders, and the program ends.
+// the package installs it. Without it the program cannot go on: the message names the file, the
+// folders searched and the loader's reason, and the program ends.
 template <class Table>
 const Table* load(const char* file, const char* entry) {
-    const QString folder = programFolder();
-    const QString beside = folder + QLatin1Char('/') + QLatin1String(file);
-    const QString installed = folder + QStringLiteral("/" POSTERS_INSTALLED_PARTS "/") + QLatin1String(file);
-    const QString path = QFile::exists(beside) || !QFile::exists(installed) ? beside : installed;
+    const QString beside = programFolder();
+    const QString installed = QDir::cleanPath(beside + QStringLiteral("/" POSTERS_INSTALLED_PARTS));
+    const QString name = QLatin1Char('/') + QLatin1String(file);
+    const QString path = QFile::exists(beside + name) || !QFile::exists(installed + name) ? beside + name
+                                                                                          : installed + name;
     auto* library = new QLibrary(path); // loaded for the rest of the process
     using Entry = const Table* (*)();
     if (library->load())
         if (const auto get = reinterpret_cast<Entry>(library->resolve(entry)))
             return get();
-    const std::string line = "posters: cannot load the program's part " + std::string(file) + " from " +
-                             QFile::encodeName(folder).toStdString() + " or " +
-                             QFile::encodeName(folder + QStringLiteral("/" POSTERS_INSTALLED_PARTS)).toStdString() +
-                             " (" + library->errorString().toStdString() + "); the program is not installed whole.\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    const QString folders = installed == beside ? QDir::toNativeSeparators(beside)
+                                                : QDir::toNativeSeparators(beside) + QStringLiteral(" or ") +
+                                                      QDir::toNativeSeparators(installed);
+    const QString line = QStringLiteral("posters: cannot load the program's part %1 from %2 (%3); the program "
+                                        "is not installed whole.\n")
+                             .arg(QLatin1String(file), folders,
+                                  QFile::exists(path) ? library->errorString() : QStringLiteral("no such file"));
+    const QByteArray bytes = line.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
     std::exit(1);
 }
 

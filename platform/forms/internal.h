@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QList>
@@ -205,6 +206,9 @@ public:
     std::string screenName;            // the screen the windows use; "" the primary
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
+    std::string startForm;             // the program's first window
+    bool fontsAsked = false;           // the windows' fonts were queued to be set up (warmFonts)
+    std::vector<QFont> fonts;          // the windows' fonts, set up: Qt keeps an engine while a font has it
 
     FormImpl& formFor(std::string_view name); // loads where unloaded
     void unload(FormImpl& f);

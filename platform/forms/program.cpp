@@ -143,6 +143,7 @@ void setFailureReporter(FailureReporter r) {
 
 void start(std::string_view startForm) {
     rememberWorkingFolder();
+    Runtime::get().startForm = startForm;
     dispatch([&] { show(startForm); });
 }
 
@@ -169,6 +170,9 @@ void reset() {
     rt.seenFrame.reset();
     rt.screenName.clear();
     rt.frameAsked = false;
+    rt.startForm.clear();
+    rt.fontsAsked = false;
+    rt.fonts.clear();
     restoreScreenPointer();
     forgetWorkingFolder();
 }
