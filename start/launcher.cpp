@@ -50,7 +50,13 @@ const Table* load(const char* file, const char* entry) {
     const QString name = QLatin1Char('/') + QLatin1String(file);
     const QString path = QFile::exists(beside + name) || !QFile::exists(installed + name) ? beside + name
                                                                                           : installed + name;
-    auto* library = new QLibrary(path); // loaded for the rest of the process
+    // Loaded for the rest of the process (each part once), and held where a leak check sees it.
+    static QLibrary* const library = new QLibrary(path);
+#if !defined(__SANITIZE_ADDRESS__) // AddressSanitizer refuses a library loaded so
+    // The part's libraries (Qt Widgets, Qt Gui) find one another's symbols first, as they would had
+    // the program linked them: before the program's own few libraries, each a miss for most of them.
+    library->setLoadHints(QLibrary::DeepBindHint);
+#endif
     using Entry = const Table* (*)();
     if (library->load())
         if (const auto get = reinterpret_cast<Entry>(library->resolve(entry)))
