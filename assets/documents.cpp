@@ -167,8 +167,8 @@ QString fraction(long long numerator, long long denominator) {
 
 // An answer of the teachers' notes, from the viewer's own table (posters/answers.h), with the numbers
 // of the picture as drawn: an answer that does not say one of them fails, naming both.
-const posters::Answer& drawn(std::span<const posters::Answer> answers, const char* poster, int page, int label,
-                             const QStringList& numbers) {
+const posters::Answer& drawn(std::span<const posters::Answer> answers, const char* poster, int page,
+                             int label, const QStringList& numbers) {
     const posters::Answer* a = posters::answerTo(answers, page, label);
     if (!a)
         throw std::runtime_error(QStringLiteral("%1 has no answer to the question of page %2, label %3")
@@ -448,7 +448,9 @@ QByteArray sunflowerNotes() {
                 .arg(degrees(a.arrowTip), deg, degrees(a.outsideCorner)),
             QStringLiteral("(%1 + %1)").arg(degrees(a.arrowSide)),
             QStringLiteral("scale factor %1, turned through %2").arg(scale, degrees(kRingTurnDegrees)),
-            QStringLiteral("With %1 squares in a ring the arrowhead tip is %2").arg(n).arg(degrees(a.arrowTip))});
+            QStringLiteral("With %1 squares in a ring the arrowhead tip is %2")
+                .arg(n)
+                .arg(degrees(a.arrowTip))});
 
     doc.subheading(QStringLiteral("Questions 4"));
     ask(doc, 3, 2);
@@ -523,10 +525,13 @@ QByteArray baravelleNotes() {
                       .arg(kLayers));
 
     const auto answer = [&](int page, int label, const QStringList& numbers) {
-        const posters::Answer& a = drawn(posters::kBaravelleAnswers, "Baravelle Spirals", page, label, numbers);
-        std::initializer_list<std::pair<std::size_t, std::size_t>> one{{std::size_t(page), std::size_t(a.questions[0])}};
+        const posters::Answer& a =
+            drawn(posters::kBaravelleAnswers, "Baravelle Spirals", page, label, numbers);
+        std::initializer_list<std::pair<std::size_t, std::size_t>> one{
+            {std::size_t(page), std::size_t(a.questions[0])}};
         std::initializer_list<std::pair<std::size_t, std::size_t>> two{
-            {std::size_t(page), std::size_t(a.questions[0])}, {std::size_t(page), std::size_t(a.questions[1])}};
+            {std::size_t(page), std::size_t(a.questions[0])},
+            {std::size_t(page), std::size_t(a.questions[1])}};
         write(doc, a, numbered(a.questions[1] < 0 ? one : two, str(a.title)));
     };
 
@@ -551,7 +556,8 @@ QByteArray baravelleNotes() {
     QStringList areas;
     for (int i = 0; i <= kLayers; ++i)
         areas << (i == 0 ? QStringLiteral("1") : fraction(1, 1LL << i));
-    answer(3, 1, {QStringLiteral("%1 for the %2 squares").arg(areas.join(QStringLiteral(", "))).arg(kLayers + 1)});
+    answer(3, 1,
+           {QStringLiteral("%1 for the %2 squares").arg(areas.join(QStringLiteral(", "))).arg(kLayers + 1)});
     answer(3, 3, {QStringLiteral("to %1 in the innermost layer").arg(fraction(1, 1LL << (kLayers + 2)))});
 
     doc.subheading(QStringLiteral("Questions 5"));

@@ -201,6 +201,7 @@ struct ControlDef {
     // icon beside its title: a screen reader finds one object, named and acting as that control,
     // described by its parts where it has no description of its own; the part is no Tab stop.
     std::string_view partOf;
+    int shape = 0; // Shapes: 0 a rectangle, 3 a circle (filled with backColor where backStyle is 1)
 };
 
 // One place in a window's reading order: a control, or every element of an array (index -1) in
@@ -253,6 +254,11 @@ struct FormDef {
     std::span<const ControlDef> controls;
     LoadHandler load = nullptr;
     std::span<const HandlerDef> handlers;
+    // Full screen on the audience's screen (useAudienceScreen), shown without taking the focus.
+    bool audience = false;
+    // Shown without taking the focus, and a click on it leaves the focus where it was: the keys stay
+    // with the window the user works in.
+    bool takesNoFocus = false;
 };
 
 // ---------------------------------------------------------------- controls and windows
@@ -399,9 +405,16 @@ void end();
 // primary screen). A window's Left and Top are from that screen's top left corner.
 void useScreen(std::string name);
 
+// The screen the audience sees while the teacher works on the laptop (see FormDef::audience): the
+// one of that name where it is given before run(); none ("") where there is no other screen.
+void useAudienceScreen(std::string name);
+
 struct Screen {
     static Twips width();
     static Twips height();
+    // The audience's screen: its size, 0 where none is in use.
+    static Twips audienceWidth();
+    static Twips audienceHeight();
     static int mousePointer();
     static void setMousePointer(int p); // 11 hourglass, 0 default
 };
@@ -434,6 +447,25 @@ public:
 // A variable the program set for itself alone (Qt's scale factor, for the zoom) that the programs the
 // shell opens get as it was before: `value`, or unset where it had none.
 void keepFromOpenedPrograms(std::string name, std::optional<std::string> value);
+
+// What the pointer does over any window of the program, for a view that follows it (the presenter's
+// pointer on the audience's screen): where it is in the window's client area, in twips, whether the
+// left button is held, and whether Ctrl is. `inside` is false once it has left the window.
+struct PointerMove {
+    std::string_view window;
+    Twips x = 0, y = 0;
+    bool inside = true;
+    bool button = false;
+    bool ctrl = false;
+};
+using PointerObserver = std::function<void(const PointerMove&)>;
+// One observer at a time; an empty one stops it. It runs as part of the toolkit's event, after the
+// window's own handlers, and cannot change what they do.
+void observePointer(PointerObserver observer);
+// Sees every key pressed in any window before the windows' own handlers: returning true ends the key
+// there. One at a time; an empty one stops it.
+using KeyObserver = std::function<bool(int keyCode, int shift)>;
+void observeKeys(KeyObserver observer);
 
 // Where an uncaught failure goes. The default shows a message box and writes to standard error.
 using FailureReporter = std::function<void(const std::string& message)>;
