@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The screens are asked for only where a setting needs them: with neither, Qt's primary screen.
-    if (zoomSetting || screenSetting) {
+    std::optional<std::string> audienceScreen;
+    if (zoomSetting || screenSetting || options.present) {
         const std::vector<screens::Info> all = screens::ask(argc, argv);
         std::optional<std::size_t> chosen;
         if (screenSetting) {
@@ -186,6 +187,12 @@ int main(int argc, char** argv) {
         }
         if (screenSetting && chosen)
             forms::useScreen(all[*chosen].name);
+        if (options.present) {
+            if (const auto other = all.empty()
+                                       ? std::nullopt
+                                       : screens::audienceFor(all, chosen.value_or(screens::primaryOf(all))))
+                audienceScreen = all[*other].name;
+        }
     }
     // A second start (a second click on the launcher) brings the running viewer forward instead.
     if (forms::handedToRunningViewer()) {
@@ -194,6 +201,13 @@ int main(int argc, char** argv) {
                                  "screen and zoom stay as they are (end it to start on another).\n");
         return 0;
     }
+    if (options.present && !audienceScreen)
+        forms::tellBeforeStart(argc, argv,
+                               "Presenting needs two screens: the class's view goes full screen on the "
+                               "projector beside this one, and there is only one screen. The viewer starts "
+                               "as usual.");
     registerAllWindows();
+    if (audienceScreen)
+        registerPresenterWindows(*audienceScreen);
     return forms::run(argc, argv, "Titlefrm");
 }

@@ -136,7 +136,8 @@ enum class Kind { Label, Image, CheckBox, CommandButton, Frame, PictureBox, Line
 
 // QueryUnload: the window manager asks the window to close (its title bar's close, Alt+F4, a task
 // bar's close). A window without a handler for it stays as it is.
-enum class Event { Click, MouseMove, KeyDown, QueryUnload };
+// Timer: every timerInterval milliseconds of a window that sets it, while it is loaded.
+enum class Event { Click, MouseMove, KeyDown, QueryUnload, Timer };
 
 // Key codes as the toolkit numbers them.
 namespace key {
@@ -259,6 +260,7 @@ struct FormDef {
     // Shown without taking the focus, and a click on it leaves the focus where it was: the keys stay
     // with the window the user works in.
     bool takesNoFocus = false;
+    int timerInterval = 0; // milliseconds between the window's Timer events; 0 none
 };
 
 // ---------------------------------------------------------------- controls and windows
@@ -397,6 +399,9 @@ Form form(std::string_view name);
 bool isLoaded(std::string_view name);
 // Shows the window of that name (loading it first).
 void show(std::string_view name);
+// Shows the window of that name too as the program starts, after the start window and without taking
+// its focus (a view beside the others, such as the presenter's). Before run().
+void alsoShowAtStart(std::string name);
 // Ends the program: every window closes; the exit status is 0.
 void end();
 
@@ -459,8 +464,8 @@ struct PointerMove {
     bool ctrl = false;
 };
 using PointerObserver = std::function<void(const PointerMove&)>;
-// One observer at a time; an empty one stops it. It runs as part of the toolkit's event, after the
-// window's own handlers, and cannot change what they do.
+// One observer at a time; an empty one stops it. It sees the move as the toolkit delivers it to the
+// window, and changes nothing of what the window's own handlers do with it.
 void observePointer(PointerObserver observer);
 // Sees every key pressed in any window before the windows' own handlers: returning true ends the key
 // there. One at a time; an empty one stops it.
@@ -494,6 +499,10 @@ bool displayNamed();
 // Where the program cannot start (no pack, say): the message on standard error and in a box (or to
 // the failure reporter), no window; returns the exit status, `status`.
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status = 1);
+
+// Where the program starts otherwise than asked (--present with one screen): the message on standard
+// error and in a box of information; the program goes on once it is closed.
+void tellBeforeStart(int& argc, char** argv, const std::string& message);
 
 // For hosts that own the application object (tests, benchmarks): loads and shows `startForm`,
 // reporting a failure as run() does.

@@ -329,7 +329,7 @@ void Form::show() {
     const bool takesFocus = keepBackdropBehind(f);
     if (!f.def->staysBehind) {
         w->raise();
-        if (!takesFocus)
+        if (!takesFocus && !f.def->audience && !f.def->takesNoFocus)
             w->activateWindow();
         if (!f.def->focus.empty() && !onScreen)
             if (ControlImpl* c = f.find(f.def->focus, -1))

@@ -203,6 +203,10 @@ public:
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
     void setKeyboardCue(bool on, FormImpl* by);
     std::string screenName;            // the screen the windows use; "" the primary
+    std::string audienceScreenName;    // the audience's screen; "" none
+    PointerObserver pointerObserver;
+    KeyObserver keyObserver;
+    std::vector<std::string> alsoAtStart;
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
 
@@ -217,6 +221,12 @@ public:
 // where a window's Left and Top count from.
 QScreen* screenInUse();
 QPoint screenOrigin();
+// The audience's screen (see useAudienceScreen); none where it is not named or no longer there.
+QScreen* audienceScreen();
+// The screen a window of that definition covers or is placed on.
+QScreen* screenOf(const FormDef& def);
+// Passes the program's pointer moves to the pointer observer, once the application object exists.
+void watchPointer();
 
 // Natively on Wayland (Qt's "wayland" platform), where the compositor places the windows and the
 // program can only ask for full screen and for one window to be kept in front of another.

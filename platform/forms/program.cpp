@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QFont>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 
 // Project
@@ -60,6 +61,10 @@ void show(std::string_view name) {
     form(name).show();
 }
 
+void alsoShowAtStart(std::string name) {
+    Runtime::get().alsoAtStart.push_back(std::move(name));
+}
+
 void end() {
     Runtime::get().finish(0);
 }
@@ -75,6 +80,92 @@ QScreen* screenInUse() {
             if (s->name() == QString::fromStdString(name))
                 return s;
     return QGuiApplication::primaryScreen();
+}
+
+void useAudienceScreen(std::string name) {
+    Runtime::get().audienceScreenName = std::move(name);
+}
+
+QScreen* audienceScreen() {
+    const std::string& name = Runtime::get().audienceScreenName;
+    if (!name.empty())
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == QString::fromStdString(name))
+                return s;
+    return nullptr;
+}
+
+QScreen* screenOf(const FormDef& def) {
+    if (def.audience)
+        if (QScreen* s = audienceScreen())
+            return s;
+    return screenInUse();
+}
+
+Twips Screen::audienceWidth() {
+    const QScreen* s = audienceScreen();
+    return s ? s->geometry().width() * kTwipsPerPixel : 0;
+}
+Twips Screen::audienceHeight() {
+    const QScreen* s = audienceScreen();
+    return s ? s->geometry().height() * kTwipsPerPixel : 0;
+}
+
+namespace {
+
+// Every mouse move, press and release over a window of the program, and the pointer leaving one, in
+// that window's client area. It lets every event on to where it goes.
+class PointerWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+            type != QEvent::MouseButtonRelease && type != QEvent::Leave)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* window = w ? qobject_cast<FormWidget*>(w->window()) : nullptr;
+        const PointerObserver& observer = Runtime::get().pointerObserver;
+        if (!window || !observer || !window->form || window->form->state == State::Unloaded)
+            return false;
+        PointerMove move{.window = window->form->def->name};
+        if (type == QEvent::Leave) {
+            if (w != window)
+                return false; // from a control onto the window around it
+            move.inside = false;
+        } else {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            const QPointF at = window->mapFromGlobal(m->globalPosition());
+            move.x = at.x() * kTwipsPerPixel;
+            move.y = at.y() * kTwipsPerPixel;
+            move.inside = window->rect().contains(at.toPoint());
+            move.button = m->buttons() & Qt::LeftButton;
+            move.ctrl = m->modifiers() & Qt::ControlModifier;
+        }
+        fromToolkit([&] { observer(move); });
+        return false;
+    }
+};
+
+} // namespace
+
+void watchPointer() {
+    const QString name = QStringLiteral("posters-pointer-watch");
+    if (auto* app = QCoreApplication::instance(); app && !app->findChild<QObject*>(name)) {
+        auto* filter = new PointerWatch(app);
+        filter->setObjectName(name);
+        app->installEventFilter(filter);
+    }
+}
+
+void observePointer(PointerObserver observer) {
+    Runtime::get().pointerObserver = std::move(observer);
+    if (Runtime::get().pointerObserver)
+        watchPointer();
+}
+
+void observeKeys(KeyObserver observer) {
+    Runtime::get().keyObserver = std::move(observer);
 }
 
 QPoint screenOrigin() {
@@ -143,7 +234,12 @@ void setFailureReporter(FailureReporter r) {
 
 void start(std::string_view startForm) {
     rememberWorkingFolder();
+    if (Runtime::get().pointerObserver)
+        watchPointer();
     dispatch([&] { show(startForm); });
+    for (const std::string& name : Runtime::get().alsoAtStart)
+        if (!ended())
+            dispatch([&] { show(name); });
 }
 
 bool ended() {
@@ -168,6 +264,10 @@ void reset() {
     rt.keyboardCue = false;
     rt.seenFrame.reset();
     rt.screenName.clear();
+    rt.audienceScreenName.clear();
+    rt.pointerObserver = nullptr;
+    rt.keyObserver = nullptr;
+    rt.alsoAtStart.clear();
     rt.frameAsked = false;
     restoreScreenPointer();
     forgetWorkingFolder();
@@ -266,6 +366,19 @@ int failBeforeStart(int& argc, char** argv, const std::string& message, int stat
     QApplication::setApplicationName(QStringLiteral("posters"));
     QMessageBox::critical(nullptr, QStringLiteral(POSTERS_DISPLAY_NAME), QString::fromStdString(message));
     return status;
+}
+
+void tellBeforeStart(int& argc, char** argv, const std::string& message) {
+    const std::string line = "posters: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (!displayNamed())
+        return;
+    preferX11();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("posters"));
+    MessageBox box(QMessageBox::Information, QStringLiteral(POSTERS_DISPLAY_NAME),
+                   QString::fromStdString(message), QMessageBox::Ok);
+    box.exec();
 }
 
 } // namespace forms

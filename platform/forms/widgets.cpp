@@ -271,6 +271,14 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         break;
     }
     case Kind::Shape:
+        if (c.def.shape == 3) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(toQColor(c.borderColor), std::max(1, c.borderWidth)));
+            p.setBrush(c.backStyle == 1 ? QBrush(toQColor(c.backColor)) : QBrush(Qt::NoBrush));
+            const qreal inset = std::max(1, c.borderWidth) / 2.0;
+            p.drawEllipse(QRectF(r).adjusted(inset, inset, -inset, -inset));
+            break;
+        }
         if (c.borderWidth > 1) {
             const int w = std::min({c.borderWidth, r.width(), r.height()});
             const QColor colour = toQColor(c.borderColor);
