@@ -84,8 +84,9 @@ void showClock(Form& me) {
     me.ctl("Clock").setCaption(text);
 }
 
-// The answers to the questions on show, each under its question's own words.
-std::string answersText(const posters::Lesson& l) {
+// The answers to the questions on show, each under its question's own words; with their working
+// (the points) where `working`.
+std::string answersText(const posters::Lesson& l, bool working) {
     if (l.poster.empty())
         return "The class sees the pack's opening picture. Open a poster page to present it.";
     if (l.page < 0)
@@ -101,26 +102,37 @@ std::string answersText(const posters::Lesson& l) {
         if (!a.text.empty())
             text += "\n" + std::string(a.text);
         for (const std::string_view point : a.points)
-            if (!point.empty())
+            if (!point.empty() && working)
                 text += "\n- " + std::string(point);
+            else if (!point.empty() && a.text.empty()) {
+                text += "\n- " + std::string(point); // the answer is its points
+            }
     }
     return text.empty() ? "No answers on this page: its texts set the scene." : text;
 }
 
-void placeAnswers(Form& me, const std::string& text, Twips top, Twips bottom) {
+// The largest type in which the answers with their working fit; else the answers alone.
+void placeAnswers(Form& me, const posters::Lesson& l, Twips top, Twips bottom) {
     const Twips width = me.clientWidth() - 2 * kMargin;
-    int chosen = kAnswerSizes - 1;
-    for (int i = 0; i < kAnswerSizes; ++i) {
-        Control a = me.ctl("Answers", i);
-        a.setLeft(kMargin);
-        a.setTop(top);
-        a.setWidth(width);
-        a.setCaption(text);
-        if (a.top() + a.height() <= bottom) {
-            chosen = i;
-            break;
+    int chosen = -1;
+    for (const bool working : {true, false}) {
+        std::string text = answersText(l, working);
+        if (!working)
+            text += "\n\n" + std::string(present::kWorkingInNotes);
+        for (int i = 0; i < kAnswerSizes && chosen < 0; ++i) {
+            Control a = me.ctl("Answers", i);
+            a.setLeft(kMargin);
+            a.setTop(top);
+            a.setWidth(width);
+            a.setCaption(text);
+            if (a.top() + a.height() <= bottom)
+                chosen = i;
         }
+        if (chosen >= 0)
+            break;
     }
+    if (chosen < 0)
+        chosen = kAnswerSizes - 1;
     for (int i = 0; i < kAnswerSizes; ++i)
         me.ctl("Answers", i).setVisible(i == chosen);
 }
@@ -203,7 +215,7 @@ void showLessonToPresenter(Form& me) {
     keys.setTop(me.clientHeight() - kMargin - keys.height());
     Control clock = me.ctl("Clock");
     clock.setTop(keys.top() - kMargin - clock.height());
-    placeAnswers(me, answersText(l), next.top() + next.height() + kMargin, clock.top() - kMargin);
+    placeAnswers(me, l, next.top() + next.height() + kMargin, clock.top() - kMargin);
     showMarksToPresenter(me);
 }
 

@@ -66,13 +66,12 @@ void pointerMoved(const PointerMove& m) {
 }
 
 const help::KeyRow kKeyRows[] = {
-    {"B, \".\"", "the class's screen black; again to show it (a remote's blank key is \".\")"},
-    {"W", "the class's screen white; again to show it"},
-    {"F", "freezes the class's screen while you look ahead; again to show the page as it is now"},
-    {"Ctrl (held)", "the pointer over the poster draws on the class's picture, on the page or in the "
-                    "presenter's window"},
-    {"P", "pen mode on or off: the pointer draws while the left button is held"},
-    {"C", "clears the drawing (a new page clears it too)"},
+    {"B, \".\"", "presenting: the class's screen black (a remote's blank key); again to show it"},
+    {"W", "presenting: the class's screen white; again to show it"},
+    {"F", "presenting: freezes the class's screen; again to show the page as it is now"},
+    {"Ctrl (held)", "presenting: the pointer over the poster draws on the class's picture"},
+    {"P", "presenting: pen mode, the pointer draws while the left button is held"},
+    {"C", "presenting: clears the drawing (a new page clears it too)"},
 };
 
 } // namespace
@@ -140,12 +139,14 @@ void begin() {
     posters::followLesson(lessonChanged);
     observePointer(pointerMoved);
     observeKeys(presenterKey);
+    help::alsoEverywhere(kKeyRows);
 }
 
 void stop() {
     posters::followLesson(nullptr);
     observePointer(nullptr);
     observeKeys(nullptr);
+    help::alsoEverywhere({});
     g_presenting = {};
 }
 

@@ -44,6 +44,9 @@ void begin();
 // Ends following (for tests, before the runtime is reset).
 void stop();
 
+// What the presenter's window says where the answers' working does not fit beside them.
+inline constexpr std::string_view kWorkingInNotes = "(The working is in the teachers' notes.)";
+
 // The presenter's keys, as the help and the README show them.
 extern const help::WindowKeys kPresenterKeys;
 

@@ -148,8 +148,11 @@ TEST_F(Presenting, TheClasssViewCoversTheProjectorAndFollowsEveryStep) {
     ASSERT_NE(audience, 0u) << "no class's view";
     const quint64 presenter = x.waitForWindow(pid, "^Presenter$");
     ASSERT_NE(presenter, 0u) << "no presenter's window";
-    ASSERT_NE(x.waitForWindow(pid, "^ $"), 0u) << "no title window";
+    const quint64 title = x.waitForWindow(pid, "^ $");
+    ASSERT_NE(title, 0u) << "no title window";
     ASSERT_TRUE(x.syncWithWindowManager());
+    EXPECT_TRUE(e2e::waitUntil([&] { return x.activeWindow() == title; }))
+        << "the class's or the presenter's window took the focus from the title window";
     EXPECT_EQ(x.frameGeometry(audience), kProjector);
     EXPECT_TRUE(kLaptop.contains(x.frameGeometry(presenter)));
     QImage shown = grab("PROJ");
