@@ -263,6 +263,12 @@ void showMarksToAudience(Form& me) {
         line.setVisible(true);
     }
     hideFrom(me, "Stroke", n, g_strokes);
+    showBlankToAudience(me);
+}
+
+void showBlankToAudience(Form& me) {
+    const Presenting& p = presenting();
+    const Twips h = screenHeight();
     Control blank = me.ctl("Blank");
     if (p.blank != Blank::None) {
         blank.setLeft(0);

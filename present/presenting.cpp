@@ -26,9 +26,12 @@ void showMarks() {
 }
 
 void showLesson() {
-    if (isLoaded("Audience") && !g_presenting.frozen) {
+    if (isLoaded("Audience")) {
         Form audience = form("Audience");
-        showLessonToAudience(audience);
+        if (g_presenting.frozen)
+            showBlankToAudience(audience); // the one change a frozen view takes
+        else
+            showLessonToAudience(audience);
     }
     if (isLoaded("Presenter")) {
         Form presenter = form("Presenter");
@@ -136,6 +139,7 @@ void begin() {
     registerForm(presenterForm);
     alsoShowAtStart("Audience");
     alsoShowAtStart("Presenter");
+    posters::publishNoPoster(); // the program starts on the title window
     posters::followLesson(lessonChanged);
     observePointer(pointerMoved);
     observeKeys(presenterKey);

@@ -11,6 +11,8 @@ namespace present {
 // The audience's window: the lesson as it stands (unless frozen), then the marks and the blank.
 void showLessonToAudience(forms::Form& me);
 void showMarksToAudience(forms::Form& me);
+// The blank alone, which a frozen view follows too.
+void showBlankToAudience(forms::Form& me);
 // The presenter's window: the lesson, then the marks on its small picture, then the state line.
 void showLessonToPresenter(forms::Form& me);
 void showMarksToPresenter(forms::Form& me);

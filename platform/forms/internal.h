@@ -207,6 +207,7 @@ public:
     PointerObserver pointerObserver;
     KeyObserver keyObserver;
     std::vector<std::string> alsoAtStart;
+    std::string lastActive; // the window last activated that takes the focus
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
 

@@ -114,7 +114,8 @@ Twips Screen::audienceHeight() {
 namespace {
 
 // Every mouse move, press and release over a window of the program, and the pointer leaving one, in
-// that window's client area. It lets every event on to where it goes.
+// that window's client area. It lets every event on to where it goes, and tells the observer once the
+// event is over (the last of several that came together), as an event of its own.
 class PointerWatch : public QObject {
 public:
     using QObject::QObject;
@@ -125,10 +126,10 @@ public:
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         auto* window = w ? qobject_cast<FormWidget*>(w->window()) : nullptr;
-        const PointerObserver& observer = Runtime::get().pointerObserver;
-        if (!window || !observer || !window->form || window->form->state == State::Unloaded)
+        if (!window || !Runtime::get().pointerObserver || !window->form ||
+            window->form->state == State::Unloaded)
             return false;
-        PointerMove move{.window = window->form->def->name};
+        Move move{.window = std::string(window->form->def->name)};
         if (type == QEvent::Leave) {
             if (w != window)
                 return false; // from a control onto the window around it
@@ -142,9 +143,42 @@ public:
             move.button = m->buttons() & Qt::LeftButton;
             move.ctrl = m->modifiers() & Qt::ControlModifier;
         }
-        fromToolkit([&] { observer(move); });
+        // Moves that come together are one, the last; a press or a release between them is kept.
+        if (!m_pending.empty() && m_pending.back().button == move.button &&
+            m_pending.back().window == move.window)
+            m_pending.back() = move;
+        else
+            m_pending.push_back(move);
+        if (!std::exchange(m_queued, true))
+            QMetaObject::invokeMethod(
+                this, [this] { tell(); }, Qt::QueuedConnection);
         return false;
     }
+
+private:
+    struct Move {
+        std::string window;
+        Twips x = 0, y = 0;
+        bool inside = true, button = false, ctrl = false;
+    };
+    void tell() {
+        m_queued = false;
+        const std::vector<Move> moves = std::exchange(m_pending, {});
+        for (const Move& m : moves) {
+            const PointerObserver& observer = Runtime::get().pointerObserver;
+            if (observer && Runtime::get().forms.contains(m.window))
+                fromToolkit([&] {
+                    observer({.window = m.window,
+                              .x = m.x,
+                              .y = m.y,
+                              .inside = m.inside,
+                              .button = m.button,
+                              .ctrl = m.ctrl});
+                });
+        }
+    }
+    std::vector<Move> m_pending;
+    bool m_queued = false;
 };
 
 } // namespace
@@ -268,6 +302,7 @@ void reset() {
     rt.pointerObserver = nullptr;
     rt.keyObserver = nullptr;
     rt.alsoAtStart.clear();
+    rt.lastActive.clear();
     rt.frameAsked = false;
     restoreScreenPointer();
     forgetWorkingFolder();

@@ -97,6 +97,8 @@ TEST_P(Present, TheClasssViewAndThePresentersFollowEveryStep) {
     startProgram();
     // Before any poster: the opening picture, from its file.
     EXPECT_TRUE(fixture::near(pictureColour(), fixture::Pack::colourOf("Images\\opening.jpg")));
+    EXPECT_EQ(QApplication::activeWindow(), forms::testing::widgetOf(form("Titlefrm")))
+        << "the class's or the presenter's window took the focus";
     Form page = open(w);
     EXPECT_TRUE(fixture::near(pictureColour(), kTwin)) << "not the larger file";
     EXPECT_FALSE(audience().ctl("Heading").visible());
@@ -241,6 +243,10 @@ TEST_P(Present, TheClasssViewIsNamedAndTheHelpListsThePresentersKeys) {
         if (!loaded)
             break;
         keys.push_back(help.ctl("Label2", i).caption());
+        for (const char* column : {"Label2", "Label3"}) {
+            const Control c = help.ctl(column, i);
+            EXPECT_LE(c.top() + c.height(), help::kRowsBottom) << column << "(" << i << ") runs into the facts";
+        }
     }
     ASSERT_GE(keys.size(), present::kPresenterKeys.rows.size());
     for (std::size_t i = 0; i < present::kPresenterKeys.rows.size(); ++i)
