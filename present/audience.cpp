@@ -5,6 +5,7 @@
 // the largest of four type sizes that fits.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "app/colors.h"
@@ -175,18 +176,24 @@ void placeQuestions(Form& me, const posters::Lesson& l, Twips left, Twips top, T
         if (!q.empty())
             text += (text.empty() ? "" : "\n\n") + oneBlank(q);
     const Twips textTop = top + heading.height() + 240;
-    int chosen = kQuestionSizes - 1;
-    for (int i = 0; i < kQuestionSizes; ++i) {
+    // Laying the text out in each size is the costly part of a step: each page's size is found once.
+    static std::map<std::pair<std::string, Twips>, int> chosenFor;
+    const auto known = chosenFor.find({text, width});
+    int chosen = known != chosenFor.end() ? known->second : kQuestionSizes - 1;
+    for (int i = known != chosenFor.end() ? chosen : 0; i < kQuestionSizes; ++i) {
         Control q = me.ctl("Questions", i);
         q.setLeft(left);
         q.setTop(textTop);
         q.setWidth(width);
         q.setCaption(text);
+        if (known != chosenFor.end())
+            break;
         if (q.top() + q.height() <= bottom) {
             chosen = i;
             break;
         }
     }
+    chosenFor[{text, width}] = chosen;
     for (int i = 0; i < kQuestionSizes; ++i)
         me.ctl("Questions", i).setVisible(i == chosen);
 }

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "app/colors.h"
 #include "app/module1.h"
@@ -114,6 +116,23 @@ std::string answersText(const posters::Lesson& l, bool working) {
 // The largest type in which the answers with their working fit; else the answers alone.
 void placeAnswers(Form& me, const posters::Lesson& l, Twips top, Twips bottom) {
     const Twips width = me.clientWidth() - 2 * kMargin;
+    // Each page's size and text are found once: laying the text out is the costly part of a step.
+    struct Fit {
+        int size;
+        std::string text;
+    };
+    static std::map<std::tuple<std::string, int, Twips, Twips>, Fit> fits;
+    const auto key = std::make_tuple(l.poster, l.page, width, bottom - top);
+    if (const auto known = fits.find(key); known != fits.end()) {
+        Control a = me.ctl("Answers", known->second.size);
+        a.setLeft(kMargin);
+        a.setTop(top);
+        a.setWidth(width);
+        a.setCaption(known->second.text);
+        for (int i = 0; i < kAnswerSizes; ++i)
+            me.ctl("Answers", i).setVisible(i == known->second.size);
+        return;
+    }
     int chosen = -1;
     for (const bool working : {true, false}) {
         std::string text = answersText(l, working);
@@ -133,6 +152,7 @@ void placeAnswers(Form& me, const posters::Lesson& l, Twips top, Twips bottom) {
     }
     if (chosen < 0)
         chosen = kAnswerSizes - 1;
+    fits[key] = {chosen, me.ctl("Answers", chosen).caption()};
     for (int i = 0; i < kAnswerSizes; ++i)
         me.ctl("Answers", i).setVisible(i == chosen);
 }
