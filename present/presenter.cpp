@@ -104,11 +104,9 @@ std::string answersText(const posters::Lesson& l, bool working) {
         if (!a.text.empty())
             text += "\n" + std::string(a.text);
         for (const std::string_view point : a.points)
-            if (!point.empty() && working)
+            // Readings are the answer itself, as are the points of an answer that is its points.
+            if (!point.empty() && (working || a.readings || a.text.empty()))
                 text += "\n- " + std::string(point);
-            else if (!point.empty() && a.text.empty()) {
-                text += "\n- " + std::string(point); // the answer is its points
-            }
     }
     return text.empty() ? "No answers on this page: its texts set the scene." : text;
 }
