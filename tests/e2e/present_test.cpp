@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "pack.h"
 #include "xsession.h"
@@ -27,8 +28,10 @@ const QRect kLaptop(0, 0, 1280, 800);
 const QRect kProjector(1280, 0, 1920, 1080);
 const QString kAudience = QStringLiteral("^Posters about Squares: the class's view$");
 const QColor kDot(255, 32, 32), kInk(255, 0, 160);
-// The poster's larger picture, which only the class's view shows.
+// The poster's larger picture, which only the class's view shows: four quarters of four colours, so
+// that where each lands shows the picture placed and scaled whole. The first is the top left.
 const QColor kLarger(40, 200, 120);
+const QColor kQuarters[4] = {kLarger, QColor(200, 60, 40), QColor(60, 60, 200), QColor(220, 200, 40)};
 
 std::optional<QString> run(const XSession& x, const QString& command, const QStringList& args) {
     QProcess p;
@@ -51,10 +54,11 @@ QImage grab(const QString& monitor) {
 // Waits until the projector shows something other than `before` and stays so; the new picture.
 QImage nextProjection(const QImage& before) {
     QImage now;
-    e2e::waitUntil([&] {
-        now = grab("PROJ");
-        return now != before;
-    });
+    if (!e2e::waitUntil([&] {
+            now = grab("PROJ");
+            return now != before;
+        }))
+        ADD_FAILURE() << "the projector did not change";
     QThread::msleep(150);
     return grab("PROJ");
 }
@@ -66,6 +70,14 @@ QRect boxOf(const QImage& image, QColor colour) {
         for (int x = 0; x < image.width(); x += 2)
             if (fixture::near(image.pixelColor(x, y), colour))
                 box |= QRect(x, y, 2, 2);
+    return box;
+}
+
+// The box of the poster's larger picture: its four quarters together.
+QRect posterIn(const QImage& image) {
+    QRect box;
+    for (const QColor& c : kQuarters)
+        box |= boxOf(image, c);
     return box;
 }
 
@@ -104,7 +116,12 @@ protected:
         const QString root = run(x, "xwininfo", {"-root"}).value_or("");
         ASSERT_TRUE(root.contains("Width: 3200") && root.contains("Height: 1080"))
             << "run with POSTERS_E2E_SCREEN=3200x1080";
-        fixture::writePicture(pack.file("Images\\14 Baravelle - medium@2x.jpg"), 1000, 1000, kLarger);
+        QImage larger(1000, 1000, QImage::Format_RGB32);
+        for (int q = 0; q < 4; ++q)
+            for (int y = 0; y < 500; ++y)
+                for (int x = 0; x < 500; ++x)
+                    larger.setPixelColor(x + (q % 2) * 500, y + (q / 2) * 500, kQuarters[q]);
+        fixture::writeImage(pack.file("Images\\14 Baravelle - medium@2x.jpg"), larger);
         // The real pack where asked, for screenshots a reader can look at.
         if (const QString real = qEnvironmentVariable("POSTERS_E2E_PRESENT_PACK"); !real.isEmpty())
             packDir = real;
@@ -170,11 +187,22 @@ TEST_F(Presenting, TheClasssViewCoversTheProjectorAndFollowsEveryStep) {
         << "the presenter's window is over the page";
     const QRect client = x.geometry(page);
     if (packDir == pack.dir()) {
-        // The poster from its larger file, as high as the projector less a margin; the page keeps its own.
-        const QRect poster = boxOf(shown, kLarger);
+        // The poster from its larger file, as high as the projector less a margin, each quarter in its
+        // place: the picture scaled whole. The page keeps its own.
+        const QRect poster = posterIn(shown);
         EXPECT_GT(poster.height(), 950) << poster.height();
         EXPECT_NEAR(poster.width(), poster.height(), 4);
         EXPECT_NEAR(poster.center().x(), 960, 4);
+        for (int q = 0; q < 4; ++q) {
+            const QRect quarter = boxOf(shown, kQuarters[q]);
+            const QRect expected(poster.left() + (q % 2) * poster.width() / 2,
+                                 poster.top() + (q / 2) * poster.height() / 2, poster.width() / 2,
+                                 poster.height() / 2);
+            EXPECT_NEAR(quarter.left(), expected.left(), 6) << "quarter " << q;
+            EXPECT_NEAR(quarter.top(), expected.top(), 6) << "quarter " << q;
+            EXPECT_NEAR(quarter.width(), expected.width(), 8) << "quarter " << q;
+            EXPECT_NEAR(quarter.height(), expected.height(), 8) << "quarter " << q;
+        }
         EXPECT_TRUE(fixture::near(x.screenshot().pixelColor(e2e::onScreen(client, 6000, 3870)),
                                   fixture::Pack::colourOf("Images\\14 Baravelle - medium.jpg")));
     }
@@ -187,7 +215,7 @@ TEST_F(Presenting, TheClasssViewCoversTheProjectorAndFollowsEveryStep) {
     const QRect text = boxOf(shown.copy(960, 0, 960, 1080), QColor(0, 0, 255));
     EXPECT_GT(text.height(), 200) << "no questions beside the picture";
     if (packDir == pack.dir()) {
-        const QRect poster = boxOf(shown, kLarger);
+        const QRect poster = posterIn(shown);
         EXPECT_LT(poster.right(), 960);
         EXPECT_GT(poster.width(), 500);
         // The folding figure of the first page beside the poster, black on its white ground.
@@ -208,8 +236,8 @@ TEST_F(Presenting, ThePointerShowsAsADotAndDrawsWithCtrlHeld) {
     ASSERT_NE(page, 0u);
     ASSERT_NE(x.waitForWindow(pid, kAudience), 0u);
     QImage shown = grab("PROJ");
-    e2e::waitUntil([&] { return (shown = grab("PROJ")), boxOf(shown, kLarger).height() > 900; });
-    const QRect poster = boxOf(shown, kLarger);
+    e2e::waitUntil([&] { return (shown = grab("PROJ")), posterIn(shown).height() > 900; });
+    const QRect poster = posterIn(shown);
     const QRect client = x.geometry(page);
     // A quarter of the way across the page's picture (500 x 500 pixels centred, at top 120 twips), and
     // a third of the way down.
@@ -280,24 +308,41 @@ TEST_F(Presenting, BlankAndFreezeAndBackAgain) {
         << "after F again the questions show";
 }
 
-// The laptop's windows are pixel for pixel what they are without --present.
+// The laptop's windows are pixel for pixel what they are without --present: the title window, the
+// main menu, the poster page in either view.
 TEST_F(Presenting, TheLaptopsWindowsAreAsWithoutPresenting) {
-    QImage without, with;
+    std::vector<QImage> shots[2];
     for (const bool presenting : {false, true}) {
+        std::vector<QImage>& out = shots[presenting];
         launch(presenting ? QStringList{"--present"} : QStringList{});
-        const quint64 page = toBaravelle();
-        ASSERT_NE(page, 0u);
         if (presenting)
             ASSERT_NE(x.waitForWindow(pid, "^Presenter$"), 0u);
-        const QRect frame = x.frameGeometry(page);
+        const auto take = [&](quint64 window) {
+            x.moveTo(QPoint(5, 795));
+            QThread::msleep(300);
+            out.push_back(e2e::settledScreenshot(300, 5000).copy(x.frameGeometry(window)));
+        };
+        const quint64 title = x.waitForWindow(pid, "^ $");
+        ASSERT_NE(title, 0u);
+        take(title);
+        const quint64 menu = e2e::passTitleWindow(x, pid);
+        ASSERT_NE(menu, 0u);
+        take(menu);
+        const QRect client = x.geometry(menu);
+        x.click(e2e::centreOf(client, 435, 1500 + 2 * 795, 1755, 495)); // "Menu 3"
+        take(menu);
+        x.click(e2e::centreOf(client, 6360, 5520, 3495, 495)); // "Baravelle Spirals"
+        const quint64 page = x.waitForWindow(pid, "^Baravelle Spirals$");
+        ASSERT_NE(page, 0u);
+        take(page);
         x.click(e2e::centreOf(x.geometry(page), 120, 7920, 3165, 495)); // "Show Questions"
-        x.moveTo(QPoint(5, 795));
-        QThread::msleep(300);
-        (presenting ? with : without) = e2e::settledScreenshot(300, 5000).copy(frame);
+        take(page);
         TearDown();
     }
-    ASSERT_FALSE(without.isNull());
-    EXPECT_EQ(with, without);
+    ASSERT_EQ(shots[0].size(), 5u);
+    ASSERT_EQ(shots[1].size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(shots[1][i], shots[0][i]) << "step " << i << " differs with --present";
 }
 
 // With one screen, --present says that it needs two, and the viewer starts as usual.
