@@ -219,17 +219,35 @@ void showLessonToAudience(Form& me) {
     const Twips margin = h / 30;
     const bool questions = l.page >= 0;
     me.setBackColor(questions ? kWhite : kBlack);
-    const std::string file(l.poster.empty() ? packfiles::kOpening : l.picture);
+    const std::string_view diagram = presenting().diagram ? diagramOf(l.poster, l.page) : "";
+    const std::string file(l.poster.empty() ? packfiles::kOpening : !diagram.empty() ? diagram : l.picture);
     Control picture = me.ctl("Image1");
     if (file != g_pictureFile) {
-        picture.setPicture(loadLargestPicture(file));
-        g_pictureFile = file;
+        try {
+            picture.setPicture(loadLargestPicture(file));
+            g_pictureFile = file;
+        } catch (const Failure& e) {
+            // A pack from before the diagrams were pictures: the poster stays, the presenter is told.
+            if (diagram.empty())
+                throw;
+            diagramMissing(e.what());
+            showLessonToAudience(me);
+            return;
+        }
     }
-    picture.setDescription(l.poster.empty() ? "The pack's opening picture" : l.description);
+    picture.setDescription(l.poster.empty()   ? "The pack's opening picture"
+                           : !diagram.empty() ? "The worksheet's diagram"
+                                              : std::string(l.description));
     if (questions) {
         // The picture at the left, in the room 45 in 100 of the width leave; the questions beside it.
         const Twips pictureRoom = w * 0.45;
-        placePicture(me, l, margin, margin, pictureRoom - margin, h - 2 * margin);
+        posters::Lesson shown = l;
+        if (!diagram.empty()) {
+            // The diagram at its own proportions, without the page's figures.
+            shown.pictureWidth = shown.pictureHeight = 0;
+            shown.figures.clear();
+        }
+        placePicture(me, shown, margin, margin, pictureRoom - margin, h - 2 * margin);
         placeQuestions(me, l, pictureRoom + 2 * margin, margin, w - pictureRoom - 3 * margin, h - margin);
     } else {
         posters::Lesson opening;
@@ -292,6 +310,10 @@ void showBlankToAudience(Form& me) {
 const FormDef audienceForm{
     .name = "Audience",
     .caption = "Posters about Squares: the class's view",
+    // A projector's size, the largest picture the view shows (twice that for a twin): the definition's
+    // size bounds the pictures the window may read.
+    .clientWidth = 1920 * kTwipsPerPixel,
+    .clientHeight = 1080 * kTwipsPerPixel,
     .backColor = kBlack,
     .borderStyle = BorderStyle::None,
     .controlBox = false,

@@ -33,8 +33,9 @@ constexpr Twips kPictureHeight = 2700;
 // The narrowest the window is where the laptop leaves less room beside the viewer's windows.
 constexpr Twips kNarrowest = 3000;
 constexpr int kAnswerSizes = 4;
-constexpr std::string_view kKeys = "B black, W white, \".\" black, F freeze (each again to show); hold Ctrl "
-                                   "over the poster to draw, P pen (draws with the button held), C clears";
+constexpr std::string_view kKeys = "B black, W white, \".\" black, F freeze, D the worksheet's diagram (each "
+                                   "again to undo); hold Ctrl over the poster to draw, P pen (draws with the "
+                                   "button held), C clears";
 
 // clang-format off
 constexpr ControlDef kControls[] = {
@@ -86,14 +87,19 @@ void showClock(Form& me) {
     me.ctl("Clock").setCaption(text);
 }
 
-// The answers to the questions on show, each under its question's own words; with their working
-// (the points) where `working`.
-std::string answersText(const posters::Lesson& l, bool working) {
+// How much of each answer the presenter's window shows: its points too, its readings (and the points
+// of an answer that is its points), or its text alone.
+enum class Detail { Everything, Readings, Text };
+
+// The answers to the questions on show, each under its question's own words.
+std::string answersText(const posters::Lesson& l, Detail detail) {
     if (l.poster.empty())
         return "The class sees the pack's opening picture. Open a poster page to present it.";
     if (l.page < 0)
         return "The class sees the poster. \"Show Questions\" (or PageDown) shows them the first questions.";
     std::string text;
+    if (!present::diagramOf(l.poster, l.page).empty())
+        text = "D shows the class the worksheet's diagram for this page.\n\n";
     for (const posters::Answer& a : posters::answersOf(l.poster)) {
         if (a.page != l.page)
             continue;
@@ -105,13 +111,15 @@ std::string answersText(const posters::Lesson& l, bool working) {
             text += "\n" + std::string(a.text);
         for (const std::string_view point : a.points)
             // Readings are the answer itself, as are the points of an answer that is its points.
-            if (!point.empty() && (working || a.readings || a.text.empty()))
+            if (!point.empty() && (detail == Detail::Everything ||
+                                   (detail == Detail::Readings && (a.readings || a.text.empty()))))
                 text += "\n- " + std::string(point);
     }
     return text.empty() ? "No answers on this page: its texts set the scene." : text;
 }
 
-// The largest type in which the answers with their working fit; else the answers alone.
+// The largest type in which the answers with all their points fit; else with their readings, else
+// the answers alone.
 void placeAnswers(Form& me, const posters::Lesson& l, Twips top, Twips bottom) {
     const Twips width = me.clientWidth() - 2 * kMargin;
     // Each page's size and text are found once: laying the text out is the costly part of a step.
@@ -132,9 +140,9 @@ void placeAnswers(Form& me, const posters::Lesson& l, Twips top, Twips bottom) {
         return;
     }
     int chosen = -1;
-    for (const bool working : {true, false}) {
-        std::string text = answersText(l, working);
-        if (!working)
+    for (const Detail detail : {Detail::Everything, Detail::Readings, Detail::Text}) {
+        std::string text = answersText(l, detail);
+        if (detail != Detail::Everything)
             text += "\n\n" + std::string(present::kWorkingInNotes);
         for (int i = 0; i < kAnswerSizes && chosen < 0; ++i) {
             Control a = me.ctl("Answers", i);
@@ -205,6 +213,10 @@ void showLessonToPresenter(Form& me) {
         sees += p.blank == Blank::Black ? " (blanked to black)" : " (blanked to white)";
     if (p.frozen)
         sees += " (frozen: F shows the page again)";
+    if (p.diagram)
+        sees += " (the worksheet's diagram: D shows the poster again)";
+    if (!p.missing.empty())
+        sees += " (no diagram: " + p.missing + ")";
     me.ctl("Sees").setCaption(sees);
     // The small picture: the poster, or the opening picture, at its own proportions.
     const std::string file(l.poster.empty() ? packfiles::kOpening : l.picture);
@@ -265,6 +277,13 @@ void showMarksToPresenter(Form& me) {
     }
     for (int i = n; i < g_strokes; ++i)
         me.ctl("Stroke", i).setVisible(false);
+}
+
+std::string_view diagramOf(const std::string& poster, int page) {
+    for (const packfiles::WorksheetDiagram& d : packfiles::kWorksheetDiagrams)
+        if (d.poster == poster && d.page == page)
+            return d.picture;
+    return {};
 }
 
 std::optional<Point> onPresentersPicture(Twips x, Twips y) {

@@ -48,6 +48,8 @@ void lessonChanged() {
         g_presenting.strokes.clear();
         g_presenting.drawing.reset();
         g_presenting.dot.reset();
+        g_presenting.diagram = false;
+        g_presenting.missing.clear();
     }
     showLesson();
 }
@@ -75,6 +77,7 @@ const help::KeyRow kKeyRows[] = {
     {"Ctrl (held)", "presenting: the pointer over the poster draws on the class's picture"},
     {"P", "presenting: pen mode, the pointer draws while the left button is held"},
     {"C", "presenting: clears the drawing (a new page clears it too)"},
+    {"D", "presenting: the worksheet's diagram of the page in place of the poster; again the poster"},
 };
 
 } // namespace
@@ -121,6 +124,12 @@ bool presenterKey(int keyCode, int shift) {
     case key::letter('p'):
         p.pen = !p.pen;
         return true;
+    case key::letter('d'):
+        p.diagram = !p.diagram;
+        p.missing.clear();
+        p.strokes.clear();
+        p.drawing.reset();
+        break;
     case key::letter('c'):
         p.strokes.clear();
         p.drawing.reset();
@@ -152,6 +161,15 @@ void stop() {
     observeKeys(nullptr);
     help::alsoEverywhere({});
     g_presenting = {};
+}
+
+} // namespace present
+
+namespace present {
+
+void diagramMissing(std::string picture) {
+    g_presenting.diagram = false;
+    g_presenting.missing = std::move(picture);
 }
 
 } // namespace present

@@ -26,9 +26,11 @@ enum class Blank { None, Black, White };
 
 struct Presenting {
     Blank blank = Blank::None;
-    bool frozen = false;          // the audience's window stays as it is while the teacher looks ahead
-    bool pen = false;             // the left button held over the picture draws
-    std::optional<Point> dot;     // the pointer over the picture
+    bool frozen = false;      // the audience's window stays as it is while the teacher looks ahead
+    bool pen = false;         // the left button held over the picture draws
+    bool diagram = false;     // the worksheet's diagram of the page in place of the poster, where it has one
+    std::string missing;      // why the diagram D asked for cannot be shown (the loader's message)
+    std::optional<Point> dot; // the pointer over the picture
     std::vector<Segment> strokes; // what the teacher drew on this page
     std::optional<Point> drawing; // the end of the stroke being drawn
     std::string poster;           // the poster and page the strokes belong to
@@ -45,7 +47,7 @@ void begin();
 void stop();
 
 // What the presenter's window says where the answers' working does not fit beside them.
-inline constexpr std::string_view kWorkingInNotes = "(The working is in the teachers' notes.)";
+inline constexpr std::string_view kWorkingInNotes = "(The rest is in the teachers' notes.)";
 
 // The presenter's keys, as the help and the README show them.
 extern const help::WindowKeys kPresenterKeys;

@@ -18,6 +18,10 @@ void showLessonToPresenter(forms::Form& me);
 void showMarksToPresenter(forms::Form& me);
 // A place in the presenter's window on its small picture (client twips), where it is one.
 std::optional<Point> onPresentersPicture(forms::Twips x, forms::Twips y);
+// The worksheet diagram of the page on show, where it has one ("" none).
+std::string_view diagramOf(const std::string& poster, int page);
+// The pack has no such diagram picture: the class's view keeps the poster, the presenter's says so.
+void diagramMissing(std::string picture);
 
 } // namespace present
 

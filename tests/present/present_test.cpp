@@ -245,7 +245,8 @@ TEST_P(Present, TheClasssViewIsNamedAndTheHelpListsThePresentersKeys) {
         keys.push_back(help.ctl("Label2", i).caption());
         for (const char* column : {"Label2", "Label3"}) {
             const Control c = help.ctl(column, i);
-            EXPECT_LE(c.top() + c.height(), help::kRowsBottom) << column << "(" << i << ") runs into the facts";
+            EXPECT_LE(c.top() + c.height(), help::kRowsBottom)
+                << column << "(" << i << ") runs into the facts";
         }
     }
     ASSERT_GE(keys.size(), present::kPresenterKeys.rows.size());
@@ -254,6 +255,43 @@ TEST_P(Present, TheClasssViewIsNamedAndTheHelpListsThePresentersKeys) {
                   present::kPresenterKeys.rows[i].keys);
     EXPECT_NE(std::find(keys.begin(), keys.end(), "Ctrl (held)"), keys.end())
         << "the help does not say which key draws";
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// D on the page a worksheet diagram goes with shows the class that diagram in place of the poster,
+// and again the poster; where the pack lacks the picture, the poster stays and the presenter's window
+// says why; on the next page the poster is back.
+TEST_P(Present, DShowsTheWorksheetsDiagramOfThePageWhereThePackHasIt) {
+    const bool sunflower = GetParam()->lastPage == 3;
+    const char* diagram =
+        sunflower ? "Images\\5 Sunflower - arrowhead.gif" : "Images\\14 Baravelle - nested squares.gif";
+    const QColor colour(30, 160, 190);
+    if (sunflower) // Baravelle Spirals' is missing from this pack
+        fixture::writePicture(pack->file(diagram), 850, 575, colour);
+    Form page = openPage();
+    fixture::press(page, Qt::Key_D); // the picture view: no diagram
+    EXPECT_TRUE(fixture::near(pictureColour(), kTwin));
+    fixture::press(page, Qt::Key_D);
+    fixture::press(page, Qt::Key_PageDown);
+    for (int i = 0; i < (sunflower ? 2 : 3); ++i)
+        fixture::press(page, Qt::Key_PageDown);
+    fixture::press(page, Qt::Key_D);
+    if (sunflower) {
+        EXPECT_TRUE(fixture::near(pictureColour(), colour)) << "no diagram";
+        const Control p = audience().ctl("Image1");
+        EXPECT_NEAR(p.width() / p.height(), 850.0 / 575, 0.02) << "not at its own proportions";
+    } else {
+        EXPECT_TRUE(fixture::near(pictureColour(), kTwin)) << "the poster did not stay";
+        EXPECT_NE(presenter().ctl("Sees").caption().find("no diagram: "), std::string::npos)
+            << presenter().ctl("Sees").caption();
+        EXPECT_NE(presenter().ctl("Sees").caption().find(fixture::shownPath(diagram)), std::string::npos)
+            << presenter().ctl("Sees").caption();
+    }
+    fixture::press(page, Qt::Key_D);
+    EXPECT_TRUE(fixture::near(pictureColour(), kTwin));
+    fixture::press(page, Qt::Key_D);
+    fixture::press(page, Qt::Key_PageDown);
+    EXPECT_TRUE(fixture::near(pictureColour(), kTwin)) << "the next page kept the diagram";
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 

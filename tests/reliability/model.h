@@ -62,6 +62,7 @@ enum class Key {
     F,
     C,
     P,
+    D,
     Other
 };
 

@@ -97,6 +97,7 @@ constexpr KeyPick kPresenterPicks[] = {
     {Qt::Key_F, Qt::NoModifier, Key::F, 0, 2},
     {Qt::Key_C, Qt::NoModifier, Key::C, 0, 1},
     {Qt::Key_P, Qt::NoModifier, Key::P, 0, 1},
+    {Qt::Key_D, Qt::NoModifier, Key::D, 0, 1},
 };
 // clang-format on
 
