@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -343,6 +344,26 @@ TEST_F(Presenting, TheLaptopsWindowsAreAsWithoutPresenting) {
     ASSERT_EQ(shots[1].size(), 5u);
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_EQ(shots[1][i], shots[0][i]) << "step " << i << " differs with --present";
+}
+
+// The launcher's "Present on the Projector" starts the viewer with --present and nothing else.
+TEST(PresentOneScreen, TheLaunchersActionPresents) {
+    QFile file(QStringLiteral(POSTERS_BUILD_DIR "/packaging/" POSTERS_APP_ID ".desktop"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no built launcher";
+    QString name, exec;
+    bool inside = false;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (line.startsWith('['))
+            inside = line == "[Desktop Action present]";
+        else if (inside && line.startsWith("Name="))
+            name = line.mid(5);
+        else if (inside && line.startsWith("Exec="))
+            exec = line.mid(5);
+        else if (line.startsWith("Actions="))
+            EXPECT_TRUE(line.split('=').value(1).split(';').contains("present")) << line.toStdString();
+    }
+    EXPECT_EQ(name, "Present on the Projector");
+    EXPECT_EQ(exec, "posters --present");
 }
 
 // With one screen, --present says that it needs two, and the viewer starts as usual.
