@@ -175,9 +175,10 @@ TEST_F(Presenting, TheClasssViewCoversTheProjectorAndFollowsEveryStep) {
     EXPECT_TRUE(kLaptop.contains(x.frameGeometry(presenter)));
     QImage shown = grab("PROJ");
     ASSERT_EQ(shown.size(), kProjector.size());
-    if (packDir == pack.dir())
+    if (packDir == pack.dir()) {
         EXPECT_TRUE(boxOf(shown, fixture::Pack::colourOf("Images\\opening.jpg")).height() > 900)
             << "no opening picture across the projector";
+    }
 
     const quint64 page = toBaravelle();
     ASSERT_NE(page, 0u) << "the poster page did not open";
@@ -316,8 +317,9 @@ TEST_F(Presenting, TheLaptopsWindowsAreAsWithoutPresenting) {
     for (const bool presenting : {false, true}) {
         std::vector<QImage>& out = shots[presenting];
         launch(presenting ? QStringList{"--present"} : QStringList{});
-        if (presenting)
+        if (presenting) {
             ASSERT_NE(x.waitForWindow(pid, "^Presenter$"), 0u);
+        }
         const auto take = [&](quint64 window) {
             x.moveTo(QPoint(5, 795));
             QThread::msleep(300);
@@ -359,8 +361,9 @@ TEST(PresentOneScreen, TheLaunchersActionPresents) {
             name = line.mid(5);
         else if (inside && line.startsWith("Exec="))
             exec = line.mid(5);
-        else if (line.startsWith("Actions="))
+        else if (line.startsWith("Actions=")) {
             EXPECT_TRUE(line.split('=').value(1).split(';').contains("present")) << line.toStdString();
+        }
     }
     EXPECT_EQ(name, "Present on the Projector");
     EXPECT_EQ(exec, "posters --present");

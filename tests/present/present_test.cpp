@@ -110,8 +110,9 @@ TEST_P(Present, TheClasssViewAndThePresentersFollowEveryStep) {
         const std::optional<Control> questions = shownOf(audience(), "Questions");
         ASSERT_TRUE(questions.has_value()) << "no questions on the class's view";
         for (const std::string_view t : texts[std::size_t(p)])
-            if (!t.empty())
+            if (!t.empty()) {
                 EXPECT_NE(questions->caption().find(oneBlank(t)), std::string::npos) << t;
+            }
         EXPECT_LE(questions->top() + questions->height(), Screen::height()) << "the questions run off";
         EXPECT_GE(questions->left(), audience().ctl("Image1").left() + audience().ctl("Image1").width())
             << "the questions are over the picture";
@@ -133,8 +134,9 @@ TEST_P(Present, TheClasssViewAndThePresentersFollowEveryStep) {
                 // The working where there is room for it; else the notes have it.
                 const bool short_ = answers->caption().find(present::kWorkingInNotes) != std::string::npos;
                 for (const std::string_view point : a.points)
-                    if (!short_)
+                    if (!short_) {
                         EXPECT_NE(answers->caption().find(point), std::string::npos) << point;
+                    }
             }
         EXPECT_LE(answers->top() + answers->height(), presenter().ctl("Clock").top())
             << "the answers run off";
@@ -192,7 +194,7 @@ TEST_P(Present, ThePointerIsADotAtTheSamePlaceAndStrokesGoWithThePage) {
     const Control onPage = page.ctl("Image1", 0);
     const Control picture = audience().ctl("Image1");
     const Control dot = audience().ctl("Dot");
-    for (const auto [u, v] : {std::pair{0.25, 0.5}, std::pair{0.9, 0.1}}) {
+    for (const auto& [u, v] : {std::pair{0.25, 0.5}, std::pair{0.9, 0.1}}) {
         fixture::moveTo(page,
                         pages::at(onPage.left() + u * onPage.width(), onPage.top() + v * onPage.height()));
         ASSERT_TRUE(dot.visible());

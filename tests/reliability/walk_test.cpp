@@ -336,8 +336,9 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(compareOpened());
         ASSERT_NO_FATAL_FAILURE(compareFocus());
-        if (model.presenting)
+        if (model.presenting) {
             ASSERT_NO_FATAL_FAILURE(compareClassView());
+        }
         switch (model.front) {
         case Win::Title:
             break;
@@ -360,12 +361,14 @@ protected:
         const Form audience = form("Audience");
         const Control blank = audience.ctl("Blank");
         ASSERT_EQ(blank.visible(), model.blank != 0) << "the class's view blanked";
-        if (model.blank)
+        if (model.blank) {
             ASSERT_EQ(blank.backColor(), model.blank == 2 ? kWhite : 0u) << "black or white";
+        }
         const Control heading = audience.ctl("Heading");
         ASSERT_EQ(heading.visible(), model.classPage >= 0) << "the class's view shows a question page";
-        if (model.classPage >= 0)
+        if (model.classPage >= 0) {
             ASSERT_EQ(heading.caption(), "Questions " + std::to_string(model.classPage + 1));
+        }
         const std::string sees = form("Presenter").ctl("Sees").caption();
         ASSERT_EQ(sees.find("frozen") != std::string::npos, model.frozen) << sees;
     }
@@ -623,8 +626,9 @@ TEST_F(Walk, WhilePresentingTheClasssViewFollowsAndThePresentersKeysTakeNothingF
             return;
         }
     }
-    if (events >= 3000)
+    if (events >= 3000) {
         EXPECT_EQ(states.size(), 6u) << "the walk did not reach every blank and freeze";
+    }
 }
 
 } // namespace
