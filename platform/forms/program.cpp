@@ -183,6 +183,35 @@ private:
 
 } // namespace
 
+// The audience's screen unplugged: its windows go (Qt would move them onto the screens that are left,
+// over the teacher's); plugged in again, they come back on it, as they were.
+void followAudienceScreen() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const QString name = QStringLiteral("posters-audience-screen");
+    if (!app || app->findChild<QObject*>(name))
+        return;
+    auto* watch = new QObject(app);
+    watch->setObjectName(name);
+    const auto each = [](const std::function<void(FormImpl&)>& fn) {
+        for (auto& [n, f] : Runtime::get().forms)
+            if (f->def->audience && f->state == State::Shown && f->widget)
+                fn(*f);
+    };
+    QObject::connect(app, &QGuiApplication::screenRemoved, watch, [each](QScreen* s) {
+        if (s->name() == QString::fromStdString(Runtime::get().audienceScreenName))
+            each([](FormImpl& f) { f.widget->hide(); });
+    });
+    QObject::connect(app, &QGuiApplication::screenAdded, watch, [each](QScreen* s) {
+        if (s->name() != QString::fromStdString(Runtime::get().audienceScreenName))
+            return;
+        each([](FormImpl& f) {
+            f.applyGeometry();
+            f.widget->setWindowState(f.widget->windowState() | Qt::WindowFullScreen);
+            f.widget->show();
+        });
+    });
+}
+
 void watchPointer() {
     const QString name = QStringLiteral("posters-pointer-watch");
     if (auto* app = QCoreApplication::instance(); app && !app->findChild<QObject*>(name)) {
@@ -270,6 +299,8 @@ void start(std::string_view startForm) {
     rememberWorkingFolder();
     if (Runtime::get().pointerObserver)
         watchPointer();
+    if (!Runtime::get().audienceScreenName.empty())
+        followAudienceScreen();
     dispatch([&] { show(startForm); });
     for (const std::string& name : Runtime::get().alsoAtStart)
         if (!ended())

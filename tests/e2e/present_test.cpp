@@ -310,6 +310,32 @@ TEST_F(Presenting, BlankAndFreezeAndBackAgain) {
         << "after F again the questions show";
 }
 
+// The projector unplugged: the class's view goes, and never over the laptop's windows; plugged in
+// again, it comes back covering the projector, on the page the laptop shows now.
+TEST_F(Presenting, TheProjectorUnpluggedAndPluggedInAgain) {
+    launch({"--present"});
+    const quint64 page = toBaravelle();
+    ASSERT_NE(page, 0u);
+    const quint64 audience = x.waitForWindow(pid, kAudience);
+    ASSERT_NE(audience, 0u);
+    ASSERT_TRUE(run(x, "xrandr", {"--delmonitor", "PROJ"}));
+    const bool gone = e2e::waitUntil([&] { return !x.isViewable(audience); });
+    x.click(e2e::centreOf(x.geometry(page), 120, 7920, 3165, 495)); // "Show Questions"
+    QThread::msleep(300);
+    ASSERT_TRUE(run(x, "xrandr", {"--setmonitor", "PROJ", "1920/508x1080/286+1280+0", "screen"}));
+    EXPECT_TRUE(gone) << "the class's view stayed with its screen gone (Qt moves it over the laptop's)";
+    ASSERT_TRUE(e2e::waitUntil([&] { return x.isViewable(audience); }))
+        << "the class's view did not come back";
+    ASSERT_TRUE(x.syncWithWindowManager());
+    EXPECT_TRUE(e2e::waitUntil([&] { return x.frameGeometry(audience) == kProjector; }))
+        << "the class's view is not on the projector";
+    QImage shown;
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        shown = grab("PROJ");
+        return boxOf(shown.copy(960, 0, 960, 1080), QColor(0, 0, 255)).height() > 200;
+    })) << "the class's view does not show the questions the laptop shows";
+}
+
 // The laptop's windows are pixel for pixel what they are without --present: the title window, the
 // main menu, the poster page in either view.
 TEST_F(Presenting, TheLaptopsWindowsAreAsWithoutPresenting) {
