@@ -234,6 +234,21 @@ TEST_P(Present, TheClasssViewIsNamedAndTheHelpListsThePresentersKeys) {
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(forms::testing::widgetOf(audience()));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->text(QAccessible::Name).toStdString(), "The class's view: " + caption + ", Questions 1");
+    // Its picture described as the page's own is.
+    QAccessibleInterface* picture =
+        QAccessible::queryAccessibleInterface(forms::testing::widgetOf(audience().ctl("Image1")));
+    ASSERT_NE(picture, nullptr);
+    QAccessibleInterface* onPage =
+        QAccessible::queryAccessibleInterface(forms::testing::widgetOf(page.ctl("Image1", 0)));
+    ASSERT_NE(onPage, nullptr);
+    EXPECT_FALSE(onPage->text(QAccessible::Description).isEmpty());
+    EXPECT_EQ(picture->text(QAccessible::Description), onPage->text(QAccessible::Description));
+    // The presenter's answers are text a screen reader reads.
+    const std::optional<Control> answers = shownOf(presenter(), "Answers");
+    ASSERT_TRUE(answers.has_value());
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(forms::testing::widgetOf(*answers));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), answers->caption());
     fixture::press(page, Qt::Key_F1);
     ASSERT_TRUE(fixture::isShown("Help"));
     const Form help = form("Help");
