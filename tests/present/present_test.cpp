@@ -7,7 +7,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -222,6 +224,43 @@ TEST_P(Present, ThePointerIsADotAtTheSamePlaceAndStrokesGoWithThePage) {
     fixture::press(page, Qt::Key_PageDown);
     EXPECT_EQ(shownCount(audience(), "Stroke"), 0) << "a new page keeps the old page's strokes";
     EXPECT_EQ(shownCount(presenter(), "Stroke"), 0);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// Through the window system: moving with Ctrl held over the page's picture draws, and in pen mode
+// (P) moving with the left button held does; without either the pointer only points.
+TEST_P(Present, CtrlHeldOrThePenWithItsButtonDrawsFromThePage) {
+    Form page = openPage();
+    QWindow* window = forms::testing::windowOf(page);
+    const Control onPage = page.ctl("Image1", 0);
+    const auto on = [&](double u, double v) {
+        return pages::at(onPage.left() + u * onPage.width(), onPage.top() + v * onPage.height());
+    };
+    struct Way {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool pen, button;
+        int strokes;
+    };
+    for (const Way& w :
+         {Way{"pointing", Qt::NoModifier, false, false, 0}, Way{"Ctrl", Qt::ControlModifier, false, false, 2},
+          Way{"pen, no button", Qt::NoModifier, true, false, 0}, Way{"pen", Qt::NoModifier, true, true, 2},
+          Way{"button, no pen", Qt::NoModifier, false, true, 0}}) {
+        SCOPED_TRACE(w.name);
+        fixture::press(page, Qt::Key_C);
+        if (w.pen != present::presenting().pen)
+            fixture::press(page, Qt::Key_P);
+        if (w.button)
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, on(0.2, 0.2));
+        for (const double u : {0.2, 0.4, 0.6}) {
+            QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, w.modifiers, on(u, 0.2));
+            fixture::settle();
+        }
+        if (w.button)
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, on(0.6, 0.2));
+        fixture::settle();
+        EXPECT_EQ(shownCount(audience(), "Stroke"), w.strokes);
+    }
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
