@@ -64,6 +64,8 @@ std::string g_pictureFile; // the picture the window holds
 // The elements each array has (element 0 is defined).
 int g_strokes = 1;
 int g_figureLines = 1, g_figureShapes = 1;
+// The room each poster's figures have taken beside its picture in the question view (width, height).
+std::map<std::string, std::pair<Twips, Twips>> g_rooms;
 
 Twips screenWidth() {
     return Screen::audienceWidth() > 0 ? Screen::audienceWidth() : Screen::width();
@@ -109,8 +111,9 @@ void hideFrom(Form& me, std::string_view array, int from, int made) {
 }
 
 // The picture and the figures beside it, the whole fitted into the region, the figures at the
-// picture's scale (as the page shows it).
-void placePicture(Form& me, const posters::Lesson& l, Twips rl, Twips rt, Twips rw, Twips rh) {
+// picture's scale (as the page shows it). Where `keepRoom`, the room beside the picture is the largest
+// the poster's figures have taken in this view, so that the picture stays still as they come and go.
+void placePicture(Form& me, const posters::Lesson& l, Twips rl, Twips rt, Twips rw, Twips rh, bool keepRoom) {
     Control picture = me.ctl("Image1");
     const Twips pw = l.pictureWidth > 0 ? l.pictureWidth : picture.picture().pixelWidth() * kTwipsPerPixel;
     const Twips ph = l.pictureHeight > 0 ? l.pictureHeight : picture.picture().pixelHeight() * kTwipsPerPixel;
@@ -119,7 +122,14 @@ void placePicture(Form& me, const posters::Lesson& l, Twips rl, Twips rt, Twips 
         figures.add(std::min(f.x1, f.x2), std::min(f.y1, f.y2), std::max(f.x1, f.x2), std::max(f.y1, f.y2));
     const Twips gw = figures.empty ? 0 : figures.right - figures.left + 2 * kPadding;
     const Twips gh = figures.empty ? 0 : figures.bottom - figures.top + 2 * kPadding;
-    const Twips width = pw + (figures.empty ? 0 : kGap + gw), height = std::max(ph, gh);
+    std::pair<Twips, Twips> room{gw, gh};
+    if (keepRoom) {
+        auto& kept = g_rooms[l.poster];
+        kept = {std::max(kept.first, gw), std::max(kept.second, gh)};
+        room = kept;
+    }
+    const Twips roomWidth = room.first, roomHeight = room.second;
+    const Twips width = pw + (roomWidth > 0 ? kGap + roomWidth : 0), height = std::max(ph, roomHeight);
     const double scale = std::min(rw / width, rh / height);
     const Twips left = rl + (rw - width * scale) / 2, top = rt + (rh - height * scale) / 2;
     g_picture = {left, top + (height - ph) * scale / 2, pw * scale, ph * scale};
@@ -132,7 +142,8 @@ void placePicture(Form& me, const posters::Lesson& l, Twips rl, Twips rt, Twips 
     ground.setVisible(!figures.empty);
     int lines = 0, shapes = 0;
     if (!figures.empty) {
-        const Twips groundLeft = left + (pw + kGap) * scale, groundTop = top + (height - gh) * scale / 2;
+        const Twips groundLeft = left + (pw + kGap + (roomWidth - gw) / 2) * scale;
+        const Twips groundTop = top + (height - gh) * scale / 2;
         ground.setLeft(groundLeft);
         ground.setTop(groundTop);
         ground.setWidth(gw * scale);
@@ -201,6 +212,7 @@ void placeQuestions(Form& me, const posters::Lesson& l, Twips left, Twips top, T
 void Form_Load(Form& me) {
     g_pictureFile.clear();
     g_strokes = g_figureLines = g_figureShapes = 1;
+    g_rooms.clear();
     present::showLessonToAudience(me);
 }
 
@@ -247,11 +259,12 @@ void showLessonToAudience(Form& me) {
             shown.pictureWidth = shown.pictureHeight = 0;
             shown.figures.clear();
         }
-        placePicture(me, shown, margin, margin, pictureRoom - margin, h - 2 * margin);
+        placePicture(me, shown, margin, margin, pictureRoom - margin, h - 2 * margin, diagram.empty());
         placeQuestions(me, l, pictureRoom + 2 * margin, margin, w - pictureRoom - 3 * margin, h - margin);
     } else {
         posters::Lesson opening;
-        placePicture(me, l.poster.empty() ? opening : l, margin, margin, w - 2 * margin, h - 2 * margin);
+        placePicture(me, l.poster.empty() ? opening : l, margin, margin, w - 2 * margin, h - 2 * margin,
+                     false);
         me.ctl("Heading").setVisible(false);
         for (int i = 0; i < kQuestionSizes; ++i)
             me.ctl("Questions", i).setVisible(false);
