@@ -215,6 +215,8 @@ void showLessonToPresenter(Form& me) {
         sees += " (frozen: F shows the page again)";
     if (p.diagram)
         sees += " (the worksheet's diagram: D shows the poster again)";
+    if (p.pen)
+        sees += " (pen: the button held draws)";
     if (!p.missing.empty())
         sees += " (no diagram: " + p.missing + ")";
     me.ctl("Sees").setCaption(sees);

@@ -123,7 +123,8 @@ bool presenterKey(int keyCode, int shift) {
         break;
     case key::letter('p'):
         p.pen = !p.pen;
-        return true;
+        p.drawing.reset();
+        break;
     case key::letter('d'):
         p.diagram = !p.diagram;
         p.missing.clear();

@@ -250,6 +250,8 @@ TEST_P(Present, CtrlHeldOrThePenWithItsButtonDrawsFromThePage) {
         fixture::press(page, Qt::Key_C);
         if (w.pen != present::presenting().pen)
             fixture::press(page, Qt::Key_P);
+        EXPECT_EQ(presenter().ctl("Sees").caption().find("(pen") != std::string::npos, w.pen)
+            << "the presenter's window does not say whether the pen is on";
         if (w.button)
             QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, on(0.2, 0.2));
         for (const double u : {0.2, 0.4, 0.6}) {
