@@ -3,6 +3,7 @@
 #include "platform/forms/internal.h"
 
 // Standard library
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -132,7 +133,7 @@ std::string readLine(int fd, int ms) {
 enum class Reached { Answered, Silent, NoneThere };
 
 // Asks the viewer listening at `address` to bring its front window forward.
-Reached askRunning(const sockaddr_un& address) {
+Reached askRunning(const sockaddr_un& address, std::string_view request = kRequest) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Reached::NoneThere;
@@ -142,7 +143,7 @@ Reached askRunning(const sockaddr_un& address) {
     } closer{fd};
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return Reached::NoneThere; // no socket, or one left by a viewer that ended without removing it
-    if (!writeAll(fd, kRequest))
+    if (!writeAll(fd, request))
         return Reached::Silent;
     return readLine(fd, kAnswerMs) == kAnswer ? Reached::Answered : Reached::Silent;
 }
@@ -179,14 +180,57 @@ bool bringForward() {
     return true;
 }
 
+// A later start's --screen and --zoom travel after the request's word, each after a tab (empty where
+// it gave none): "front\tPROJ\tfit\n". Each is printable text without blanks, kMoveField at most.
+constexpr std::size_t kMoveField = 24;
+
+bool movable(const std::optional<std::string>& field) {
+    return !field || (field->size() <= kMoveField &&
+                      std::all_of(field->begin(), field->end(), [](char c) { return c > ' ' && c < 127; }));
+}
+
+std::string requestFor(const std::optional<std::string>& screen, const std::optional<std::string>& zoom) {
+    if ((!screen && !zoom) || !movable(screen) || !movable(zoom))
+        return std::string(kRequest);
+    return "front\t" + screen.value_or("") + "\t" + zoom.value_or("") + "\n";
+}
+
+struct Move {
+    std::optional<std::string> screen, zoom;
+};
+// The move a request line asks for; none for the plain request and for any line that is not one.
+std::optional<Move> moveIn(std::string_view line) {
+    constexpr std::string_view word = "front\t";
+    if (!line.starts_with(word) || !line.ends_with('\n'))
+        return std::nullopt;
+    line = line.substr(word.size(), line.size() - word.size() - 1);
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos)
+        return std::nullopt;
+    const std::string screen(line.substr(0, tab)), zoom(line.substr(tab + 1));
+    Move m{screen.empty() ? std::nullopt : std::optional(screen),
+           zoom.empty() ? std::nullopt : std::optional(zoom)};
+    if ((!m.screen && !m.zoom) || !movable(m.screen) || !movable(m.zoom))
+        return std::nullopt;
+    return m;
+}
+
 void answer() {
     const int fd = ::accept4(g_listening.fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)
         return;
     // A later start sends its line at once; one that sends nothing holds the viewer a moment only.
-    if (readLine(fd, 200) == kRequest) {
+    const std::string line = readLine(fd, 200);
+    const std::optional<Move> move = moveIn(line);
+    if (line == kRequest || move) {
         bool shown = false;
-        fromToolkit([&] { shown = bringForward(); });
+        fromToolkit([&] {
+            auto& rt = Runtime::get();
+            if (move && rt.laterStart)
+                rt.laterStart(move->screen, move->zoom);
+            // Started afresh on the screen asked for: the later start is answered all the same.
+            shown = rt.hasEnded || bringForward();
+        });
         if (shown)
             writeAll(fd, kAnswer);
     }
@@ -195,7 +239,7 @@ void answer() {
 
 } // namespace
 
-bool handedToRunningViewer() {
+bool handedToRunningViewer(const std::optional<std::string>& screen, const std::optional<std::string>& zoom) {
     const std::optional<std::string> key = displayKey();
     const std::optional<std::string> folder = key ? privateFolder() : std::nullopt;
     if (!folder)
@@ -206,7 +250,7 @@ bool handedToRunningViewer() {
         return false;
     // Two tries: a socket left behind is removed once, and a start racing this one may win the name.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (askRunning(*address)) {
+        switch (askRunning(*address, requestFor(screen, zoom))) {
         case Reached::Answered:
             return true;
         case Reached::Silent:
