@@ -1,6 +1,7 @@
 // The Baravelle Spirals question pages and their two figures.
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QImage>
 #include <QWidget>
 
@@ -272,6 +273,26 @@ TEST_F(BaravelleTest, EveryLineAndOutlineOfTheFiguresIsWholeAtEveryZoom) {
         }
     }
     EXPECT_EQ(failing, 0) << "factors with a broken figure";
+}
+
+// The same on the screen, as the window system's backing store has drawn the window, at the factor in
+// force (posters_tests.figures_at_* run it at the factors a zoom that fits chooses on common screens).
+TEST_F(BaravelleTest, EveryLineAndOutlineOfTheFiguresIsWholeOnTheScreen) {
+    const Form f = openOnPage(3);
+    press(f, Button::ShowHide);
+    press(f, Button::ShowHide);
+    QWidget* window = forms::testing::widgetOf(f);
+    window->repaint();
+    const double factor = window->devicePixelRatio();
+    // The backing store's own image: what the window system is handed, in device pixels.
+    QPaintDevice* store = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+    ASSERT_TRUE(store && store->devType() == QInternal::Image) << "no backing store image";
+    const QImage shot = static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(shot.width(), int(window->width() * factor)) << "the screen is smaller than the window";
+    std::string broken;
+    for (const std::string& b : brokenParts(f, factor, shot))
+        broken += " " + b;
+    EXPECT_EQ(broken, "") << "at " << factor;
 }
 
 } // namespace
