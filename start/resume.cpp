@@ -23,8 +23,8 @@ bool isPoster(std::string_view w) {
 std::optional<int> number(std::string_view text, int most) {
     int n = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (text.empty() || text.size() > 2 || error != std::errc() || end != text.data() + text.size() ||
-        n < 0 || n > most)
+    if (text.empty() || text.size() > 2 || (text.size() > 1 && text[0] == '0') || error != std::errc() ||
+        end != text.data() + text.size() || n < 0 || n > most)
         return std::nullopt;
     return n;
 }
