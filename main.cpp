@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,10 @@ struct Lesson {
     double factor = 1; // in force, where there is a zoom
     std::optional<std::vector<std::string>> restartWith;
     std::string state;
+    // When this process was started afresh by itself: a second start afresh in quick succession
+    // (screens that keep changing while the first one starts) moves the windows instead, so that
+    // the viewer never starts itself over and over.
+    std::optional<std::chrono::steady_clock::time_point> resumedAt;
 } g_lesson;
 
 std::optional<std::size_t> indexOf(const std::vector<screens::Info>& all, const std::string& name) {
@@ -113,7 +118,9 @@ void moveLesson(const std::vector<screens::Info>& all, std::optional<std::size_t
         std::fprintf(stderr, "posters: %s.\n", e.what());
         return;
     }
-    if (where.restart) {
+    const bool justResumed = g_lesson.resumedAt &&
+                             std::chrono::steady_clock::now() - *g_lesson.resumedAt < std::chrono::seconds(3);
+    if (where.restart && !justResumed) {
         std::vector<std::string> args{"--screen", all[where.screen].name};
         if (!zoomFromDesktop)
             args.insert(args.end(), {"--zoom", *zoom});
@@ -170,6 +177,8 @@ int main(int argc, char** argv) {
     // for this start alone.
     const std::optional<resume::State> resumed = resume::parse(qgetenv("POSTERS_RESUME").toStdString());
     qunsetenv("POSTERS_RESUME");
+    if (resumed)
+        g_lesson.resumedAt = std::chrono::steady_clock::now();
     Options options;
     std::optional<QByteArray> pack;
     QString message;

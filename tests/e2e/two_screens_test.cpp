@@ -91,11 +91,20 @@ protected:
             program->waitForFinished(3000);
         }
         // The monitors as the suite made them, for the next test.
+        // (The first monitor listed is the primary: both go, and come back in their order.)
         if (changedMonitors) {
+            run(x, "xrandr", {"--delmonitor", "LAPTOP"});
+            run(x, "xrandr", {"--delmonitor", "PROJ"});
             run(x, "xrandr", {"--setmonitor", "LAPTOP", "1280/338x800/211+0+0", "none"});
             run(x, "xrandr", {"--setmonitor", "PROJ", "1920/508x1080/286+1280+0", "screen"});
             changedMonitors = false;
-            e2e::waitUntil([] { return QGuiApplication::screens().size() == 2; }, 3000);
+            e2e::waitUntil(
+                [] {
+                    QCoreApplication::processEvents();
+                    return QGuiApplication::screens().size() == 2 &&
+                           QGuiApplication::primaryScreen()->name() == "LAPTOP";
+                },
+                3000);
         }
     }
     // Passes the title window at `scale` and waits for the main menu.
@@ -333,6 +342,47 @@ TEST_F(TwoScreens, AScreenUnpluggedMovesTheLessonToTheScreenThatIsThereAtAZoomTh
     const QPoint previous = at(x.geometry(page), 7080 + 60, 7920 + 60, scale);
     EXPECT_EQ(laptop.pixelColor(previous), QColor(0, 0, 0)) << "not on the second question page";
     EXPECT_EQ(program->state(), QProcess::Running);
+    // Every window opened later is on the laptop too, at its size: the help, and the main menu.
+    x.key("F1");
+    const quint64 help = x.waitForWindow(program->processId(), "^Posters about Squares: help$");
+    ASSERT_NE(help, 0u) << "no help";
+    EXPECT_TRUE(kLaptop.contains(x.frameGeometry(help))) << describe(x.frameGeometry(help)).toStdString();
+    x.key("Escape");
+    ASSERT_TRUE(x.waitForNoWindow(program->processId(), "^Posters about Squares: help$"));
+    x.key("Escape"); // "Menu"
+    const quint64 menuAgain = x.waitForWindow(program->processId(), "^Vendaro$");
+    ASSERT_NE(menuAgain, 0u) << "no main menu";
+    EXPECT_TRUE(centredOn(menuAgain, kLaptop, int(600 * scale)))
+        << describe(x.frameGeometry(menuAgain)).toStdString();
+}
+
+// Unplugged where the zoom stays (none was asked for): the same windows move, in the same process.
+// The projector's screen unplugged, and the laptop's own the other way.
+TEST_F(TwoScreens, AScreenUnpluggedUnderTheDesktopsScaleMovesTheSameWindows) {
+    struct Case {
+        QStringList args;
+        QRect from, to;
+        QString gone;
+    };
+    for (const Case& c : {Case{{"--screen", "projector"}, kProjector, kLaptop, "PROJ"},
+                          Case{{}, kLaptop, kProjector, "LAPTOP"}}) {
+        SCOPED_TRACE(c.gone.toStdString());
+        launch(c.args);
+        const quint64 menu = toMainMenu(1);
+        ASSERT_NE(menu, 0u) << standardError().toStdString();
+        const int height = x.frameGeometry(menu).height();
+        ASSERT_TRUE(centredOn(menu, c.from, height)) << describe(x.frameGeometry(menu)).toStdString();
+        x.click(at(x.geometry(menu), 120 + 1935 / 2.0, 240 + 375 / 2.0, 1)); // "Hide Desktop"
+        const quint64 backdrop = x.waitForWindow(program->processId(), "^Form1$");
+        ASSERT_NE(backdrop, 0u) << "no backdrop";
+        changedMonitors = true;
+        ASSERT_TRUE(run(x, "xrandr", {"--delmonitor", c.gone}));
+        EXPECT_TRUE(e2e::waitUntil(
+            [&] { return centredOn(menu, c.to, height) && x.frameGeometry(backdrop) == c.to; }, 3000))
+            << "menu at " << describe(x.frameGeometry(menu)).toStdString() << ", backdrop at "
+            << describe(x.frameGeometry(backdrop)).toStdString();
+        TearDown();
+    }
 }
 
 // The projector plugged in during the lesson, then the launcher's "Start on the Projector" (a second
