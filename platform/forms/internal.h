@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QIcon>
@@ -203,7 +204,8 @@ public:
     int screenPointer = 0;
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
     void setKeyboardCue(bool on, FormImpl* by);
-    std::string screenName; // the screen the windows use; "" the primary
+    std::string screenName;             // the screen the windows use; "" the primary
+    std::pair<QString, QRect> placedOn; // the screen in use, when the windows were last placed on it
     std::function<void()> screensChanged;
     std::function<void(const std::optional<std::string>&, const std::optional<std::string>&)> laterStart;
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one

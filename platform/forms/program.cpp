@@ -95,10 +95,17 @@ void onLaterStart(
 
 void placeOnScreen() {
     auto& rt = Runtime::get();
-    if (!screenInUse())
+    const QScreen* s = screenInUse();
+    if (!s)
         return;
+    // Where the screen in use is the one the windows were placed on, as it was (another screen came
+    // or went), a window that is wholly on it stays where it is, moved by the user or not.
+    const bool sameScreen = rt.placedOn == std::pair(s->name(), s->geometry());
+    rt.placedOn = {s->name(), s->geometry()};
     for (auto& [name, f] : rt.forms) {
         if (!f->widget)
+            continue;
+        if (sameScreen && (!f->widget->isVisible() || s->geometry().contains(f->widget->frameGeometry())))
             continue;
         if (!f->def->maximized && !f->def->fullScreen) {
             // Centred, as every window is placed at the start; one larger than the screen keeps its
@@ -173,6 +180,8 @@ void watchScreens() {
     if (auto* app = QCoreApplication::instance();
         app && qGuiApp && !app->findChild<QObject*>(QStringLiteral("posters-screen-watch")))
         new ScreenWatch(app);
+    if (const QScreen* s = screenInUse())
+        Runtime::get().placedOn = {s->name(), s->geometry()};
 }
 
 void MessageBox::showEvent(QShowEvent* e) {
@@ -263,6 +272,7 @@ void reset() {
     rt.screenName.clear();
     rt.screensChanged = nullptr;
     rt.laterStart = nullptr;
+    rt.placedOn = {};
     rt.frameAsked = false;
     restoreScreenPointer();
     forgetWorkingFolder();

@@ -90,4 +90,20 @@ TEST_F(ScreenTest, AWindowLargerThanItsScreenKeepsItsTopLeftCornerOnIt) {
     EXPECT_EQ(frame.topLeft(), screen.topLeft());
 }
 
+// Placed again on the screen they were on, unchanged (a projector plugged in beside it): a window the
+// user moved stays where it is.
+TEST_F(ScreenTest, PlacedAgainOnTheSameScreenTheWindowsStayWhereTheyAre) {
+    startProgram();
+    fixture::click(form("Titlefrm").ctl("Command1"));
+    dispatch([] { placeOnScreen(); }); // the windows as they are placed at the start
+    QWidget* menu = forms::testing::widgetOf(form("intro0"));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (!screen.contains(menu->frameGeometry().translated(-20, 0)))
+        GTEST_SKIP() << "the screen is too small to move the window on it";
+    form("intro0").setLeft(form("intro0").left() - 300); // 20 pixels to the left
+    const QRect moved = menu->frameGeometry();
+    dispatch([] { placeOnScreen(); });
+    EXPECT_EQ(menu->frameGeometry(), moved);
+}
+
 } // namespace
