@@ -37,10 +37,12 @@ TEST_F(ResumeTest, EachStateIsShownAsItWasAndReadsBackTheSame) {
         EXPECT_TRUE(fixture::isShown(s.window));
         EXPECT_EQ(fixture::isShown("Grey"), s.deskhidden);
         EXPECT_EQ(Module1::menuno, s.menuno);
-        if (s.window == "Titlefrm")
+        if (s.window == "Titlefrm") {
             EXPECT_EQ(form("Titlefrm").ctl("Command1").caption(), s.menuno > 0 ? "Cancel" : "OK");
-        if (s.window == "intro0")
+        }
+        if (s.window == "intro0") {
             EXPECT_EQ(form("intro0").ctl("Check1").value(), s.deskhidden ? 1 : 0);
+        }
         if (s.window == "BaravelleSpirals" && s.questions) {
             const Form page = form(s.window);
             EXPECT_EQ(page.ctl("Label6").caption(), "Questions " + std::to_string(s.questno + 1));
