@@ -200,6 +200,53 @@ TEST_F(LargeScreen, ZoomFitTakesTheScreensHeightAndNoWindowReachesPastItsEdges) 
     }
 }
 
+// The nested squares of the fourth Baravelle Spirals page at --zoom fit (1.8) as the screen shows them:
+// every side of both upright squares is there (drawn with a one-pixel pen, the top and left sides
+// fell just outside their control at this factor).
+TEST_F(LargeScreen, AtZoomFitTheNestedSquaresAreWholeOnTheScreen) {
+    fixture::Pack pack;
+    const double scale = 1.8;
+    const quint64 menu = startToMainMenu(pack.dir(), {"--zoom", "fit"}, {}, scale);
+    ASSERT_NE(menu, 0u) << "the main menu never appeared";
+    const QRect client = x.geometry(menu);
+    x.click(at(client, 435 + 1755 / 2.0, 1500 + 2 * 795 + 495 / 2.0, scale)); // "Menu 3"
+    x.click(at(client, 6360 + 3495 / 2.0, 5520 + 495 / 2.0, scale));          // "Baravelle Spirals"
+    const quint64 page = x.waitForWindow(program->processId(), "^Baravelle Spirals$");
+    ASSERT_NE(page, 0u) << "no poster page";
+    ASSERT_TRUE(x.syncWithWindowManager());
+    const QRect pageClient = x.geometry(page);
+    // PageDown: "Show Questions", then "Next Questions" three times (clicks in one place this quickly
+    // would be double clicks).
+    for (int i = 0; i < 4; ++i)
+        x.key("Next");
+    const QImage shot = e2e::settledScreenshot();
+    if (!qEnvironmentVariableIsEmpty("POSTERS_E2E_SHOTS"))
+        shot.save(qEnvironmentVariable("POSTERS_E2E_SHOTS") + "/fit-nested-squares.png");
+    // A dark pixel across the side, within the logical pixel it runs through.
+    const auto drawn = [&](double x0, double y0, bool across) {
+        const QPoint middle = at(pageClient, x0, y0, scale);
+        for (int d = -2; d <= 3; ++d) {
+            const QColor c = shot.pixelColor(middle + (across ? QPoint(0, d) : QPoint(d, 0)));
+            if (c.red() < 80 && c.green() < 80 && c.blue() < 80)
+                return true;
+        }
+        return false;
+    };
+    struct Square {
+        const char* name;
+        double left, top, size;
+    };
+    for (const Square& q : {Square{"Shape2(0)", 2160, 3840, 975}, Square{"Shape2(1)", 2400, 4080, 495}}) {
+        SCOPED_TRACE(q.name);
+        // A quarter along each side: the tilted squares' corners touch the sides' middles.
+        const double last = q.size - 15, quarter = q.size / 4; // the last logical pixel's row and column
+        EXPECT_TRUE(drawn(q.left + quarter, q.top + 7, true)) << "no top";
+        EXPECT_TRUE(drawn(q.left + quarter, q.top + last + 7, true)) << "no bottom";
+        EXPECT_TRUE(drawn(q.left + 7, q.top + quarter, false)) << "no left";
+        EXPECT_TRUE(drawn(q.left + last + 7, q.top + quarter, false)) << "no right";
+    }
+}
+
 // The title window at scale 2 and 1.5 (QT_SCALE_FACTOR): centred on the screen to the device pixel
 // the window manager's frame allows, and in the same place when the exit confirmation shows it again.
 TEST_F(ScaleTwo, AtEveryScaleTheTitleWindowIsCentredAndStaysWhereItWasWhenShownAgain) {
