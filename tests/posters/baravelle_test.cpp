@@ -193,7 +193,18 @@ TEST_F(BaravelleTest, RunsOfBlanksSurviveIntoWhatIsDrawn) {
 // Each figure as a screen at that zoom shows it: the window drawn into device pixels at the factor,
 // as the window system's backing store draws it. A figure's line or outline is whole where every
 // point along it has a pixel of its colour within the logical pixel it runs through.
-std::vector<std::string> brokenParts(const Form& f, double factor, QImage shot) {
+// The window drawn into device pixels at the factor, as the window system's backing store draws it.
+QImage drawnAt(const Form& f, double factor) {
+    QWidget* window = forms::testing::widgetOf(f);
+    QImage shot((QSizeF(window->size()) * factor).toSize() + QSize(1, 1), QImage::Format_RGB32);
+    shot.setDevicePixelRatio(factor);
+    shot.fill(Qt::white);
+    window->render(&shot);
+    return shot;
+}
+
+std::vector<std::string> brokenParts(const Form& f, double factor, QImage shot,
+                                     std::initializer_list<Figure> figures = {kFolding, kNested}) {
     // Within the logical pixel the point is the centre of, give or take a device pixel's rounding.
     const int reach = int(std::ceil(factor / 2)) + 1;
     const auto inked = [&](QPointF device, QColor colour) {
@@ -216,7 +227,7 @@ std::vector<std::string> brokenParts(const Form& f, double factor, QImage shot) 
         return true;
     };
     std::vector<std::string> broken;
-    for (const Figure& figure : {kFolding, kNested}) {
+    for (const Figure& figure : figures) {
         for (int i = 0; i < figure.shapeCount; ++i) {
             const Control s = f.ctl(figure.shapes, i);
             const QColor colour = forms::toQColor(s.borderColor());
@@ -257,12 +268,7 @@ TEST_F(BaravelleTest, EveryLineAndOutlineOfTheFiguresIsWholeAtEveryZoom) {
         factors.push_back(f);
     int failing = 0;
     for (const double factor : factors) {
-        QWidget* window = forms::testing::widgetOf(f);
-        QImage shot((QSizeF(window->size()) * factor).toSize() + QSize(1, 1), QImage::Format_RGB32);
-        shot.setDevicePixelRatio(factor);
-        shot.fill(Qt::white);
-        window->render(&shot);
-        const std::vector<std::string> broken = brokenParts(f, factor, shot);
+        const std::vector<std::string> broken = brokenParts(f, factor, drawnAt(f, factor));
         if (broken.empty())
             continue;
         if (++failing <= 10) {
@@ -273,6 +279,24 @@ TEST_F(BaravelleTest, EveryLineAndOutlineOfTheFiguresIsWholeAtEveryZoom) {
         }
     }
     EXPECT_EQ(failing, 0) << "factors with a broken figure";
+}
+
+// The figures as F11 shows them beside the picture, wider at its scale, at zooms from 1 to 2.
+TEST_F(BaravelleTest, TheFiguresOfTheFullScreenPictureAreWholeAtEveryZoom) {
+    const Form f = openOnPage(3);
+    press(f, Button::ShowHide);
+    press(f, Button::ShowHide);
+    fixture::press(f, Qt::Key_F11);
+    ASSERT_TRUE(fixture::isShown("FullPicture"));
+    const Form full = form("FullPicture");
+    const Figure both{"Shape1", 6, "Line1", 14};
+    for (int twentieths = 20; twentieths <= 40; ++twentieths) {
+        const double factor = twentieths / 20.0;
+        std::string broken;
+        for (const std::string& b : brokenParts(full, factor, drawnAt(full, factor), {both}))
+            broken += " " + b;
+        EXPECT_EQ(broken, "") << "at " << factor;
+    }
 }
 
 // The same on the screen, as the window system's backing store has drawn the window, at the factor in
