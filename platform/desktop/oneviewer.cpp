@@ -3,7 +3,6 @@
 #include "platform/forms/internal.h"
 
 // Standard library
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -26,6 +25,7 @@
 #include <QWindow>
 
 // Project
+#include "laterstart.h"
 #include "platform/forms/widgets.h"
 
 namespace forms {
@@ -180,48 +180,13 @@ bool bringForward() {
     return true;
 }
 
-// A later start's --screen and --zoom travel after the request's word, each after a tab (empty where
-// it gave none): "front\tPROJ\tfit\n". Each is printable text without blanks, kMoveField at most.
-constexpr std::size_t kMoveField = 24;
-
-bool movable(const std::optional<std::string>& field) {
-    return !field || (field->size() <= kMoveField &&
-                      std::all_of(field->begin(), field->end(), [](char c) { return c > ' ' && c < 127; }));
-}
-
-std::string requestFor(const std::optional<std::string>& screen, const std::optional<std::string>& zoom) {
-    if ((!screen && !zoom) || !movable(screen) || !movable(zoom))
-        return std::string(kRequest);
-    return "front\t" + screen.value_or("") + "\t" + zoom.value_or("") + "\n";
-}
-
-struct Move {
-    std::optional<std::string> screen, zoom;
-};
-// The move a request line asks for; none for the plain request and for any line that is not one.
-std::optional<Move> moveIn(std::string_view line) {
-    constexpr std::string_view word = "front\t";
-    if (!line.starts_with(word) || !line.ends_with('\n'))
-        return std::nullopt;
-    line = line.substr(word.size(), line.size() - word.size() - 1);
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos)
-        return std::nullopt;
-    const std::string screen(line.substr(0, tab)), zoom(line.substr(tab + 1));
-    Move m{screen.empty() ? std::nullopt : std::optional(screen),
-           zoom.empty() ? std::nullopt : std::optional(zoom)};
-    if ((!m.screen && !m.zoom) || !movable(m.screen) || !movable(m.zoom))
-        return std::nullopt;
-    return m;
-}
-
 void answer() {
     const int fd = ::accept4(g_listening.fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)
         return;
     // A later start sends its line at once; one that sends nothing holds the viewer a moment only.
     const std::string line = readLine(fd, 200);
-    const std::optional<Move> move = moveIn(line);
+    const std::optional<LaterStartMove> move = laterStartMove(line);
     if (line == kRequest || move) {
         bool shown = false;
         fromToolkit([&] {
@@ -250,7 +215,7 @@ bool handedToRunningViewer(const std::optional<std::string>& screen, const std::
         return false;
     // Two tries: a socket left behind is removed once, and a start racing this one may win the name.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (askRunning(*address, requestFor(screen, zoom))) {
+        switch (askRunning(*address, laterStartRequest(screen, zoom))) {
         case Reached::Answered:
             return true;
         case Reached::Silent:
