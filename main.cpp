@@ -84,9 +84,9 @@ struct Lesson {
     double factor = 1; // in force, where there is a zoom
     std::optional<std::vector<std::string>> restartWith;
     std::string state;
-    // When this process was started afresh by itself: a second start afresh in quick succession
-    // (screens that keep changing while the first one starts) moves the windows instead, so that
-    // the viewer never starts itself over and over.
+    // When this process was started afresh by itself: screens that change again within moments (as
+    // they settle while it starts) move the windows instead, so that the viewer never starts itself
+    // over and over.
     std::optional<std::chrono::steady_clock::time_point> resumedAt;
 } g_lesson;
 
@@ -108,7 +108,7 @@ std::string reducedLine(const std::string& reduced, bool fromDesktop) {
 // The windows to the screen `screen` (none: the primary) at the factor `zoom` gives there: moved
 // where the factor stays, else the program starts afresh with the lesson's state.
 void moveLesson(const std::vector<screens::Info>& all, std::optional<std::size_t> screen,
-                const std::optional<std::string>& zoom, bool zoomFromDesktop) {
+                const std::optional<std::string>& zoom, bool zoomFromDesktop, bool screensChanged) {
     if (all.empty())
         return;
     follow::Where where;
@@ -118,7 +118,7 @@ void moveLesson(const std::vector<screens::Info>& all, std::optional<std::size_t
         std::fprintf(stderr, "posters: %s.\n", e.what());
         return;
     }
-    const bool justResumed = g_lesson.resumedAt &&
+    const bool justResumed = screensChanged && g_lesson.resumedAt &&
                              std::chrono::steady_clock::now() - *g_lesson.resumedAt < std::chrono::seconds(3);
     if (where.restart && !justResumed) {
         std::vector<std::string> args{"--screen", all[where.screen].name};
@@ -143,7 +143,7 @@ void followTheScreens() {
     // A screen unplugged or changed: the screen in use where it is still there, else the primary.
     forms::onScreensChanged([] {
         const std::vector<screens::Info> all = screens::current();
-        moveLesson(all, indexOf(all, g_lesson.screen), g_lesson.zoom, g_lesson.zoomFromDesktop);
+        moveLesson(all, indexOf(all, g_lesson.screen), g_lesson.zoom, g_lesson.zoomFromDesktop, true);
     });
     // A later start's --screen and --zoom, checked by that start: where one names nothing here (the
     // screens changed in between), that one is left as it is.
@@ -166,7 +166,7 @@ void followTheScreens() {
             } catch (const std::invalid_argument& e) {
                 std::fprintf(stderr, "posters: %s.\n", e.what());
             }
-        moveLesson(all, index, z, fromDesktop);
+        moveLesson(all, index, z, fromDesktop, false);
     });
 }
 
