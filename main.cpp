@@ -88,6 +88,7 @@ struct Lesson {
     // they settle while it starts) move the windows instead, so that the viewer never starts itself
     // over and over.
     std::optional<std::chrono::steady_clock::time_point> resumedAt;
+    bool present = false; // --present: a start afresh presents too
 } g_lesson;
 
 std::optional<std::size_t> indexOf(const std::vector<screens::Info>& all, const std::string& name) {
@@ -124,6 +125,8 @@ void moveLesson(const std::vector<screens::Info>& all, std::optional<std::size_t
         std::vector<std::string> args{"--screen", all[where.screen].name};
         if (!zoomFromDesktop)
             args.insert(args.end(), {"--zoom", *zoom});
+        if (g_lesson.present)
+            args.push_back("--present");
         args.push_back("."); // the pack: the working directory
         g_lesson.restartWith = std::move(args);
         g_lesson.state = resume::format(resume::capture());
@@ -274,7 +277,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The screens are asked for only where a setting needs them: with neither, Qt's primary screen.
-    if (zoomSetting || screenSetting) {
+    std::optional<std::string> audienceScreen;
+    if (zoomSetting || screenSetting || options.present) {
         const std::vector<screens::Info> all = screens::ask(argc, argv);
         std::optional<std::size_t> chosen;
         if (screenSetting) {
@@ -304,6 +308,12 @@ int main(int argc, char** argv) {
             forms::useScreen(all[*chosen].name);
             g_lesson.screen = all[*chosen].name;
         }
+        if (options.present) {
+            if (const auto other = all.empty()
+                                       ? std::nullopt
+                                       : screens::audienceFor(all, chosen.value_or(screens::primaryOf(all))))
+                audienceScreen = all[*other].name;
+        }
     }
     g_lesson.zoom = zoomSetting;
     g_lesson.zoomFromDesktop = zoomFromDesktop;
@@ -311,7 +321,15 @@ int main(int argc, char** argv) {
     // moves its lesson to the screen and zoom it names.
     if (forms::handedToRunningViewer(screenSetting, zoomFromDesktop ? std::nullopt : zoomSetting))
         return 0;
+    if (options.present && !audienceScreen && !resumed)
+        forms::tellBeforeStart(argc, argv,
+                               "Presenting needs two screens: the class's view goes full screen on the "
+                               "projector beside this one, and there is only one screen. The viewer starts "
+                               "as usual.");
+    g_lesson.present = options.present;
     registerAllWindows();
+    if (audienceScreen)
+        registerPresenterWindows(*audienceScreen);
     followTheScreens();
     const int status = resumed ? forms::run(argc, argv, [&] { resume::restore(*resumed); })
                                : forms::run(argc, argv, "Titlefrm");

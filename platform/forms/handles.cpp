@@ -314,7 +314,11 @@ void Form::show() {
         setBackdropParent(*w, shownBackdrop());
     // On Wayland a maximised window keeps clear of the compositor's panel: the backdrop asks for the
     // full screen, which covers it.
-    if (f.def->fullScreen || (f.def->staysBehind && onWayland()))
+    if (f.def->audience) {
+        // Full screen as showFullScreen() makes it, without its asking for the focus.
+        w->setWindowState(w->windowState() | Qt::WindowFullScreen);
+        w->show();
+    } else if (f.def->fullScreen || (f.def->staysBehind && onWayland()))
         w->showFullScreen();
     else if (f.def->maximized)
         w->showMaximized();
@@ -332,7 +336,7 @@ void Form::show() {
     const bool takesFocus = keepBackdropBehind(f);
     if (!f.def->staysBehind) {
         w->raise();
-        if (!takesFocus)
+        if (!takesFocus && !f.def->audience && !f.def->takesNoFocus)
             w->activateWindow();
         if (!f.def->focus.empty() && !onScreen)
             if (ControlImpl* c = f.find(f.def->focus, -1))

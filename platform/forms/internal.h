@@ -204,6 +204,11 @@ public:
     int screenPointer = 0;
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
     void setKeyboardCue(bool on, FormImpl* by);
+    std::string audienceScreenName; // the audience's screen; "" none
+    PointerObserver pointerObserver;
+    KeyObserver keyObserver;
+    std::vector<std::string> alsoAtStart;
+    std::string lastActive;             // the window last activated that takes the focus
     std::string screenName;             // the screen the windows use; "" the primary
     std::pair<QString, QRect> placedOn; // the screen in use, when the windows were last placed on it
     std::function<void()> screensChanged;
@@ -222,6 +227,12 @@ public:
 // where a window's Left and Top count from.
 QScreen* screenInUse();
 QPoint screenOrigin();
+// The audience's screen (see useAudienceScreen); none where it is not named or no longer there.
+QScreen* audienceScreen();
+// The screen a window of that definition covers or is placed on.
+QScreen* screenOf(const FormDef& def);
+// Passes the program's pointer moves to the pointer observer, once the application object exists.
+void watchPointer();
 // Watches the screens for onScreensChanged (run() asks for it; a host that owns the application
 // object may too).
 void watchScreens();
