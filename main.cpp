@@ -45,9 +45,15 @@ int check(int& argc, char** argv) {
     const PackCheck result = checkPack();
     for (const std::string& problem : result.problems)
         std::printf("%s\n", problem.c_str());
+    for (const std::string& note : result.notes)
+        std::printf("%s\n", note.c_str());
     const QString where = QDir::toNativeSeparators(QDir::currentPath());
-    if (result.problems.empty())
+    if (result.problems.empty() && result.notes.empty())
         std::printf("%d files checked in %s: the pack is whole.\n", result.files, qPrintable(where));
+    else if (result.problems.empty())
+        std::printf("%d files checked in %s: the pack is usable, %zu %s shown reduced.\n", result.files,
+                    qPrintable(where), result.notes.size(),
+                    result.notes.size() == 1 ? "picture is" : "pictures are");
     else
         std::printf("%d files checked in %s: %zu %s.\n", result.files, qPrintable(where),
                     result.problems.size(), result.problems.size() == 1 ? "problem" : "problems");

@@ -32,22 +32,19 @@ struct Size {
 };
 
 // A picture as a window loads and shows it (a cursor's hot spot with it: the loader reads it and
-// rejects one that lies off the cursor), no larger than its place in the window that shows it. A twin
-// is bound by being twice its 1x picture. Only its size is kept: its pixels go before the next file
-// is read, as a window's go when it shows another.
-std::optional<Size> checkPicture(std::string_view path, const packlist::File* place,
-                                 std::vector<std::string>& problems) {
+// rejects one that lies off the cursor); one larger than its place in the window that shows it is
+// noted as shown reduced. A twin is bound by being twice its 1x picture. Only the size stored is kept:
+// its pixels go before the next file is read, as a window's go when it shows another.
+std::optional<Size> checkPicture(std::string_view path, const packlist::File* place, PackCheck& result) {
+    std::vector<std::string>& problems = result.problems;
     try {
         forms::Picture p = forms::loadPicture(path);
-        if (std::string problem =
-                place && !place->control.empty()
-                    ? forms::pictureProblemIn(p, place->window, place->control, place->index)
-                    : "";
-            !problem.empty()) {
-            problems.push_back(std::move(problem));
-            return std::nullopt;
-        }
-        return Size{p.pixelWidth(), p.pixelHeight()};
+        if (std::string note = place && !place->control.empty()
+                                   ? forms::pictureReducedIn(p, place->window, place->control, place->index)
+                                   : "";
+            !note.empty())
+            result.notes.push_back(std::move(note));
+        return Size{p.storedWidth(), p.storedHeight()};
     } catch (const forms::Failure& e) {
         problems.emplace_back(e.what());
         return std::nullopt;
@@ -84,13 +81,13 @@ PackCheck checkPack() {
             checkDocument(f.path, result.problems);
             continue;
         }
-        const auto picture = checkPicture(f.path, &f, result.problems);
+        const auto picture = checkPicture(f.path, &f, result);
         const std::string twin = forms::files::twinName(f.path);
         struct stat info {};
         if (::stat(forms::resolvePath(twin).c_str(), &info) != 0)
             continue;
         ++result.files;
-        const auto large = checkPicture(twin, nullptr, result.problems);
+        const auto large = checkPicture(twin, nullptr, result);
         if (picture && large && (large->width != 2 * picture->width || large->height != 2 * picture->height))
             result.problems.push_back("The picture " + inQuotes(twin) + " is " +
                                       std::to_string(large->width) + " x " + std::to_string(large->height) +
