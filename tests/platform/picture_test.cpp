@@ -7,11 +7,13 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QtEndian>
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -264,11 +266,104 @@ TEST_F(PictureTwin, TheWindowDrawsTheTwinIntoThePicturesOneTimesPlace) {
     }
 }
 
+// A twin of another size than twice its picture's would show the picture at another size: where the
+// screen scales, the picture itself is shown, and the twin is named once on standard error.
+TEST_F(PictureTwin, ATwinOfAnotherSizeIsNotUsedAndIsNamedOnce) {
+    fixture::writeImage(pack->file("Images\\tree0@2x.bmp"), halves(289, 377)); // the 1x size
+    QImage hand(256, 256, QImage::Format_ARGB32);
+    hand.fill(Qt::green);
+    fixture::writeImage(pack->file("Images\\H_POINT@2x.cur"), hand, QPoint(17, 5));
+    // Standard error into a file while the pictures load.
+    QTemporaryFile err;
+    ASSERT_TRUE(err.open());
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(err.handle(), 2);
+    std::vector<Picture> loaded;
+    for (int i = 0; i < 2; ++i)
+        for (const char* path : {"Images\\tree0.bmp", "Images\\H_POINT.cur"})
+            loaded.push_back(loadPicture(path));
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    const QString said = QString::fromUtf8(fixture::readFile(err.fileName()));
+    for (const Picture& p : loaded) {
+        EXPECT_EQ(p.data()->image().devicePixelRatio(), 1.0) << p.path();
+        EXPECT_EQ(p.data()->file.find("@2x"), std::string::npos) << p.data()->file;
+    }
+    EXPECT_EQ(loaded[0].pixelWidth(), 289);
+    EXPECT_TRUE(fixture::near(loaded[0].data()->image().pixelColor(10, 10),
+                              fixture::Pack::colourOf("Images\\tree0.bmp")));
+    EXPECT_EQ(loaded[1].pixelWidth(), 32);
+    EXPECT_EQ(loaded[1].hotSpotX(), 8);
+    if (!scaled()) {
+        EXPECT_EQ(said, "") << "a twin is no matter where the screen does not scale";
+        return;
+    }
+    const QString tree = QString::fromStdString(fixture::shownPath("Images\\tree0@2x.bmp")),
+                  cursor = QString::fromStdString(fixture::shownPath("Images\\H_POINT@2x.cur"));
+    EXPECT_EQ(said.count(tree), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("\"" + tree + "\" is 289 x 377, not twice the 289 x 377 of"))
+        << said.toStdString();
+    EXPECT_EQ(said.count(cursor), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("\"" + cursor + "\" is 256 x 256, not twice the 32 x 32 of"))
+        << said.toStdString();
+}
+
 } // namespace
 
 namespace {
 
 using fixture::readFile;
+
+// A JPEG's comments and application data are dropped as the file is read, in the loader's way: a
+// read, then what the skipper says to skip unread. What stays is the picture without them.
+TEST(JpegMetadata, CommentsAndApplicationSegmentsAreNeverKept) {
+    const QByteArray plain = crafted::progressiveJpeg(64, 48);
+    for (const int marker : {0xFE, 0xE1, 0xE2, 0xED}) {
+        const QByteArray file = crafted::withMetadata(plain, marker, 700000);
+        for (const std::size_t chunk : {std::size_t(1), std::size_t(4096), std::size_t(256 * 1024)}) {
+            std::vector<std::uint8_t> kept(std::size_t(file.size()));
+            picturefile::JpegMetadataSkipper skipper;
+            std::size_t got = 0;
+            std::uint64_t where = 0, unread = 0;
+            std::size_t most = 0; // bytes held at once: the picture's own and one read
+            while (where < std::uint64_t(file.size())) {
+                const std::size_t n =
+                    std::min<std::size_t>(chunk, std::size_t(file.size()) - std::size_t(where));
+                std::memcpy(kept.data() + got, file.constData() + where, n);
+                got += n;
+                where += n;
+                most = std::max(most, got);
+                const std::uint64_t skip = skipper.advance(kept.data(), got);
+                where += skip;
+                unread += skip;
+            }
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(kept.data()), qsizetype(got)), plain)
+                << std::hex << marker << std::dec << " in reads of " << chunk;
+            EXPECT_LE(most, std::size_t(plain.size()) + chunk)
+                << std::hex << marker << std::dec << " in reads of " << chunk;
+            if (chunk == 4096)
+                EXPECT_GT(unread, 600000u) << "read, not skipped";
+        }
+    }
+    // The segments that say how its colours are coded stay: APP0 (JFIF) and APP14 (Adobe).
+    for (const int marker : {0xE0, 0xEE}) {
+        const QByteArray file = crafted::withMetadata(plain, marker, 20);
+        std::vector<std::uint8_t> kept(file.begin(), file.end());
+        std::size_t size = kept.size();
+        EXPECT_EQ(picturefile::JpegMetadataSkipper().advance(kept.data(), size), 0u);
+        EXPECT_EQ(size, std::size_t(file.size()));
+    }
+}
+
+TEST_F(PictureTest, AJpegFullOfMetadataIsDrawnAsItsPicture) {
+    const QByteArray plain = crafted::progressiveJpeg(96, 80);
+    pack->write("Images\\meta.jpg", crafted::withMetadata(plain, 0xFE, 3 * 1024 * 1024));
+    QImage qt;
+    ASSERT_TRUE(qt.loadFromData(plain));
+    EXPECT_EQ(loadPicture("Images\\meta.jpg").data()->image(), qt);
+}
 
 QByteArray le16(int v) {
     return QByteArray(1, char(v & 0xff)) + QByteArray(1, char((v >> 8) & 0xff));
