@@ -43,11 +43,13 @@ int check(int& argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     const PackCheck result = checkPack();
+    // File names are the pack's, from outside: their controls escaped.
     for (const std::string& problem : result.problems)
-        std::printf("%s\n", problem.c_str());
+        std::printf("%s\n", forms::escapedControls(problem).c_str());
     for (const std::string& note : result.notes)
-        std::printf("%s\n", note.c_str());
-    const QString where = QDir::toNativeSeparators(QDir::currentPath());
+        std::printf("%s\n", forms::escapedControls(note).c_str());
+    const QString where = QString::fromStdString(
+        forms::escapedControls(QDir::toNativeSeparators(QDir::currentPath()).toStdString()));
     if (result.problems.empty() && result.notes.empty())
         std::printf("%d files checked in %s: the pack is whole.\n", result.files, qPrintable(where));
     else if (result.problems.empty())
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
                 if (const auto text = zoom::setting(options.zoom))
                     zoom::parse(*text);
             } catch (const std::invalid_argument& e) {
-                std::fprintf(stderr, "posters: %s\n", e.what());
+                std::fprintf(stderr, "posters: %s\n", forms::escapedControls(e.what()).c_str());
                 return 2;
             }
         const PackFound found = findPack({
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
     }
     if (!pack) {
         if (options.check) {
-            std::fprintf(stderr, "posters: %s\n", qPrintable(message));
+            std::fprintf(stderr, "posters: %s\n", forms::escapedControls(message.toStdString()).c_str());
             return 1;
         }
         return forms::failBeforeStart(argc, argv, message.toStdString());
@@ -154,7 +156,7 @@ int main(int argc, char** argv) {
             zoom::parse(*zoomSetting);
     } catch (const std::invalid_argument& e) {
         if (!forms::displayNamed()) {
-            std::fprintf(stderr, "posters: %s\n", e.what());
+            std::fprintf(stderr, "posters: %s\n", forms::escapedControls(e.what()).c_str());
             return 2;
         }
         return forms::failBeforeStart(argc, argv, capitalised(e.what()) + ".", 2);
@@ -184,7 +186,7 @@ int main(int argc, char** argv) {
                         .name = all[*chosen].name};
             if (const auto applied = zoom::apply(zoomSetting, area)) {
                 if (!applied->reduced.empty())
-                    std::fprintf(stderr, "posters: %s.\n", applied->reduced.c_str());
+                    std::fprintf(stderr, "posters: %s.\n", forms::escapedControls(applied->reduced).c_str());
                 forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
             }
         } catch (const std::invalid_argument& e) {

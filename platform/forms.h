@@ -441,7 +441,19 @@ public:
 // shell opens get as it was before: `value`, or unset where it had none.
 void keepFromOpenedPrograms(std::string name, std::optional<std::string> value);
 
-// Where an uncaught failure goes. The default shows a message box and writes to standard error.
+// Text from outside the program (arguments, the environment, file names) as a terminal or a box shows
+// it: each control character (C0, DEL, C1) written as \x1b is, a newline kept. A terminal would obey
+// them (clear itself, ring); a box would draw nothing or nonsense.
+std::string escapedControls(std::string_view text);
+// A message as a box shows it, its controls escaped: cut with "..." after kMessageBoxCharacters
+// characters, a run of more than kMessageBoxWord characters without a blank broken into lines, so
+// that the box wraps it and stays inside the screen.
+constexpr int kMessageBoxCharacters = 1200;
+constexpr int kMessageBoxWord = 60;
+std::string boxText(std::string_view message);
+
+// Where an uncaught failure goes. The default shows a message box (of boxText) and writes to standard
+// error (with its controls escaped).
 using FailureReporter = std::function<void(const std::string& message)>;
 void setFailureReporter(FailureReporter reporter);
 

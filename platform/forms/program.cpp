@@ -3,6 +3,7 @@
 #include "internal.h"
 
 // Standard library
+#include <algorithm>
 #include <cstdio>
 
 // Qt
@@ -86,10 +87,17 @@ QPoint screenOrigin() {
 void MessageBox::showEvent(QShowEvent* e) {
     QMessageBox::showEvent(e); // sizes the box
     const QScreen* s = screenInUse();
-    if (Runtime::get().screenName.empty() || !s)
+    if (!s)
+        return;
+    // Its text is bounded (boxText); on a small screen the box is bounded by the screen too, its
+    // button on it.
+    const QRect area = s->availableGeometry();
+    if (width() > area.width() || height() > area.height())
+        setFixedSize(std::min(width(), area.width()), std::min(height(), area.height()));
+    if (Runtime::get().screenName.empty() && area.contains(frameGeometry()))
         return;
     QRect r = frameGeometry();
-    r.moveCenter(s->geometry().center());
+    r.moveCenter(area.center());
     move(r.topLeft());
 }
 
@@ -252,7 +260,7 @@ bool displayNamed() {
 }
 
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
-    const std::string line = "posters: " + message + "\n";
+    const std::string line = "posters: " + escapedControls(message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     auto& rt = Runtime::get();
     if (rt.reporter) {
@@ -265,7 +273,9 @@ int failBeforeStart(int& argc, char** argv, const std::string& message, int stat
     preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
-    QMessageBox::critical(nullptr, QStringLiteral(POSTERS_DISPLAY_NAME), QString::fromStdString(message));
+    MessageBox box(QMessageBox::Critical, QStringLiteral(POSTERS_DISPLAY_NAME),
+                   QString::fromStdString(boxText(message)), QMessageBox::Ok);
+    box.exec();
     return status;
 }
 

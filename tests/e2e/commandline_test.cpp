@@ -69,6 +69,38 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
     EXPECT_EQ(version.out.trimmed(), QString("posters " POSTERS_VERSION));
 }
 
+// Text from outside (an argument, the environment) reaches the terminal with its control characters
+// escaped: written raw, an ESC sequence clears the terminal and a BEL rings.
+TEST(CommandLine, ControlCharactersFromOutsideAreEscapedOnStandardError) {
+    struct Case {
+        QStringList args;
+        QString packVariable;
+        QStringList extra;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--bogus\x1b[2J\x07"}, {}, {}, 2, "Unknown option 'bogus\\x1b[2J\\x07'"},
+        {{"--check", "/nonexistent/\x1b[2J\x07"}, {}, {}, 1, "/nonexistent/\\x1b[2J\\x07"},
+        {{"--check"}, "/nonexistent/\x1b]0;title\x07", {}, 1, "/nonexistent/\\x1b]0;title\\x07"},
+        {{"--check"}, {}, {"POSTERS_ZOOM=\x1b[2J\x7f"}, 2, "\\x1b[2J\\x7f"},
+        {{"--check", QString::fromUtf8("/nonexistent/\xc2\x9b"
+                                       "2J")},
+         {},
+         {},
+         1,
+         "/nonexistent/\\u009b2J"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = runProgram(c.args, QDir::tempPath(), c.packVariable, c.extra);
+        const std::string shown = c.args.join(' ').toStdString() + " " + c.packVariable.toStdString();
+        EXPECT_EQ(r.status, c.status) << shown << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << shown << ": " << r.err.toStdString();
+        for (const QChar control : {QChar(0x1b), QChar(0x07), QChar(0x7f), QChar(0x9b)})
+            EXPECT_FALSE(r.err.contains(control)) << shown << ": " << r.err.toStdString();
+    }
+}
+
 TEST(CommandLine, AMistakeGivesTheUsageOnStandardErrorAndStatus2) {
     for (const QStringList& args : {QStringList{"--bogus"}, QStringList{"-x"}, QStringList{"one", "two"},
                                     QStringList{"--check", "one", "two"}}) {
