@@ -36,6 +36,9 @@ public:
     const QImage& image() const;
     // A window icon's sizes: the one image of a file, or those made in memory.
     const QList<QImage>& images() const;
+    // The image at `size` (in its own pixels), smoothly reduced; decoded at that size where it was not
+    // decoded yet.
+    QImage imageAt(QSize size) const;
     QSize pixelSize() const { return m_pixels; } // in the image's own pixels
     qreal pixelRatio() const { return m_ratio; }
     // The size the file stores, larger than pixelSize() where the picture was reduced to fit.

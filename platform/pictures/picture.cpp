@@ -3,6 +3,7 @@
 
 // Standard library
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,8 +16,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 // Qt
 #include <QBuffer>
@@ -107,6 +106,22 @@ const QImage& PictureData::image() const {
         m_bytes = QByteArray();
     }
     return m_image;
+}
+
+QImage PictureData::imageAt(QSize size) const {
+    if (m_bytes.isNull())
+        return image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Not decoded yet: decoded at that size, its pixels at its own size never made.
+    QBuffer buffer(&m_bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, m_format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    reduceWhileDecoding(reader, size, storedSize());
+    QImage reduced = reader.read();
+    if (reduced.size() != size)
+        reduced = image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return reduced;
 }
 
 const QList<QImage>& PictureData::images() const {
@@ -424,7 +439,7 @@ Picture fittedPicture(const Picture& p, int width, int height) {
     data->givenPath = d.givenPath;
     data->file = d.file;
     data->cursor = d.cursor;
-    QImage image = d.image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage image = d.imageAt(size);
     image.setDevicePixelRatio(d.pixelRatio());
     data->set(image, {image});
     data->setStoredSize(d.storedSize());
@@ -591,6 +606,11 @@ Picture loadPicture(std::string_view path) {
             refuse("it claims " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
                    " pixels, more than a picture here can be (" + std::to_string(pf::kMaxSide) +
                    " pixels a side, " + std::to_string(pf::kMaxPixels) + " in all)");
+        // The decoder sizes an icon's image by its directory entry: the image checked, at its header's size.
+        if (icon && claimed != QSize(entry.width, entry.height))
+            refuse("its image is " + std::to_string(entry.width) + " x " + std::to_string(entry.height) +
+                   " pixels, which the decoder reads as " + std::to_string(claimed.width()) + " x " +
+                   std::to_string(claimed.height()));
         if (wrongTwin(claimed))
             return withoutTwin();
         if (!g_largestPlace.isEmpty() &&
@@ -616,11 +636,7 @@ Picture loadPicture(std::string_view path) {
         refuse("the decoder made " + std::to_string(image.width()) + " x " + std::to_string(image.height()) +
                " pixels of a picture of " + std::to_string(decoded.width()) + " x " +
                std::to_string(decoded.height()));
-    // What was decoded is what was checked: an icon's image at its entry's size, the hot spot on it.
-    if (icon && image.size() != QSize(entry.width, entry.height))
-        refuse("the decoder made " + std::to_string(image.width()) + " x " + std::to_string(image.height()) +
-               " pixels of its " + std::to_string(entry.width) + " x " + std::to_string(entry.height) +
-               " image");
+    // What was decoded is what was checked: a cursor's hot spot on the image decoded.
     if (data->cursor && (data->hotSpot.x() >= image.width() || data->hotSpot.y() >= image.height()))
         refuse("its hot spot (" + std::to_string(data->hotSpot.x()) + ", " +
                std::to_string(data->hotSpot.y()) + ") lies outside the " + std::to_string(image.width()) +

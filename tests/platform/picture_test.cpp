@@ -652,6 +652,13 @@ TEST_F(PictureTest, APictureLargerThanItsPlaceIsShownReducedToFitIt) {
     EXPECT_EQ(box.height(), (200 + 2) * 15);
     const QColor middle = box.picture().data()->image().pixelColor(141, 100);
     EXPECT_NEAR(middle.red(), 128, 24) << "not smooth: " << middle.name().toStdString();
+    // A JPEG decoded before waits for its pixels until drawn: then decoded at the reduced size.
+    fixture::writeImage(pack->file("Images\\big.jpg"), stripes);
+    loadPicture("Images\\big.jpg").data()->image();
+    const Picture again = loadPicture("Images\\big.jpg");
+    box.setPicture(again);
+    EXPECT_EQ(box.picture().data()->image().size(), QSize(282, 200));
+    EXPECT_NEAR(box.picture().data()->image().pixelColor(141, 100).red(), 128, 24);
     // Each place on its own: the main menu's tree has room for one that the box has not.
     fixture::writePicture(pack->file("Images\\tree.bmp"), 289, 283, Qt::red);
     const Picture tree = loadPicture("Images\\tree.bmp");
