@@ -198,7 +198,7 @@ void MessageBox::showEvent(QShowEvent* e) {
     if (Runtime::get().screenName.empty() && area.contains(frameGeometry()))
         return;
     QRect r = frameGeometry();
-    r.moveCenter(area.center());
+    r.moveCenter(s->geometry().center());
     move(r.topLeft());
 }
 
