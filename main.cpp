@@ -188,7 +188,13 @@ int main(int argc, char** argv) {
             forms::useScreen(all[*chosen].name);
     }
     // A second start (a second click on the launcher) brings the running viewer forward instead.
-    if (forms::handedToRunningViewer()) {
+    bool handed = false;
+    try {
+        handed = forms::handedToRunningViewer();
+    } catch (const forms::Failure& e) {
+        return forms::failBeforeStart(argc, argv, std::string(e.what()) + ".");
+    }
+    if (handed) {
         if (zoomSetting || screenSetting)
             std::fprintf(stderr, "posters: a viewer is running already and was brought forward; its "
                                  "screen and zoom stay as they are (end it to start on another).\n");
