@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <ostream>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -362,6 +363,10 @@ struct Folder {
     bool link;
 };
 
+void PrintTo(const Folder& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RealOneViewerFolder : public RealOneViewer, public ::testing::WithParamInterface<Folder> {};
 
 TEST_P(RealOneViewerFolder, ARuntimeFolderThatIsNotPrivateHoldsNoSocket) {
@@ -409,6 +414,10 @@ struct Blocked {
     bool runtime; // the runtime folder is there (else unset, as in a session without one)
     enum { OtherUsersFolder, FolderOpenToOthers, FileAtThePath, FolderAtThePath } what;
 };
+
+void PrintTo(const Blocked& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RealOneViewerBlocked : public RealOneViewer, public ::testing::WithParamInterface<Blocked> {};
 
@@ -513,6 +522,10 @@ struct Message {
     const char* name;
     bool failure;
 };
+
+void PrintTo(const Message& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RealOneViewerMessage : public RealOneViewer, public ::testing::WithParamInterface<Message> {};
 
