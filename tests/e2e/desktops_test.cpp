@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QScopeGuard>
@@ -36,6 +39,17 @@ bool inFrontOf(const XSession& x, WindowManager wm, quint64 window, quint64 back
     if (wm == WindowManager::Sway)
         return x.swayView(window).visible && x.swayView(backdrop).fullScreen;
     return stackOf(x, {backdrop, window}) == QList<quint64>{backdrop, window};
+}
+
+// The area i3 gives its windows beside its bar, as it reports its workspace's.
+QRect i3WorkArea(const XSession& x) {
+    const QJsonArray spaces =
+        QJsonDocument::fromJson(x.run("i3-msg", {"-t", "get_workspaces"}).toUtf8()).array();
+    if (spaces.isEmpty())
+        return {};
+    const QJsonObject r = spaces.first().toObject().value("rect").toObject();
+    return QRect(r.value("x").toInt(), r.value("y").toInt(), r.value("width").toInt(),
+                 r.value("height").toInt());
 }
 
 // An X session of 1024 x 768 of its own under the window manager of the case; a skip where that
@@ -93,7 +107,10 @@ TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWa
     x.click(centreOf(client, 120, 240, 1935, 375));
     const quint64 grey = x.waitForWindow(pid, "^Form1$");
     ASSERT_NE(grey, 0u) << "no backdrop";
-    EXPECT_TRUE(waitUntil([&] { return x.geometry(grey) == QRect(QPoint(0, 0), screen); }))
+    // i3 ends a window's full screen as soon as a floating window of its workspace (the menu in front,
+    // transient or not) takes the focus: there the backdrop covers what i3 leaves beside its bar.
+    const QRect covered = wm == WindowManager::I3 ? i3WorkArea(x) : QRect(QPoint(0, 0), screen);
+    EXPECT_TRUE(waitUntil([&] { return x.geometry(grey) == covered; }))
         << "the backdrop is " << qPrintable(describe(x.geometry(grey)));
     EXPECT_TRUE(waitUntil([&] { return inFrontOf(x, wm, menu, grey); }))
         << "the backdrop is not behind the menu";
@@ -142,6 +159,55 @@ TEST_P(Desktop, TitleCentredBackdropBehindKeysAtTheMenuAndCloseTakesTheWindowsWa
     const auto status = e2e::waitForExit(*program);
     ASSERT_TRUE(status.has_value()) << "still running after the close request";
     EXPECT_EQ(*status, 0);
+}
+
+// With "Hide Desktop" ticked, whatever closes (the help, the full-screen picture) gives the keys back
+// to the window the lesson is in, never to the backdrop, where no key does anything.
+TEST_P(Desktop, TheKeysStayWithTheLessonWhateverCloses) {
+    fixture::Pack pack;
+    auto program = x.launch(pack.dir());
+    const qint64 pid = program->processId();
+    const auto ended = qScopeGuard([&] {
+        program->kill();
+        program->waitForFinished(5000);
+    });
+    const quint64 menu = e2e::passTitleWindow(x, pid);
+    ASSERT_NE(menu, 0u) << "no main menu";
+    x.click(centreOf(x.geometry(menu), 120, 240, 1935, 375)); // "Hide Desktop"
+    ASSERT_NE(x.waitForWindow(pid, "^Form1$"), 0u) << "no backdrop";
+    // By the keys, as a presenter's remote would: menu 3, Tab past menus 4 and 5 to the Baravelle
+    // Spirals entry's title, Enter.
+    ASSERT_TRUE(waitUntil([&] { return x.focusWindow() == menu; })) << "the menu has not the keys";
+    x.key("3");
+    for (int i = 0; i < 3; ++i)
+        x.key("Tab");
+    x.key("Return");
+    const quint64 page = x.waitForWindow(pid, "^Baravelle Spirals$");
+    ASSERT_NE(page, 0u) << "no poster page";
+    const auto hasTheKeys = [&](quint64 w, const char* what) {
+        EXPECT_TRUE(waitUntil([&] { return x.focusWindow() == w; }))
+            << what << ": the focus is at " << x.focusWindow() << ", not at " << w;
+    };
+    hasTheKeys(page, "the poster page opened");
+
+    for (int round = 0; round < 2; ++round) {
+        x.key("F1");
+        const quint64 help = x.waitForWindow(pid, "^Posters about Squares: help$");
+        ASSERT_NE(help, 0u) << "F1 opened no help (round " << round << ")";
+        hasTheKeys(help, "the help opened");
+        x.key("Escape");
+        ASSERT_TRUE(x.waitForNoWindow(pid, "^Posters about Squares: help$")) << "Escape left the help open";
+        hasTheKeys(page, "the help closed");
+
+        x.key("F11");
+        const quint64 full = x.waitForWindow(pid, "^Baravelle Spirals \\(full screen\\)$");
+        ASSERT_NE(full, 0u) << "F11 showed no full-screen picture (round " << round << ")";
+        hasTheKeys(full, "the full-screen picture shown");
+        x.key("Escape");
+        ASSERT_TRUE(x.waitForNoWindow(pid, "^Baravelle Spirals \\(full screen\\)$"))
+            << "Escape left the picture";
+        hasTheKeys(page, "the full-screen picture closed");
+    }
 }
 
 // In a Wayland session with an X server beside it (Xwayland), the program runs on the X server
@@ -220,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Xfwm4, Desktop, testing::Values(WindowManager::Xfwm4), 
 INSTANTIATE_TEST_SUITE_P(Mutter, Desktop, testing::Values(WindowManager::Mutter), nameOf);
 INSTANTIATE_TEST_SUITE_P(Kwin, Desktop, testing::Values(WindowManager::Kwin), nameOf);
 INSTANTIATE_TEST_SUITE_P(Sway, Desktop, testing::Values(WindowManager::Sway), nameOf);
+INSTANTIATE_TEST_SUITE_P(I3, Desktop, testing::Values(WindowManager::I3), nameOf);
 INSTANTIATE_TEST_SUITE_P(WindowManagerHints, Hints,
                          testing::Values(WindowManager::Mutter, WindowManager::Kwin), nameOf);
 
