@@ -11,6 +11,7 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -239,6 +240,143 @@ TEST(WaylandSession, TheProgramRunsOnItsXServer) {
     const quint64 title = x.waitForWindow(program.processId(), "^ $");
     ASSERT_NE(title, 0u) << "no title window on the X server";
     EXPECT_EQ(x.geometry(title).size(), QSize(362, 444));
+}
+
+// Natively on Wayland under sway (QT_QPA_PLATFORM=wayland, no X for the viewer): keys through a
+// virtual keyboard (wtype), clicks through sway's own seat commands, the focus as sway reports it.
+class NativeSway {
+public:
+    // A virtual keyboard kept for the whole journey: the seat then has a keyboard before the program
+    // asks for one, and each key's own short-lived keyboard is not the seat's only one.
+    explicit NativeSway(XSession& x) : x(x) {
+        m_keyboard.setProcessEnvironment(environment());
+        m_keyboard.start("wtype", {"-s", "600000"});
+        m_keyboard.waitForStarted(5000);
+        QThread::msleep(200);
+    }
+    ~NativeSway() {
+        m_keyboard.kill();
+        m_keyboard.waitForFinished(5000);
+    }
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.insert(x.waylandSession());
+        return env;
+    }
+    // sway's views of the process: title, whether it has the focus, its place.
+    struct View {
+        QString name;
+        bool focused = false, fullScreen = false;
+        QRect rect;
+    };
+    QList<View> views(qint64 pid) const {
+        QList<View> out;
+        const QJsonDocument tree = QJsonDocument::fromJson(x.run("swaymsg", {"-t", "get_tree"}).toUtf8());
+        std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+            if (node.value("pid").toInteger() == pid) {
+                // The client's area: "window_rect" inside the view's "rect" (with sway's border).
+                const QJsonObject r = node.value("rect").toObject(), w = node.value("window_rect").toObject();
+                out.append({.name = node.value("name").toString(),
+                            .focused = node.value("focused").toBool(),
+                            .fullScreen = node.value("fullscreen_mode").toInt() != 0,
+                            .rect = QRect(r.value("x").toInt() + w.value("x").toInt(),
+                                          r.value("y").toInt() + w.value("y").toInt(),
+                                          w.value("width").toInt(), w.value("height").toInt())});
+            }
+            for (const QJsonValue child : node.value("nodes").toArray())
+                walk(child.toObject());
+            for (const QJsonValue child : node.value("floating_nodes").toArray())
+                walk(child.toObject());
+        };
+        walk(tree.object());
+        return out;
+    }
+    std::optional<View> view(qint64 pid, const QString& name) const {
+        for (const View& v : views(pid))
+            if (v.name == name)
+                return v;
+        return std::nullopt;
+    }
+    QString focused(qint64 pid) const {
+        for (const View& v : views(pid))
+            if (v.focused)
+                return v.name;
+        return "(none of the viewer's)";
+    }
+    // A key, with a modifier held where one is named ("shift").
+    void key(const QString& name, const QString& modifier = {}) const {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start("wtype", modifier.isEmpty() ? QStringList{"-k", name}
+                                            : QStringList{"-M", modifier, "-k", name, "-m", modifier});
+        p.waitForFinished(5000);
+        QThread::msleep(100);
+    }
+    XSession& x;
+
+private:
+    QProcess m_keyboard;
+};
+
+// sway gives the keyboard focus to the backdrop as it shows it full screen, and to no window mapped
+// over it later, whatever the program asks (an activation is a call for attention there): the keys
+// that reach the backdrop go on to the window the lesson is in.
+TEST(NativeOnSway, TheKeysReachTheLessonWhereverSwayPutsTheFocus) {
+    if (const auto why = XSession::unavailable(WindowManager::Sway))
+        GTEST_SKIP() << qPrintable(*why);
+    if (QStandardPaths::findExecutable("wtype").isEmpty())
+        FAIL() << "wtype is not installed (scripts/deps.sh installs it)";
+    XSession x;
+    if (const auto error = x.start(1024, 768, WindowManager::Sway))
+        FAIL() << qPrintable(*error);
+    NativeSway sway(x);
+    fixture::Pack pack;
+    QProcessEnvironment env = x.environment();
+    env.remove("DISPLAY");
+    env.insert(x.waylandSession());
+    env.insert("QT_QPA_PLATFORM", "wayland");
+    QProcess program;
+    const auto ended = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished(5000);
+    });
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(pack.dir());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(POSTERS_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const qint64 pid = program.processId();
+    const auto shows = [&](const QString& name) {
+        return waitUntil([&] { return sway.view(pid, name).has_value(); });
+    };
+    const auto gone = [&](const QString& name) {
+        return waitUntil([&] { return !sway.view(pid, name).has_value(); });
+    };
+    ASSERT_TRUE(waitUntil([&] { return sway.focused(pid) == " "; })) << "the title window has not the focus";
+    QThread::msleep(300); // the keyboard's focus reaches the program after sway's
+    sway.key("Return");
+    ASSERT_TRUE(shows("Vendaro")) << "Enter on the title window opened no main menu";
+    // "Hide Desktop", two Tab stops before the first menu button: Shift+Tab twice, Enter.
+    sway.key("Tab", "shift");
+    sway.key("Tab", "shift");
+    sway.key("Return");
+    ASSERT_TRUE(shows("Form1")) << "no backdrop";
+    std::printf("sway's focus after \"Hide Desktop\": \"%s\"\n", qPrintable(sway.focused(pid)));
+
+    sway.key("Escape");
+    EXPECT_TRUE(shows(" ")) << "Escape on the main menu asked nothing";
+    EXPECT_TRUE(gone("Vendaro"));
+    sway.key("Escape"); // "Cancel"
+    EXPECT_TRUE(shows("Vendaro")) << "Escape on the exit confirmation did not go back to the main menu";
+    EXPECT_TRUE(gone(" "));
+    sway.key("F1");
+    EXPECT_TRUE(shows("Posters about Squares: help")) << "F1 opened no help";
+    sway.key("Escape");
+    EXPECT_TRUE(gone("Posters about Squares: help")) << "Escape left the help open";
+    sway.key("F1");
+    EXPECT_TRUE(shows("Posters about Squares: help")) << "F1 after the help closed opened no help";
+    EXPECT_EQ(program.state(), QProcess::Running);
 }
 
 // What the window manager is told of a window with a control box and of one without: the first
