@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 // System
 #include <fcntl.h>
@@ -68,10 +69,14 @@ struct Connection {
     QSocketNotifier* notifier = nullptr;
     QTimer* deadline = nullptr;
     ~Connection() {
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-        deadline->stop();
-        deadline->deleteLater();
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+        if (deadline) {
+            deadline->stop();
+            deadline->deleteLater();
+        }
         ::close(fd);
     }
 };
@@ -441,6 +446,11 @@ void answerLaterStarts() {
 void stopAnswering() {
     if (g_listening.fd < 0)
         return;
+    // Outside their signals, and maybe after the event loop: deleted at once.
+    for (auto& c : g_listening.connections) {
+        delete std::exchange(c->notifier, nullptr);
+        delete std::exchange(c->deadline, nullptr);
+    }
     g_listening.connections.clear();
     delete g_listening.notifier;
     ::close(g_listening.fd);
