@@ -396,6 +396,7 @@ bool handedToRunningViewer() {
     if (!place)
         place = abstractNamed("posters-" + std::to_string(::getuid()) + "-" + *key);
     const QDeadlineTimer until(kAnswerMs);
+    int error = 0;
     // Two tries: a socket left behind is removed once, and a start racing this one may win the name.
     for (int attempt = 0; attempt < 2; ++attempt) {
         switch (askRunning(*place, until)) {
@@ -413,7 +414,8 @@ bool handedToRunningViewer() {
         }
         if (listenAt(*place))
             return false;
-        if (errno != EADDRINUSE)
+        error = errno;
+        if (error != EADDRINUSE)
             break;
         // In use but nobody answered the connect: a socket left by a viewer that was killed.
         struct stat st {};
@@ -421,7 +423,7 @@ bool handedToRunningViewer() {
             askRunning(*place, QDeadlineTimer(0)) == Reached::NoneThere)
             ::unlink(place->path.c_str());
     }
-    say("cannot listen for later starts at " + place->shown + " (" + std::strerror(errno) +
+    say("cannot listen for later starts at " + place->shown + " (" + std::strerror(error) +
         (why.empty() ? "" : "; " + why) + "): a later start will be a viewer of its own");
     return false;
 }
