@@ -36,6 +36,7 @@
 #include <QWindow>
 
 // Project
+#include "laterstart.h"
 #include "platform/forms/widgets.h"
 
 namespace forms {
@@ -218,8 +219,9 @@ std::string readLine(int fd, const QDeadlineTimer& until) {
 
 enum class Reached { Answered, Silent, NoneThere, Stranger };
 
-// Asks the viewer listening at `place` to bring its front window forward, waiting until `until`.
-Reached askRunning(const Place& place, const QDeadlineTimer& until) {
+// Asks the viewer listening at `place` to bring its front window forward (and to move the lesson
+// where `request` says), waiting until `until`.
+Reached askRunning(const Place& place, const QDeadlineTimer& until, std::string_view request = kRequest) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return Reached::NoneThere;
@@ -240,7 +242,7 @@ Reached askRunning(const Place& place, const QDeadlineTimer& until) {
     }
     if (peerUid(fd) != long(::getuid()))
         return Reached::Stranger;
-    if (!waitOn(fd, POLLOUT, until) || !writeAll(fd, kRequest))
+    if (!waitOn(fd, POLLOUT, until) || !writeAll(fd, request))
         return Reached::Silent;
     return readLine(fd, until) == kAnswer ? Reached::Answered : Reached::Silent;
 }
@@ -310,9 +312,16 @@ void readFrom(Connection* c) {
     c->got.append(buffer, std::size_t(n));
     if (c->got.find('\n') == std::string::npos && c->got.size() < kLongestLine)
         return;
-    if (c->got == kRequest) {
+    const std::optional<LaterStartMove> move = laterStartMove(c->got);
+    if (c->got == kRequest || move) {
         bool shown = false;
-        fromToolkit([&] { shown = bringForward(); });
+        fromToolkit([&] {
+            auto& rt = Runtime::get();
+            if (move && rt.laterStart)
+                rt.laterStart(move->screen, move->zoom);
+            // Started afresh on the screen asked for: the later start is answered all the same.
+            shown = rt.hasEnded || bringForward();
+        });
         if (shown)
             writeAll(c->fd, kAnswer);
     }
@@ -376,7 +385,7 @@ bool listenAt(const Place& place) {
 
 } // namespace
 
-bool handedToRunningViewer() {
+bool handedToRunningViewer(const std::optional<std::string>& screen, const std::optional<std::string>& zoom) {
     const std::optional<std::string> key = displayKey();
     if (!key)
         return false;
@@ -399,7 +408,7 @@ bool handedToRunningViewer() {
     int error = 0;
     // Two tries: a socket left behind is removed once, and a start racing this one may win the name.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (askRunning(*place, until)) {
+        switch (askRunning(*place, until, laterStartRequest(screen, zoom))) {
         case Reached::Answered:
             return true;
         case Reached::Silent:
