@@ -1,9 +1,9 @@
-// The program's side of the calls main() makes into its parts (parts.h). Each loads the part that
-// holds the function, on the first call that needs it, and calls the function there: a start that
-// only prints its help, lists the screens or hands over to a running viewer never loads the windows.
-// What the program records before the windows are loaded (what the programs the shell opens keep
-// from the desktop, the screen to use) is handed to the windows' part as it loads.
+// The program's entry: reads its command line and, where that is all the mode needs (the help, the
+// version, a mistake) or the screens' list is asked for, answers with Qt Core alone (and the screens'
+// part); every other mode goes to the windows' part (parts.h), loaded here, where main.cpp reads the
+// command line again and goes on.
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
@@ -16,13 +16,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include "platform/desktop/oneviewer.h"
 #endif
 
 #include "platform/forms.h"
-#include "start/allwindows.h"
-#include "start/packcheck.h"
+#include "start/commandline.h"
 #include "start/parts.h"
 #include "start/screens.h"
 
@@ -73,86 +70,36 @@ const Table* load(const char* file, const char* entry) {
     std::exit(1);
 }
 
-struct Recorded {
-    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
-    std::optional<std::string> screen;
-} g_recorded;
-
-const parts::Viewer& viewer() {
-    static const parts::Viewer* const table = [] {
-        const parts::Viewer* t = load<parts::Viewer>(POSTERS_VIEWER_FILE, POSTERS_VIEWER_ENTRY);
-        for (auto& [name, value] : g_recorded.kept)
-            t->keepFromOpenedPrograms(name, value);
-        if (g_recorded.screen)
-            t->useScreen(*g_recorded.screen);
-        return t;
-    }();
-    return *table;
-}
-
-bool viewerLoaded = false;
-
 } // namespace
 
-namespace forms {
+// What the programs the windows open keep from the desktop (forms.h) is the windows' part's to keep:
+// here, where only the screens are listed, no program is opened.
+void forms::keepFromOpenedPrograms(std::string, std::optional<std::string>) {}
 
-void keepFromOpenedPrograms(std::string name, std::optional<std::string> value) {
-    if (viewerLoaded)
-        return viewer().keepFromOpenedPrograms(std::move(name), std::move(value));
-    g_recorded.kept.emplace_back(std::move(name), std::move(value));
-}
-
-void useScreen(std::string name) {
-    if (viewerLoaded)
-        return viewer().useScreen(std::move(name));
-    g_recorded.screen = std::move(name);
-}
-
-int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
-    viewerLoaded = true;
-    return viewer().failBeforeStart(argc, argv, message, status);
-}
-
-// A running viewer is asked before the windows are loaded; only where none listens does the windows'
-// part go on (asking once more, and then listening itself). One that does not answer is not asked
-// twice: this start goes on without listening, as the part would.
-bool handedToRunningViewer() {
-#ifndef _WIN32
-    switch (oneviewer::askRunningViewer()) {
-    case oneviewer::Reached::Answered:
-        return true;
-    case oneviewer::Reached::Silent:
-        return false;
-    case oneviewer::Reached::NoneThere:
-        break;
+int main(int argc, char** argv) {
+    forms::useTheParentsConsole();
+    bool listScreens = false;
+    {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("posters"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
+        const Parsed parsed = parseCommandLine(QCoreApplication::arguments());
+        if (!parsed.options)
+            return parsed.exitStatus;
+        listScreens = !parsed.options->check && screens::setting(parsed.options->screen) == "list";
     }
-#endif
-    viewerLoaded = true;
-    return viewer().handedToRunningViewer();
+    // The screens are listed wherever the program is started, with a pack or without (as main.cpp
+    // lists them).
+    if (listScreens) {
+        forms::preferX11();
+        if (!forms::displayNamed()) {
+            std::fprintf(stderr, "posters: there is no display to list the screens of (DISPLAY and "
+                                 "WAYLAND_DISPLAY are not set).\n");
+            return 1;
+        }
+        static const parts::Screens* const part = load<parts::Screens>(POSTERS_SCREENS_FILE, POSTERS_SCREENS_ENTRY);
+        std::fputs(screens::listing(part->ask(argc, argv)).c_str(), stdout);
+        return 0;
+    }
+    return load<parts::Viewer>(POSTERS_VIEWER_FILE, POSTERS_VIEWER_ENTRY)->main(argc, argv);
 }
-
-int run(int& argc, char** argv, std::string_view startForm) {
-    viewerLoaded = true;
-    return viewer().run(argc, argv, startForm);
-}
-
-} // namespace forms
-
-void registerAllWindows() {
-    viewerLoaded = true;
-    viewer().registerAllWindows();
-}
-
-PackCheck checkPack() {
-    viewerLoaded = true;
-    return viewer().checkPack();
-}
-
-namespace screens {
-
-std::vector<Info> ask(int argc, char** argv) {
-    static const parts::Screens* const table = load<parts::Screens>(POSTERS_SCREENS_FILE, POSTERS_SCREENS_ENTRY);
-    return table->ask(argc, argv);
-}
-
-} // namespace screens

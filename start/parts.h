@@ -1,32 +1,20 @@
 // The program's parts that it loads only where its mode needs them: the windows (Qt Widgets) and the
-// screens' list (Qt Gui). The program itself links Qt Core alone, so that its command line, the
-// pack's search and the hand-over to a running viewer load neither. Each part exports one function
-// that returns its table; the program and its parts are built together, so the table holds the
-// functions as they are.
+// screens' list (Qt Gui). The program itself (start/launcher.cpp) links Qt Core alone, so that its
+// help, its version, a mistake on its command line and the screens' list load no window code. Each
+// part exports one function that returns its table; the program and its parts are built together.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "start/packcheck.h"
 #include "start/screens.h"
 
 #include <QtGlobal>
 
 namespace parts {
 
-// The windows: the forms runtime and every window, and the pack's check, which measures the pictures
-// against the windows' places.
+// The windows: the viewer's whole start (main.cpp) from its command line on.
 struct Viewer {
-    void (*keepFromOpenedPrograms)(std::string name, std::optional<std::string> value);
-    void (*useScreen)(std::string name);
-    int (*failBeforeStart)(int& argc, char** argv, const std::string& message, int status);
-    bool (*handedToRunningViewer)();
-    PackCheck (*checkPack)();
-    void (*registerAllWindows)();
-    int (*run)(int& argc, char** argv, std::string_view startForm);
+    int (*main)(int argc, char** argv);
 };
 
 struct Screens {
@@ -34,6 +22,8 @@ struct Screens {
 };
 
 } // namespace parts
+
+int viewerMain(int argc, char** argv);
 
 #define POSTERS_VIEWER_ENTRY "posters_viewer_part"
 #define POSTERS_SCREENS_ENTRY "posters_screens_part"

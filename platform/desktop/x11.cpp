@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <qguiapplication_platform.h>
@@ -27,6 +30,9 @@
 #if __has_include(<xcb/xcb.h>) && QT_CONFIG(xcb)
 #define POSTERS_HAVE_XCB 1
 #include <xcb/xcb.h>
+#ifdef POSTERS_HAVE_XCB_RANDR
+#include <xcb/randr.h>
+#endif
 #endif
 
 namespace forms {
@@ -165,11 +171,33 @@ const Manager& manager(xcb_connection_t* c) {
     return m;
 }
 
-// The window the keyboard focus goes to when the window manager offers it to a window that takes
-// none (the backdrop): the one that had it last, while it is shown.
-QPointer<QWindow>& lastFocused() {
-    static QPointer<QWindow> window;
-    return window;
+// The program's windows that had the keyboard focus, the latest last. The focus offered to a window
+// that takes none (the backdrop) goes to the latest of them still shown: where the window that had it
+// last has closed (the help, the full-screen picture), to the window it was opened from. (i3 offers
+// the focus to the window under the one that closed: the backdrop.)
+std::vector<QPointer<QWindow>>& focusHistory() {
+    static std::vector<QPointer<QWindow>> windows;
+    return windows;
+}
+
+void hadTheFocus(QWindow* w) {
+    if (!w)
+        return;
+    auto& all = focusHistory();
+    std::erase_if(all, [w](const QPointer<QWindow>& p) { return !p || p == w; });
+    all.emplace_back(w);
+    constexpr std::size_t kRemembered = 16;
+    if (all.size() > kRemembered)
+        all.erase(all.begin());
+}
+
+QWindow* latestShownFocused() {
+    const auto& all = focusHistory();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (QWindow* w = *it;
+            w && w->isVisible() && w->handle() && !(w->flags() & Qt::WindowDoesNotAcceptFocus))
+            return w;
+    return nullptr;
 }
 
 // What the window manager does to the program's windows after they are mapped:
@@ -222,8 +250,8 @@ private:
         const QWidget* offered = QWidget::find(WId(e.window));
         if (!offered || !offered->isWindow() || !(offered->windowFlags() & Qt::WindowDoesNotAcceptFocus))
             return false;
-        QWindow* front = lastFocused();
-        if (!front || !front->isVisible() || !front->handle())
+        QWindow* front = latestShownFocused();
+        if (!front)
             return true;
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(front->winId()), e.data.data32[1]);
         xcb_flush(c);
@@ -237,7 +265,7 @@ private:
             return;
         focusWhenMapped.erase(it);
         if (const QWidget* w = QWidget::find(WId(mapped)))
-            lastFocused() = w->windowHandle();
+            hadTheFocus(w->windowHandle());
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mapped, XCB_CURRENT_TIME);
         xcb_flush(c);
     }
@@ -260,11 +288,9 @@ WindowManagerEvents& windowManagerEvents(xcb_connection_t* c) {
         return *events;
     events = new WindowManagerEvents(c); // lives as long as the program
     qGuiApp->installNativeEventFilter(events);
-    lastFocused() = QGuiApplication::focusWindow();
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* w) {
-        if (w)
-            lastFocused() = w;
-    });
+    hadTheFocus(QGuiApplication::focusWindow());
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp,
+                     [](QWindow* w) { hadTheFocus(w); });
     return *events;
 }
 
@@ -310,6 +336,16 @@ void passFocusToBackdrop(const QWidget& backdrop) {
         return;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(nativeWindowOf(backdrop)), XCB_CURRENT_TIME);
     xcb_flush(c);
+    // And from the backdrop on to the window the lesson is in, once the one that goes is hidden: i3
+    // offers the backdrop nothing more, as it has the focus already.
+    QTimer::singleShot(0, qGuiApp, [] {
+        xcb_connection_t* c = connection();
+        QWindow* front = latestShownFocused();
+        if (!c || !front)
+            return;
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(front->winId()), XCB_CURRENT_TIME);
+        xcb_flush(c);
+    });
 }
 
 void keepBehind(QWidget& backdrop) {
@@ -352,6 +388,40 @@ bool keepInFrontOfBackdrop(QWidget&, const QWidget*) {
     return false;
 }
 #endif
+
+void coverScreenExactly(QWidget& window, const QScreen& screen) {
+#if defined(POSTERS_HAVE_XCB) && defined(POSTERS_HAVE_XCB_RANDR)
+    xcb_connection_t* c = connection();
+    const auto id = xcb_window_t(nativeWindowOf(window));
+    const qreal ratio = screen.devicePixelRatio();
+    if (!c || !id || ratio == std::floor(ratio))
+        return; // Qt's own pixels are whole device pixels
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_randr_get_monitors_reply_t, decltype(&std::free)> monitors(
+        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), nullptr), &std::free);
+    if (!monitors)
+        return;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem;
+         xcb_randr_monitor_info_next(&it)) {
+        std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> name(
+            xcb_get_atom_name_reply(c, xcb_get_atom_name(c, it.data->name), nullptr), &std::free);
+        if (!name || QString::fromLatin1(xcb_get_atom_name_name(name.get()),
+                                         xcb_get_atom_name_name_length(name.get())) != screen.name())
+            continue;
+        const std::array<std::uint32_t, 4> place{std::uint32_t(it.data->x), std::uint32_t(it.data->y),
+                                                 it.data->width, it.data->height};
+        xcb_configure_window(c, id,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             place.data());
+        xcb_flush(c);
+        return;
+    }
+#else
+    (void)window;
+    (void)screen;
+#endif
+}
 
 WId nativeWindowOf(const QWidget& window) {
     const QWindow* handle = window.windowHandle();

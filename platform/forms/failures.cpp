@@ -39,6 +39,27 @@ std::string failureText(const std::exception_ptr& thrown) {
 
 } // namespace
 
+std::string boxText(std::string_view message) {
+    QString text = QString::fromStdString(escapedControls(message));
+    if (text.size() > kMessageBoxCharacters) {
+        text.truncate(kMessageBoxCharacters);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+        text += QStringLiteral("...");
+    }
+    QString out;
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kMessageBoxWord) {
+            out += QLatin1Char('\n');
+            run = 1;
+        }
+        out += c;
+    }
+    return out.toStdString();
+}
+
 // The screen's pointer back to the default, whatever was set over it.
 void restoreScreenPointer() {
     while (QGuiApplication::overrideCursor())
@@ -147,7 +168,7 @@ void Runtime::fail(const std::string& message) {
         return;
     // Through stdio, as every other message: the C++ streams would set up their objects and locales
     // at every start of the program (a third of a megabyte of the standard library paged in).
-    const std::string line = "posters: " + message + "\n";
+    const std::string line = "posters: " + escapedControls(message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     for (auto& [name, f] : forms)
         if (f->widget)
@@ -160,7 +181,7 @@ void Runtime::fail(const std::string& message) {
         reporter(message);
     else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         MessageBox box(QMessageBox::Critical, QStringLiteral(POSTERS_DISPLAY_NAME),
-                       QString::fromStdString(message), QMessageBox::Ok);
+                       QString::fromStdString(boxText(message)), QMessageBox::Ok);
         box.exec();
     }
     --depth;
