@@ -5,12 +5,16 @@
 
 #include "platform/forms/internal.h"
 
+// Standard library
+#include <cmath>
+
 // System
 #include <windows.h>
 #include <shobjidl.h>
 
 // Qt
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -72,6 +76,22 @@ void keepBehind(QWidget& backdrop) {
 bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop) {
     markFullScreen(window, backdrop != nullptr);
     return false;
+}
+
+// Qt's Windows platform is aware of each monitor's DPI: the window system's pixels are the
+// monitor's own, and its rectangle is told in them.
+void coverScreenExactly(QWidget& window, const QScreen& screen) {
+    const auto hwnd = reinterpret_cast<HWND>(nativeWindowOf(window));
+    const qreal ratio = screen.devicePixelRatio();
+    if (!hwnd || ratio == std::floor(ratio))
+        return; // Qt's own pixels are whole device pixels
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info))
+        return;
+    const RECT& r = info.rcMonitor;
+    ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 // Windows tells the frame of a window of given flags before it is shown: a probe of the same kind,

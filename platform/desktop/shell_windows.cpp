@@ -13,13 +13,13 @@
 #include <shellapi.h>
 #include <windows.h>
 
+#include "platform/forms.h"
+
 // Qt
 #include <QDir>
 #include <QFile>
 
 namespace forms::opener {
-
-namespace {
 
 // The kept variables are set as they were for the time of a start, as the program started inherits
 // the environment there is then; one start at a time.
@@ -48,6 +48,8 @@ struct KeptVariables {
             ::SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
     }
 };
+
+namespace {
 
 int failureOf(DWORD error) {
     switch (error) {
@@ -94,3 +96,72 @@ bool handToDesktop(const QString& t, std::string_view, const std::string& file) 
 }
 
 } // namespace forms::opener
+
+namespace forms {
+
+namespace {
+
+// One argument as the C runtime's command-line parsing reads it back (CommandLineToArgvW's rules).
+std::wstring quotedArgument(const std::wstring& a) {
+    if (!a.empty() && a.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return a;
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : a) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, L'\\');
+    return out + L"\"";
+}
+
+} // namespace
+
+// Windows has no way to run another program in the same process: the viewer starts itself afresh
+// as a new process (its windows and its one-viewer pipe are gone by then), waits for it and ends
+// with its status, so that whoever waits for the viewer still gets the lesson's end.
+std::string restartProgram(const std::vector<std::string>& arguments, const std::string& state) {
+    std::wstring self(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, self.data(), DWORD(self.size()));
+        if (n == 0)
+            return "the viewer could not find its own program file";
+        if (n < self.size()) {
+            self.resize(n);
+            break;
+        }
+        self.resize(self.size() * 2);
+    }
+    std::wstring line = quotedArgument(self);
+    for (const std::string& a : arguments)
+        line += L" " + quotedArgument(QString::fromLocal8Bit(a.data(), qsizetype(a.size())).toStdWString());
+    PROCESS_INFORMATION child{};
+    DWORD error = 0;
+    {
+        std::lock_guard lock(opener::g_starting);
+        const opener::KeptVariables kept;
+        ::SetEnvironmentVariableW(L"POSTERS_RESUME", QString::fromStdString(state).toStdWString().c_str());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (!::CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                              &child))
+            error = ::GetLastError();
+        ::SetEnvironmentVariableW(L"POSTERS_RESUME", nullptr);
+    }
+    if (error)
+        return "the viewer could not start itself afresh (error " + std::to_string(error) + ")";
+    ::CloseHandle(child.hThread);
+    ::WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD status = 1;
+    ::GetExitCodeProcess(child.hProcess, &status);
+    ::ExitProcess(status);
+}
+
+} // namespace forms
