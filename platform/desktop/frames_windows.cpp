@@ -9,8 +9,8 @@
 #include <cmath>
 
 // System
-#include <windows.h>
 #include <shobjidl.h>
+#include <windows.h>
 
 // Qt
 #include <QGuiApplication>

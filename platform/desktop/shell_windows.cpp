@@ -39,8 +39,8 @@ struct KeptVariables {
                 current = v;
             }
             now.emplace_back(n, current);
-            ::SetEnvironmentVariableW(n.c_str(),
-                                      value ? QString::fromStdString(*value).toStdWString().c_str() : nullptr);
+            ::SetEnvironmentVariableW(n.c_str(), value ? QString::fromStdString(*value).toStdWString().c_str()
+                                                       : nullptr);
         }
     }
     ~KeptVariables() {
@@ -68,8 +68,9 @@ int failureOf(DWORD error) {
 bool handToDesktop(const QString& t, std::string_view, const std::string& file) {
     // A document by its path with the system's separator, as Explorer would hand it over.
     const std::wstring what =
-        file.empty() ? t.toStdWString()
-                     : QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(file))).toStdWString();
+        file.empty()
+            ? t.toStdWString()
+            : QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(file))).toStdWString();
     listenFromThreads();
     std::thread([what, t] {
         const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -90,7 +91,8 @@ bool handToDesktop(const QString& t, std::string_view, const std::string& file) 
         if (SUCCEEDED(com))
             ::CoUninitialize();
         if (!opened && error != ERROR_CANCELLED)
-            noticeFromAnyThread(QStringLiteral("Cannot open %1: %2").arg(quoted(t), whyNotOpened(failureOf(error), t)));
+            noticeFromAnyThread(
+                QStringLiteral("Cannot open %1: %2").arg(quoted(t), whyNotOpened(failureOf(error), t)));
     }).detach();
     return true;
 }
@@ -150,8 +152,8 @@ std::string restartProgram(const std::vector<std::string>& arguments, const std:
         startup.cb = sizeof startup;
         std::fflush(stdout);
         std::fflush(stderr);
-        if (!::CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                              &child))
+        if (!::CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                              &startup, &child))
             error = ::GetLastError();
         ::SetEnvironmentVariableW(L"POSTERS_RESUME", nullptr);
     }
