@@ -51,7 +51,12 @@ struct KeptVariables {
 
 namespace {
 
-int failureOf(DWORD error) {
+// The shell says why by its last error and, as of old, by the instance value it gives back.
+int failureOf(DWORD error, std::intptr_t instance) {
+    if (instance == SE_ERR_NOASSOC || instance == SE_ERR_ASSOCINCOMPLETE)
+        return kNoProgram;
+    if (instance == SE_ERR_FNF || instance == SE_ERR_PNF)
+        return kNoSuchFile;
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -76,6 +81,7 @@ bool handToDesktop(const QString& t, std::string_view, const std::string& file) 
         const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
         BOOL opened = FALSE;
         DWORD error = 0;
+        std::intptr_t instance = 0;
         {
             std::lock_guard lock(g_starting);
             const KeptVariables kept;
@@ -87,12 +93,13 @@ bool handToDesktop(const QString& t, std::string_view, const std::string& file) 
             info.nShow = SW_SHOWNORMAL;
             opened = ::ShellExecuteExW(&info);
             error = opened ? 0 : ::GetLastError();
+            instance = reinterpret_cast<std::intptr_t>(info.hInstApp);
         }
         if (SUCCEEDED(com))
             ::CoUninitialize();
         if (!opened && error != ERROR_CANCELLED)
-            noticeFromAnyThread(
-                QStringLiteral("Cannot open %1: %2").arg(quoted(t), whyNotOpened(failureOf(error), t)));
+            noticeFromAnyThread(QStringLiteral("Cannot open %1: %2")
+                                    .arg(quoted(t), whyNotOpened(failureOf(error, instance), t)));
     }).detach();
     return true;
 }
