@@ -527,7 +527,7 @@ int run(int& argc, char** argv, const std::function<void()>& startWith);
 // left by a viewer that was killed is removed; where there is no private folder for the socket, or
 // the running viewer does not answer, the program starts as it would without it.
 // A later start's --screen and --zoom, as given, go to the running viewer with the request: it moves the
-// lesson there (onLaterStart). Each is at most 32 characters of printable text without blanks.
+// lesson there (onLaterStart). Each is at most 24 characters of printable text without blanks.
 bool handedToRunningViewer(const std::optional<std::string>& screen = std::nullopt,
                            const std::optional<std::string>& zoom = std::nullopt);
 
