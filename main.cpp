@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "platform/desktop/laterstart.h"
 #include "platform/forms.h"
 #include "start/allwindows.h"
 #include "start/commandline.h"
@@ -328,8 +329,15 @@ int main(int argc, char** argv) {
     g_lesson.zoomFromDesktop = zoomFromDesktop;
     // A second start (a second click on the launcher) brings the running viewer forward instead, and
     // moves its lesson to the screen and zoom it names.
-    if (forms::handedToRunningViewer(screenSetting, zoomFromDesktop ? std::nullopt : zoomSetting))
+    const std::optional<std::string> zoomAsked = zoomFromDesktop ? std::nullopt : zoomSetting;
+    if (forms::handedToRunningViewer(screenSetting, zoomAsked)) {
+        // One that the request cannot carry (too long, a blank in it) was not sent.
+        if ((screenSetting || zoomAsked) &&
+            forms::laterStartRequest(screenSetting, zoomAsked) == forms::kFrontRequest)
+            std::fprintf(stderr, "posters: a viewer is running already and was brought forward; its "
+                                 "screen and zoom stay as they are (end it to start on another).\n");
         return 0;
+    }
     if (options.present && !audienceScreen && !resumed)
         forms::tellBeforeStart(argc, argv,
                                "Presenting needs two screens: the class's view goes full screen on the "

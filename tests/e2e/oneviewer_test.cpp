@@ -96,6 +96,31 @@ TEST_F(RealOneViewer, ASecondStartBringsTheFirstForwardAndEnds) {
     third->waitForFinished(5000);
 }
 
+// A later start whose zoom the request cannot carry (longer than it takes) brings the viewer forward
+// and says that its screen and zoom stay as they are, not nothing.
+TEST_F(RealOneViewer, ASecondStartWhoseZoomCannotBeSentSaysTheZoomStays) {
+    XSession& x = XSession::get();
+    auto first = start(x);
+    ASSERT_NE(x.waitForWindow(first->processId(), "^ $"), 0u);
+    QProcess second;
+    QProcessEnvironment env = x.environment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(pack.dir());
+    second.start(QStringLiteral(POSTERS_PROGRAM), {"--zoom", "1.0000000000000000000000000"});
+    const auto status = e2e::waitForExit(second, 10000);
+    ASSERT_TRUE(status.has_value()) << "the second start is still running";
+    const std::string err = QString::fromLocal8Bit(second.readAllStandardError()).toStdString();
+    EXPECT_EQ(*status, 0) << err;
+    EXPECT_NE(err.find("a viewer is running already and was brought forward; its screen and zoom stay as "
+                       "they are"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(first->state(), QProcess::Running);
+    first->terminate();
+    first->waitForFinished(5000);
+}
+
 // While a failure's message is shown (its windows hidden behind it), a second start brings the
 // message forward, not a window it hid.
 TEST_F(RealOneViewer, ASecondStartDuringAFailuresMessageBringsTheMessageForward) {
