@@ -328,9 +328,16 @@ int main(int argc, char** argv) {
     g_lesson.zoom = zoomSetting;
     g_lesson.zoomFromDesktop = zoomFromDesktop;
     // A second start (a second click on the launcher) brings the running viewer forward instead, and
-    // moves its lesson to the screen and zoom it names.
+    // moves its lesson to the screen and zoom it names; where the running viewer does not answer, this
+    // start says so and ends.
     const std::optional<std::string> zoomAsked = zoomFromDesktop ? std::nullopt : zoomSetting;
-    if (forms::handedToRunningViewer(screenSetting, zoomAsked)) {
+    bool handed = false;
+    try {
+        handed = forms::handedToRunningViewer(screenSetting, zoomAsked);
+    } catch (const forms::Failure& e) {
+        return forms::failBeforeStart(argc, argv, std::string(e.what()) + ".");
+    }
+    if (handed) {
         // One that the request cannot carry (too long, a blank in it) was not sent.
         if ((screenSetting || zoomAsked) &&
             forms::laterStartRequest(screenSetting, zoomAsked) == forms::kFrontRequest)
