@@ -11,7 +11,6 @@
 #include <optional>
 #include <string_view>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/desktop/files.h"

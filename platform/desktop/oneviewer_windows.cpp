@@ -10,9 +10,9 @@
 #include <string>
 
 // System
-#include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
+#include <windows.h>
 
 // Qt
 #include <QApplication>
@@ -22,13 +22,14 @@
 #include <QWindow>
 
 // Project
+#include "laterstart.h"
 #include "platform/forms/widgets.h"
 
 namespace forms {
 
 namespace {
 
-constexpr std::string_view kRequest = "front\n";
+constexpr std::string_view kRequest = kFrontRequest;
 constexpr std::string_view kAnswer = "ok\n";
 // How long a later start waits for the running viewer's answer before it starts after all.
 constexpr int kAnswerMs = 5000;
@@ -92,8 +93,8 @@ std::wstring pipeName(const std::wstring& sid) {
 bool ownedByUs(HANDLE pipe, const std::wstring& sid) {
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (::GetSecurityInfo(pipe, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
-                          &descriptor) != ERROR_SUCCESS)
+    if (::GetSecurityInfo(pipe, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                          nullptr, &descriptor) != ERROR_SUCCESS)
         return false;
     wchar_t* text = nullptr;
     const bool same = ::ConvertSidToStringSidW(owner, &text) && sid == text;
@@ -148,10 +149,11 @@ std::string readLine(HANDLE pipe, int ms) {
 enum class Reached { Answered, Silent, NoneThere };
 
 // Asks the viewer holding the pipe to bring its front window forward.
-Reached askRunning(const std::wstring& name, const std::wstring& sid) {
+Reached askRunning(const std::wstring& name, const std::wstring& sid, std::string_view request) {
     for (QDeadlineTimer until(kAnswerMs);;) {
         Handle pipe(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
+                                  FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
+                                  nullptr));
         if (!pipe.ok()) {
             // Busy: the viewer is answering another start; it comes back to the pipe within moments.
             if (::GetLastError() == ERROR_PIPE_BUSY && !until.hasExpired() &&
@@ -165,7 +167,7 @@ Reached askRunning(const std::wstring& name, const std::wstring& sid) {
         ULONG server = 0;
         if (::GetNamedPipeServerProcessId(pipe.h, &server))
             ::AllowSetForegroundWindow(server);
-        if (!writeAll(pipe.h, kRequest, kAnswerMs))
+        if (!writeAll(pipe.h, request, kAnswerMs))
             return Reached::Silent;
         return readLine(pipe.h, kAnswerMs) == kAnswer ? Reached::Answered : Reached::Silent;
     }
@@ -175,12 +177,14 @@ Reached askRunning(const std::wstring& name, const std::wstring& sid) {
 Handle makePipe(const std::wstring& name, const std::wstring& sid) {
     const std::wstring sddl = L"O:" + sid + L"D:P(A;;GA;;;" + sid + L")";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor,
+                                                                nullptr))
         return Handle();
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-    Handle pipe(::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
-                                   64, 64, 0, &attributes));
+    Handle pipe(::CreateNamedPipeW(
+        name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 64, 64, 0,
+        &attributes));
     ::LocalFree(descriptor);
     return Handle(std::exchange(pipe.h, INVALID_HANDLE_VALUE));
 }
@@ -243,9 +247,17 @@ void answer() {
     DWORD unused = 0;
     if (::GetOverlappedResult(l.pipe.h, &l.connecting, &unused, FALSE)) {
         // A later start sends its line at once; one that sends nothing holds the viewer a moment only.
-        if (readLine(l.pipe.h, 200) == kRequest) {
+        const std::string line = readLine(l.pipe.h, 200);
+        const std::optional<LaterStartMove> move = laterStartMove(line);
+        if (line == kRequest || move) {
             bool shown = false;
-            fromToolkit([&] { shown = bringForward(); });
+            fromToolkit([&] {
+                auto& rt = Runtime::get();
+                if (move && rt.laterStart)
+                    rt.laterStart(move->screen, move->zoom);
+                // Started afresh on the screen asked for: the later start is answered all the same.
+                shown = rt.hasEnded || bringForward();
+            });
             if (shown && writeAll(l.pipe.h, kAnswer, 200))
                 ::FlushFileBuffers(l.pipe.h);
         }
@@ -256,7 +268,7 @@ void answer() {
 
 } // namespace
 
-bool handedToRunningViewer() {
+bool handedToRunningViewer(const std::optional<std::string>& screen, const std::optional<std::string>& zoom) {
     if (!onTheDesktop())
         return false;
     const std::optional<std::wstring> sid = userSid();
@@ -265,7 +277,7 @@ bool handedToRunningViewer() {
     const std::wstring name = pipeName(*sid);
     // Two tries: a start racing this one may take the name between the ask and the making.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (askRunning(name, *sid)) {
+        switch (askRunning(name, *sid, laterStartRequest(screen, zoom))) {
         case Reached::Answered:
             return true;
         case Reached::Silent:
@@ -294,13 +306,14 @@ void answerLaterStarts() {
         if (g_listening)
             answer();
     });
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, g_listening->notifier, [](QWindow* window) {
-        if (!window || !g_listening)
-            return;
-        for (auto& [name, f] : Runtime::get().forms)
-            if (f->widget && f->widget->windowHandle() == window)
-                g_listening->front = name;
-    });
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, g_listening->notifier,
+                     [](QWindow* window) {
+                         if (!window || !g_listening)
+                             return;
+                         for (auto& [name, f] : Runtime::get().forms)
+                             if (f->widget && f->widget->windowHandle() == window)
+                                 g_listening->front = name;
+                     });
 }
 
 void stopAnswering() {

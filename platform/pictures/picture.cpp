@@ -227,8 +227,9 @@ std::optional<std::string> findOnDisk(const std::string& path) {
             const auto names = files::namesIn(current);
             if (!names)
                 return std::nullopt;
-            const auto match = std::find_if(names->begin(), names->end(),
-                                            [&](const std::string& name) { return sameIgnoringCase(name, part); });
+            const auto match = std::find_if(names->begin(), names->end(), [&](const std::string& name) {
+                return sameIgnoringCase(name, part);
+            });
             if (match == names->end())
                 return std::nullopt;
             next = joined(current, *match);
@@ -444,11 +445,11 @@ std::string reductionNote(const Picture& p, std::string_view window, std::string
     const bool twin = d.pixelRatio() > 1;
     const auto size = [](QSize s) { return std::to_string(s.width()) + " x " + std::to_string(s.height()); };
     const QSize shown = fitted(QSize(p.pixelWidth(), p.pixelHeight()), QSize(width, height));
-    return "The picture \"" + files::shown(slashes(d.givenPath)) + "\" is shown reduced: " + files::shown(d.file) +
-           " is " + size(d.storedSize()) + " pixels, larger than " + (twin ? "twice " : "") +
-           "its place in the window " + std::string(window) + " (" + std::string(control) + ", " +
-           size(QSize(width, height)) + " pixels), and is drawn " + size(shown) +
-           (twin ? " (twice that in its own pixels)" : "");
+    return "The picture \"" + files::shown(slashes(d.givenPath)) +
+           "\" is shown reduced: " + files::shown(d.file) + " is " + size(d.storedSize()) +
+           " pixels, larger than " + (twin ? "twice " : "") + "its place in the window " +
+           std::string(window) + " (" + std::string(control) + ", " + size(QSize(width, height)) +
+           " pixels), and is drawn " + size(shown) + (twin ? " (twice that in its own pixels)" : "");
 }
 
 namespace {
@@ -509,12 +510,13 @@ Picture loadPicture(std::string_view path) {
         if (!oneTimes || twinSize == *oneTimes * 2)
             return false;
         static std::set<std::string> named;
-        const std::string twinPath = slashes(files::twinName(std::string(path)));
+        const std::string twinPath = files::shown(slashes(files::twinName(std::string(path))));
+        const std::string shownPath = files::shown(slashes(path));
         if (named.insert(absolute(file)).second)
             std::fprintf(stderr,
                          "The picture \"%s\" is %d x %d, not twice the %d x %d of \"%s\": \"%s\" is shown\n",
                          twinPath.c_str(), twinSize.width(), twinSize.height(), oneTimes->width(),
-                         oneTimes->height(), slashes(path).c_str(), slashes(path).c_str());
+                         oneTimes->height(), shownPath.c_str(), shownPath.c_str());
         return true;
     };
     const auto withoutTwin = [&]() {
@@ -534,7 +536,8 @@ Picture loadPicture(std::string_view path) {
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     const auto refuse = [&](const std::string& why) {
-        cannotLoad(path, files::shown(absolute(file)) + " is not a readable " + upper + " picture (" + why + ")");
+        cannotLoad(path,
+                   files::shown(absolute(file)) + " is not a readable " + upper + " picture (" + why + ")");
     };
 
     auto data = std::make_shared<PictureData>();
