@@ -6,14 +6,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <set>
-#include <tuple>
 
 // Qt
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -300,53 +297,7 @@ const Picture& FormImpl::currentIcon() {
     return icon;
 }
 
-namespace {
-
-// Every font the windows are defined with, each face and size once, set up while the program waits for
-// the user once the window that follows the first has painted (the main menu after the title
-// window): the face matched and opened, its engine made at the screen's scale and a glyph drawn, as a
-// window's first paint would. A window opened later draws its texts with the engines ready. Held for
-// the session. Not after the first window: its "OK" comes soon, and the next window's own fonts are
-// set up as it paints them.
-void warmFonts(const FormDef& painted) {
-    auto& rt = Runtime::get();
-    if (rt.fontsAsked || painted.name == rt.startForm)
-        return;
-    rt.fontsAsked = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        auto& rt = Runtime::get();
-        if (!rt.fonts.empty())
-            return;
-        QImage canvas(1, 1, QImage::Format_ARGB32_Premultiplied);
-        if (const QScreen* screen = screenInUse()) {
-            const int dotsPerMetre = int(std::lround(screen->logicalDotsPerInch() / 0.0254));
-            canvas.setDotsPerMeterX(dotsPerMetre);
-            canvas.setDotsPerMeterY(dotsPerMetre);
-            canvas.setDevicePixelRatio(screen->devicePixelRatio());
-        }
-        QPainter p(&canvas);
-        std::set<std::tuple<QString, int, bool>> seen;
-        const auto warm = [&](const Font& f, const Font& fallback) {
-            const QFont font = qFont(f, fallback);
-            if (!seen.emplace(font.family(), font.pixelSize(), font.bold()).second)
-                return;
-            p.setFont(font);
-            p.drawText(QPoint(0, 0), QStringLiteral("A"));
-            rt.fonts.push_back(font);
-            rt.fonts.push_back(p.font());
-        };
-        for (const auto& [name, def] : rt.defs) {
-            warm(def->font, def->font);
-            for (const ControlDef& c : def->controls)
-                warm(c.font, def->font);
-        }
-    });
-}
-
-} // namespace
-
 void FormImpl::afterPaint() {
-    warmFonts(*def);
     if (!windowIconPending || windowIconQueued || !widget)
         return;
     windowIconQueued = true;

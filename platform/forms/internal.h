@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QList>
@@ -232,9 +231,6 @@ public:
     std::function<void(const std::optional<std::string>&, const std::optional<std::string>&)> laterStart;
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
-    std::string startForm;             // the program's first window
-    bool fontsAsked = false;           // the windows' fonts were queued to be set up (warmFonts)
-    std::vector<QFont> fonts;          // the windows' fonts, set up: Qt keeps an engine while a font has it
 
     FormImpl& formFor(std::string_view name); // loads where unloaded
     void unload(FormImpl& f);

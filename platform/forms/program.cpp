@@ -427,7 +427,6 @@ void alsoStart() {
 
 void start(std::string_view startForm) {
     rememberWorkingFolder();
-    Runtime::get().startForm = startForm;
     beforeStart();
     dispatch([&] { show(startForm); });
     alsoStart();
@@ -465,9 +464,6 @@ void reset() {
     rt.laterStart = nullptr;
     rt.placedOn = {};
     rt.frameAsked = false;
-    rt.startForm.clear();
-    rt.fontsAsked = false;
-    rt.fonts.clear();
     restoreScreenPointer();
     forgetWorkingFolder();
 }
@@ -542,6 +538,7 @@ int run(int& argc, char** argv, const std::function<void()>& startWith) {
     reset();
     return status;
 }
+
 
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
     const std::string line = "posters: " + escapedControls(message) + "\n";
