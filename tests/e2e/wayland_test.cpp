@@ -334,3 +334,104 @@ TEST(NativeMutter, TheKeysReachTheLessonWhateverCloses) {
 }
 
 } // namespace
+
+namespace {
+
+// The viewer under mutter, read through its protocol log, as far as its main menu.
+class MutterViewer {
+public:
+    explicit MutterViewer(MutterWayland& m, const QString& dir) : m_mutter(m) {
+        m_viewer.setProcessEnvironment(m.client());
+        m_viewer.setWorkingDirectory(dir);
+        m_viewer.start(QStringLiteral(POSTERS_PROGRAM), {});
+    }
+    ~MutterViewer() {
+        m_viewer.kill();
+        m_viewer.waitForFinished(5000);
+    }
+    bool started() { return m_viewer.waitForStarted(5000); }
+    // Whether a toplevel of that title is open (or, with `shown` false, closed) within `ms`.
+    bool shows(const QString& title, bool shown = true, int ms = 5000) {
+        for (QDeadlineTimer t(ms); !t.hasExpired(); m_viewer.waitForReadyRead(100)) {
+            m_log += QString::fromLocal8Bit(m_viewer.readAllStandardError());
+            if (openToplevels(m_log).contains(title) == shown)
+                return true;
+        }
+        return false;
+    }
+    const QString& log() const { return m_log; }
+
+private:
+    MutterWayland& m_mutter;
+    QProcess m_viewer;
+    QString m_log;
+};
+
+std::optional<QString> mutterUnavailable() {
+    if (QStandardPaths::findExecutable("mutter").isEmpty())
+        return "mutter is not installed (scripts/deps.sh installs it)";
+    return unavailable();
+}
+
+constexpr auto kHelp = "Posters about Squares: help";
+
+// Super+H minimises the main menu; a second start from a launcher that has the keyboard hands its
+// activation token to the running viewer, and mutter brings the window back with the keys.
+TEST(NativeMutter, ASecondStartFromALauncherBringsBackTheMinimisedViewer) {
+#ifndef ACTIVATION_LAUNCHER
+    GTEST_SKIP()
+        << "no Wayland client library to build the launcher (scripts/deps.sh installs libwayland-dev)";
+#else
+    if (const auto why = mutterUnavailable())
+        GTEST_SKIP() << qPrintable(*why);
+    MutterWayland m;
+    if (const auto error = m.start())
+        FAIL() << qPrintable(*error);
+    fixture::Pack pack;
+    MutterViewer viewer(m, pack.dir());
+    ASSERT_TRUE(viewer.started());
+    ASSERT_TRUE(viewer.shows(" ")) << "no title window";
+    QThread::msleep(500);
+    ASSERT_TRUE(m.key("Return"));
+    ASSERT_TRUE(viewer.shows("Vendaro")) << "Enter on the title window opened no main menu";
+    QThread::msleep(300);
+    ASSERT_TRUE(m.key("super+h"));
+    QThread::msleep(300);
+    // Minimised: no key reaches it.
+    m.key("F1");
+    ASSERT_FALSE(viewer.shows(kHelp, true, 1500)) << "Super+H left the main menu with the keys";
+
+    QProcess launcher;
+    QProcessEnvironment env = m.client();
+    env.remove("WAYLAND_DEBUG");
+    launcher.setProcessEnvironment(env);
+    launcher.setWorkingDirectory(pack.dir());
+    launcher.start(QStringLiteral(ACTIVATION_LAUNCHER), {QStringLiteral(POSTERS_PROGRAM)});
+    const auto closed = qScopeGuard([&] {
+        launcher.closeWriteChannel();
+        if (!launcher.waitForFinished(5000))
+            launcher.kill();
+        launcher.waitForFinished(2000);
+    });
+    ASSERT_TRUE(launcher.waitForStarted(5000));
+    QString said;
+    for (QDeadlineTimer t(15000);
+         !t.hasExpired() && !said.contains("ran ") && launcher.state() == QProcess::Running;
+         launcher.waitForReadyRead(100))
+        said += QString::fromLocal8Bit(launcher.readAllStandardOutput());
+    ASSERT_TRUE(said.contains("ran 0"))
+        << qPrintable(said + QString::fromLocal8Bit(launcher.readAllStandardError()));
+    const QString token = said.section("token ", 1).section('\n', 0, 0);
+    // The viewer asked mutter to activate its window with the launcher's token...
+    viewer.shows("no such window", true, 500);
+    EXPECT_TRUE(viewer.log().contains(QRegularExpression(R"(-> xdg_activation_v1@\d+\.activate\(")" +
+                                                         QRegularExpression::escape(token) +
+                                                         R"(", wl_surface@\d+\))")))
+        << qPrintable(viewer.log().right(2000));
+    // ...and it is back, with the keys.
+    m.key("F1");
+    EXPECT_TRUE(viewer.shows(kHelp)) << "F1 after the second start reached no window";
+#endif
+}
+
+} // namespace
