@@ -359,6 +359,12 @@ public:
         }
         return false;
     }
+    // Ends it as the session's end does, and reads the rest of its log.
+    void end() {
+        m_viewer.terminate();
+        m_viewer.waitForFinished(5000);
+        m_log += QString::fromLocal8Bit(m_viewer.readAllStandardError());
+    }
     const QString& log() const { return m_log; }
 
 private:
@@ -422,16 +428,59 @@ TEST(NativeMutter, ASecondStartFromALauncherBringsBackTheMinimisedViewer) {
     ASSERT_TRUE(said.contains("ran 0"))
         << qPrintable(said + QString::fromLocal8Bit(launcher.readAllStandardError()));
     const QString token = said.section("token ", 1).section('\n', 0, 0);
-    // The viewer asked mutter to activate its window with the launcher's token...
-    viewer.shows("no such window", true, 500);
+    // It is back, with the keys...
+    m.key("F1");
+    EXPECT_TRUE(viewer.shows(kHelp)) << "F1 after the second start reached no window";
+    // ...as mutter was asked with the launcher's token (the log read whole once the viewer has ended).
+    viewer.end();
     EXPECT_TRUE(viewer.log().contains(QRegularExpression(R"(-> xdg_activation_v1@\d+\.activate\(")" +
                                                          QRegularExpression::escape(token) +
                                                          R"(", wl_surface@\d+\))")))
-        << qPrintable(viewer.log().right(2000));
-    // ...and it is back, with the keys.
-    m.key("F1");
-    EXPECT_TRUE(viewer.shows(kHelp)) << "F1 after the second start reached no window";
+        << "the viewer did not ask to be activated with the launcher's token " << qPrintable(token);
 #endif
+}
+
+// A second start that its launcher gave no token asks mutter for one and hands it on: the viewer asks
+// to be activated with it. (mutter lets a token that no focused window asked for only call for
+// attention: the window stays minimised, as the README says.)
+TEST(NativeMutter, ASecondStartWithoutATokenAsksTheCompositorForOne) {
+    if (const auto why = mutterUnavailable())
+        GTEST_SKIP() << qPrintable(*why);
+    MutterWayland m;
+    if (const auto error = m.start())
+        FAIL() << qPrintable(*error);
+    fixture::Pack pack;
+    MutterViewer viewer(m, pack.dir());
+    ASSERT_TRUE(viewer.started());
+    ASSERT_TRUE(viewer.shows(" ")) << "no title window";
+    QThread::msleep(500);
+    ASSERT_TRUE(m.key("Return"));
+    ASSERT_TRUE(viewer.shows("Vendaro")) << "Enter on the title window opened no main menu";
+    QThread::msleep(300);
+    ASSERT_TRUE(m.key("super+h"));
+    QThread::msleep(300);
+
+    QProcess second;
+    QProcessEnvironment env = m.client();
+    env.remove("XDG_ACTIVATION_TOKEN");
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(pack.dir());
+    second.start(QStringLiteral(POSTERS_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(5000));
+    const QString asked = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_EQ(second.exitCode(), 0) << qPrintable(asked.right(2000));
+    // The token mutter gave the second start, on a connection of its own...
+    const QRegularExpressionMatch given =
+        QRegularExpression(R"re(xdg_activation_token_v1@\d+\.done\("([^"]+)"\))re").match(asked);
+    ASSERT_TRUE(given.hasMatch()) << "the second start asked mutter for no token: "
+                                  << qPrintable(asked.right(2000));
+    // ...is the one the viewer asked to be activated with.
+    viewer.end();
+    EXPECT_TRUE(viewer.log().contains(QRegularExpression(R"(-> xdg_activation_v1@\d+\.activate\(")" +
+                                                         QRegularExpression::escape(given.captured(1)) +
+                                                         R"(", wl_surface@\d+\))")))
+        << "the viewer did not ask to be activated with the second start's token "
+        << qPrintable(given.captured(1));
 }
 
 } // namespace
