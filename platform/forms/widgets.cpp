@@ -147,6 +147,8 @@ void FormWidget::closeEvent(QCloseEvent* e) {
 // A window without a minimise button that the window manager minimised anyway comes back in front.
 void FormWidget::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        windowActivated(*form);
     if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) ||
         form->minimisable())
         return;
