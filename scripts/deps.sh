@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xdotool openbox xfwm4 x11-utils x11-xserver-utils libxfixes-dev wmctrl poppler-utils
   mutter kwin-x11 kwin-style-breeze sway xwayland qt6-wayland weston
-  dbus at-spi2-core python3-pyatspi orca
+  dbus at-spi2-core python3-pyatspi python3-gi orca
   xdg-utils desktop-file-utils appstream lintian dpkg-dev
   locales
   "$@"

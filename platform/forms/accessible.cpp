@@ -207,6 +207,28 @@ std::tuple<int, int, int> placeOf(const ControlImpl& c) {
     return {listed, int(row - def.controls.begin()), c.def.index};
 }
 
+// In a run of rows of the reading order, the controls of the same row: the first item's element is
+// the label of the others (a key before what it does). None for a control in no run.
+std::vector<std::pair<ControlImpl*, QAccessible::Relation>> rowOf(const ControlImpl& c) {
+    const auto& order = c.form->def->readingOrder;
+    std::vector<std::pair<ControlImpl*, QAccessible::Relation>> out;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (!order[i].rows || !matches(order[i], c))
+            continue;
+        std::size_t first = i, last = i;
+        while (first > 0 && order[first - 1].rows)
+            --first;
+        while (last + 1 < order.size() && order[last + 1].rows)
+            ++last;
+        for (std::size_t j = first; j <= last; ++j)
+            if (j != i && (i == first || j == first))
+                if (ControlImpl* other = c.form->find(order[j].name, c.def.index); other && other->widget)
+                    out.emplace_back(other, i == first ? QAccessible::Labelled : QAccessible::Label);
+        break;
+    }
+    return out;
+}
+
 // The children of a window or a Frame, in reading order. The order of the objects is worked out
 // again only where a widget came or went: every call of childCount, child and indexOfChild reads it.
 template <typename Base> class Container : public Base {
@@ -258,9 +280,10 @@ public:
     // than Qt's own, and the role is worked out when a reader asks for it.
     explicit ControlAccessible(ControlWidget* w) : Container(w), m_control(w->control) {}
 
+    // One of an array that shows the choice among them is a radio button.
     QAccessible::Role role() const override {
         if (m_control->form->answersClick(m_control->def.name))
-            return QAccessible::Button;
+            return m_control->def.checkedForeColor ? QAccessible::RadioButton : QAccessible::Button;
         switch (m_control->def.kind) {
         case Kind::Label:
             return m_control->def.heading ? QAccessible::Heading : QAccessible::StaticText;
@@ -293,6 +316,16 @@ public:
             s.checked = isChecked(*m_control);
         }
         return s;
+    }
+
+    // A row's first control labels the others.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> out = QAccessibleWidget::relations(match);
+        for (const auto& [other, relation] : rowOf(*m_control))
+            if (match & relation)
+                out.append({QAccessible::queryAccessibleInterface(other->widget.data()), relation});
+        return out;
     }
 
     QStringList actionNames() const override {

@@ -5,8 +5,8 @@ Usage:
   atspi.py PID tree                  every shown window of the program and what it holds, one line
                                      an object: role, name, "disabled" and "focusable" where it is,
                                      its actions
-  atspi.py PID press WINDOW NAME     calls the default action of the first shown push button or
-                                     check box NAME in the window WINDOW
+  atspi.py PID press WINDOW NAME     calls the default action of the first shown push button, radio
+                                     button or check box NAME in the window WINDOW
   atspi.py bus ADDRESS               answers on the D-Bus session as the accessibility bus's launcher
                                      does: ADDRESS is the bus, and accessibility is on; says "ready"
                                      once it answers, and runs until it is ended
@@ -117,9 +117,13 @@ def main():
         window, name = sys.argv[3], sys.argv[4]
         for w in windows:
             if w.name == window:
-                target = find(w, "push button", name) or find(w, "check box", name)
+                target = None
+                for role in ("push button", "radio button", "check box"):
+                    if target is None:
+                        target = find(w, role, name)
                 if target is None:
-                    sys.exit("no push button or check box %r in the window %r" % (name, window))
+                    sys.exit("no push button, radio button or check box %r in the window %r"
+                             % (name, window))
                 target.queryAction().doAction(0)
                 print("pressed %r" % name)
                 return

@@ -446,8 +446,8 @@ TEST_F(RealScreenReader, ReadsEachWindowsNamesRolesAndOrderAndItsDefaultActionOp
     // One object per thing: an entry with its icon, a menu button with its plate. The order is the
     // page's: the heading, the menu buttons, the tree, the entries, the books, the logos, "Exit".
     expectNoTwice(menu);
-    expectInOrder(menu, {"label \"Tessellon Demo\"", "push button \"Menu 1\" focusable [Press, SetFocus]",
-                         "push button \"Menu 5\" focusable [Press, SetFocus]", "image \"Tree of squares\"",
+    expectInOrder(menu, {"heading \"Tessellon Demo\"", "radio button \"Menu 1\" focusable [Press, SetFocus]",
+                         "radio button \"Menu 5\" focusable [Press, SetFocus]", "image \"Tree of squares\"",
                          "push button \"Square Parts\" disabled", "push button \"Ostrano\" disabled",
                          "push button \"Baravelle Spirals\" focusable [Press, SetFocus]",
                          "push button \"Squares Getting Bigger\" disabled",
@@ -460,6 +460,16 @@ TEST_F(RealScreenReader, ReadsEachWindowsNamesRolesAndOrderAndItsDefaultActionOp
     EXPECT_FALSE(std::any_of(menu.begin(), menu.end(),
                              [](const QString& l) { return l.startsWith("push button \"Sunflower\""); }));
 
+    // The backdrop hides the desktop, and nothing from the reader ("Hide Desktop" clicked).
+    const QRect client = x.geometry(x.waitForWindow(pid, "^Vendaro$"));
+    x.click(e2e::centreOf(client, 120, 240, 1935, 375));
+    ASSERT_NE(x.waitForWindow(pid, "^Form1$"), 0u) << "no backdrop";
+    const QStringList hidden = tree();
+    EXPECT_EQ(hidden.filter(QRegularExpression("^frame ")), QStringList{"frame \"Vendaro\""})
+        << qPrintable(hidden.join('\n'));
+    x.click(e2e::centreOf(client, 120, 240, 1935, 375));
+    ASSERT_TRUE(x.waitForNoWindow(pid, "^Form1$"));
+
     press("Vendaro", "Baravelle Spirals");
     ASSERT_NE(x.waitForWindow(pid, "^Baravelle Spirals$"), 0u) << "the reader's Press opened no poster page";
     EXPECT_TRUE(x.waitForNoWindow(pid, "^Vendaro$"));
@@ -471,9 +481,12 @@ TEST_F(RealScreenReader, ReadsEachWindowsNamesRolesAndOrderAndItsDefaultActionOp
     // The heading, the questions, the poster and its figure, the buttons, the document icons; the
     // page's two empty question boxes are not there.
     EXPECT_FALSE(page.contains("label \"\""));
-    const QStringList labels = page.filter(QRegularExpression("^label "));
+    const QStringList labels = page.filter(QRegularExpression("^(label|heading) "));
     ASSERT_GE(labels.size(), 4);
-    EXPECT_EQ(labels.first().toStdString(), "label \"Questions 1\"");
+    EXPECT_EQ(labels.first().toStdString(), "heading \"Questions 1\"");
+    // The questions' runs of blanks are one, as on the screen.
+    for (const QString& l : labels)
+        EXPECT_EQ(l.indexOf("  "), -1) << qPrintable(l);
     expectInOrder(page, {labels.first(), labels.last(), "image \"Baravelle Spirals poster\"",
                          "image \"Drawing of the folds\"",
                          "push button \"Hide Questions\" focusable [Press, SetFocus]",
@@ -532,44 +545,40 @@ TEST_F(RealScreenReader, OrcaSaysEachStepOfAJourneyByKeys) {
     EXPECT_EQ(picture[1], "Nine of the posters image.");
     expectStarts(picture, 2, "Nine of the posters in three rows of three");
 
-    expectSaid(step("Tab Return", 3), {"OK push button.", "Vendaro frame.", "Menu 1 push button."});
+    expectSaid(step("Tab Return", 4),
+               {"OK push button.", "Vendaro frame.", "Menu 1.", "selected radio button"});
     ASSERT_NE(x.waitForWindow(pid, "^Vendaro$"), 0u);
 
-    // A menu picked by its key, by Return on its button or by Down: the focus, then the menu shown, its
-    // five titles, those without a poster as unavailable.
-    const QStringList third = step("3", 2);
-    expectSaid(third, {"Menu 3 toggle button pressed.",
-                       "Menu 3. Square Parts, unavailable. Fractalising Squares, unavailable. Ostrano, "
-                       "unavailable. Baravelle Spirals. Squares Getting Bigger, unavailable."});
-    const QStringList fourth = step("Tab Return", 2);
-    expectSaid(fourth, {"Menu 4 toggle button not pressed.", "pressed",
-                        "Menu 4. Squiris, unavailable. Malvena's Squares, unavailable. Islamic Squares, "
-                        "unavailable. Tiling Squares, unavailable. Chomping, unavailable."});
-    expectSaid(step("Up", 2), {"Menu 3 toggle button pressed.",
-                               "Menu 3. Square Parts, unavailable. Fractalising Squares, unavailable. "
-                               "Ostrano, unavailable. Baravelle Spirals. Squares Getting Bigger, "
-                               "unavailable."});
+    // A menu picked by its key, by Return on its button or by Up: the focus, then the menu shown, its
+    // five titles, those without a poster as unavailable. The menu buttons are radio buttons, the
+    // one of the menu shown checked.
+    const QString menu3 = "notification Menu 3. Square Parts, unavailable. Fractalising Squares, unavailable. "
+                          "Ostrano, unavailable. Baravelle Spirals. Squares Getting Bigger, unavailable.";
+    const QString menu4 = "notification Menu 4. Squiris, unavailable. Malvena's Squares, unavailable. Islamic "
+                          "Squares, unavailable. Tiling Squares, unavailable. Chomping, unavailable.";
+    expectSaid(step("3", 3), {"Menu 3.", "selected radio button", menu3});
+    const QStringList fourth = step("Tab Return", 3);
+    EXPECT_EQ(fourth.mid(0, 2), (QStringList{"Menu 4.", "not selected radio button"}));
+    EXPECT_EQ(fourth.last(), menu4) << qPrintable(fourth.join('\n'));
+    expectSaid(step("Up", 3), {"Menu 3.", "selected radio button", menu3});
     // Each stop once, the entry with its icon's description.
-    const QStringList entries = step("Tab Tab Tab", 4);
-    ASSERT_EQ(entries.size(), 4) << qPrintable(entries.join('\n'));
-    EXPECT_EQ(entries.mid(0, 3),
-              (QStringList{"Menu 4 toggle button not pressed.", "Menu 5 toggle button not pressed.",
-                           "Baravelle Spirals push button."}));
-    expectStarts(entries, 3, "A square with squares inside it");
+    const QStringList entries = step("Tab Tab Tab", 6);
+    ASSERT_EQ(entries.size(), 6) << qPrintable(entries.join('\n'));
+    EXPECT_EQ(entries.mid(0, 5), (QStringList{"Menu 4.", "not selected radio button", "Menu 5.",
+                                              "not selected radio button", "Baravelle Spirals push button."}));
+    expectStarts(entries, 5, "A square with squares inside it");
 
     // A poster page: its name, the focus, then the poster's picture, named and described, once.
     const QStringList page = step("Return", 3);
     ASSERT_EQ(page.size(), 3) << qPrintable(page.join('\n'));
     EXPECT_EQ(page.mid(0, 2), (QStringList{"Baravelle Spirals frame.", "Show Questions push button."}));
-    expectStarts(page, 2, "Baravelle Spirals poster. A large square with squares inside it");
+    expectStarts(page, 2, "notification Baravelle Spirals poster. A large square with squares inside it");
     ASSERT_NE(x.waitForWindow(pid, "^Baravelle Spirals$"), 0u);
     // "D" says it again.
     expectSaid(step("d"), {page.value(2)});
 
-    // The full-screen picture: named and described as on the page, with the figures it shows.
-    const QStringList full = step("F11", 2);
-    expectStarts(full, 0, "Baravelle Spirals (full screen) frame.");
-    expectStarts(full, 1, "Baravelle Spirals poster push button.");
+    // The full-screen picture: named and described as on the page (no figure in the picture view).
+    expectSaid(step("F11", 2), {"Baravelle Spirals (full screen) frame.", page.value(2)});
     expectSaid(step("Escape", 2), {"Baravelle Spirals frame.", "Show Questions push button."});
 
     // Each page step: the new heading and its questions in the order read, as the tree has them, with
@@ -587,37 +596,50 @@ TEST_F(RealScreenReader, OrcaSaysEachStepOfAJourneyByKeys) {
             out += (out.isEmpty() ? QString() : QString(".?!)").contains(out.back()) ? " " : ". ") + p;
         // Orca ends what it says with a full stop.
         out = out.simplified();
-        return out + (QString(".?!)").contains(out.back()) ? "" : ".");
+        return "notification " + out + (QString(".?!)").contains(out.back()) ? "" : ".");
     };
     const QStringList first = step("Next");
     expectSaid(first, {pageNews("Hide Questions")});
-    expectStarts(first, 0, "Hide Questions. Questions 1. ");
+    expectStarts(first, 0, "notification Hide Questions. Questions 1. ");
     for (const auto& [key, heading] :
          {std::pair{"Next", "Questions 2"}, {"Next", "Questions 3"}, {"Prior", "Questions 2"}}) {
         const QStringList said = step(key);
         expectSaid(said, {pageNews("")});
-        expectStarts(said, 0, QString(heading) + ". ");
+        expectStarts(said, 0, QString("notification ") + heading + ". ");
     }
+    // The full-screen picture of a question page names its figure too.
+    step("Next Next");
+    const QStringList figures = step("F11", 2);
+    EXPECT_NE(figures.value(1).indexOf("Drawing of squares inside squares. A square with a tilted square"), -1)
+        << qPrintable(figures.join('\n'));
+    step("Escape", 2);
+    step("Prior Prior", 2);
     // By the buttons to the last page: where "Next Questions" goes, the focus moves to "Previous
     // Questions", and the page is told after it.
     expectSaid(step("Tab"), {"Next Questions push button."});
     for (const char* heading : {"Questions 3", "Questions 4", "Questions 5"})
-        expectStarts(step("Return"), 0, QString(heading) + ". ");
+        expectStarts(step("Return"), 0, QString("notification ") + heading + ". ");
     const QStringList last = step("Return", 2);
-    expectSaid(last, {"Previous Questions push button.", pageNews("")});
-    expectStarts(last, 1, "Questions 6. ");
-    expectStarts(step("Return"), 0, "Questions 5. ");
-    // Home: back to the picture view, the focus on along the row.
-    const QStringList home = step("Home", 2);
-    expectStarts(home, 0, "Menu push button.");
-    expectStarts(home, 1, "Show Questions.");
+    ASSERT_EQ(last.size(), 2) << qPrintable(last.join('\n'));
+    EXPECT_EQ(last[0], "Previous Questions push button.");
+    EXPECT_EQ(last[1], pageNews(""));
+    expectStarts(last, 1, "notification Questions 6. ");
+    expectStarts(step("Return"), 0, "notification Questions 5. ");
+    // Home: back to the picture view, the focus on along the row, then the renamed button.
+    expectSaid(step("Home", 2), {"Menu push button.", "notification Show Questions."});
 
-    // The help: a dialog, its heading and its first row said as it opens.
+    // The help: a dialog, and its heading and first row said as it opens; the rows are no loose
+    // texts of the dialog (each key labels what it does), so Orca does not read them out with it.
     const QStringList help = step("F1", 3);
-    expectStarts(help, 0, "Quorlin Posters Demo: help dialog");
+    EXPECT_NE(help.value(0).indexOf(": help dialog"), -1) << qPrintable(help.join('\n'));
+    EXPECT_EQ(help.join('\n').indexOf("one step back"), -1) << qPrintable(help.join('\n'));
+    EXPECT_TRUE(help.contains("notification Keys on the poster page. PageDown, Right, Down. one step forward: "
+                              "from the picture view \"Show Questions\", then \"Next Questions\" up to the "
+                              "last page (nothing there)"))
+        << qPrintable(help.join('\n'));
     expectSaid(step("Escape", 2), {"Baravelle Spirals frame.", "Menu push button."});
 
-    expectSaid(step("Escape", 2), {"Vendaro frame.", "Menu 3 toggle button pressed."});
+    expectSaid(step("Escape", 3), {"Vendaro frame.", "Menu 3.", "selected radio button"});
     ASSERT_NE(x.waitForWindow(pid, "^Vendaro$"), 0u);
     // The exit confirmation says what it asks.
     expectSaid(step("Escape", 2), {"Quorlin Posters Demo: exit the program? frame.", "Cancel push button."});

@@ -45,6 +45,8 @@ std::string roleName(QAccessible::Role r) {
         return "group";
     case QAccessible::Heading:
         return "heading";
+    case QAccessible::RadioButton:
+        return "radio button";
     case QAccessible::Dialog:
         return "dialog";
     default:
@@ -126,11 +128,11 @@ TEST_F(ScreenReaderTest, TheMainMenuReadsEachThingOnceInItsOwnOrder) {
     // and the host buttons are hidden, disabled entries say so.
     const std::vector<std::string> expected{
         "heading: Tessellon Demo",
-        "button: Menu 1",
-        "button: Menu 2",
-        "button: Menu 3 (checked)",
-        "button: Menu 4",
-        "button: Menu 5",
+        "radio button: Menu 1",
+        "radio button: Menu 2",
+        "radio button: Menu 3 (checked)",
+        "radio button: Menu 4",
+        "radio button: Menu 5",
         "picture: Tree of squares",
         "button: Square Parts (disabled)",
         "button: Fractalising Squares (disabled)",
@@ -540,6 +542,18 @@ TEST_F(ScreenReaderTest, TheHelpIsADialogReadRowByRowThatSaysItsFirstRowAsItOpen
     EXPECT_EQ(lines[4], "text: PageUp, Left, Up");
     EXPECT_EQ(lines[5].rfind("text: one step back", 0), 0u) << lines[5];
     EXPECT_EQ(lines.back(), "button: Close");
+    // Each key labels what it does (a reader finds the pair as a row, not as loose texts).
+    for (int row : {0, 3}) {
+        QAccessibleInterface* keys = of(help.ctl("Label2", row));
+        QAccessibleInterface* does = of(help.ctl("Label3", row));
+        const auto labelled = keys->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1) << row;
+        EXPECT_EQ(labelled[0].first, does) << row;
+        const auto label = does->relations(QAccessible::Label);
+        ASSERT_EQ(label.size(), 1) << row;
+        EXPECT_EQ(label[0].first, keys) << row;
+    }
+    EXPECT_TRUE(of(help.ctl("Label5"))->relations().isEmpty());
     const std::vector<std::string> news = heardOf(forms::testing::heardSinceLast(), "news shown: ");
     ASSERT_EQ(news.size(), 1u) << ::testing::PrintToString(news);
     EXPECT_EQ(
