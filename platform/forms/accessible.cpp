@@ -397,10 +397,44 @@ private:
     FormImpl* m_form;
 };
 
+// A check box as Qt's own, but its Toggle clicks it: Qt's would only flip the box, raising no Click,
+// so that "Hide Desktop" would show checked with the desktop still in view.
+class CheckAccessible : public QAccessibleWidget {
+public:
+    explicit CheckAccessible(CheckWidget* w) : QAccessibleWidget(w, QAccessible::CheckBox) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? box()->text() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = box()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        if (!widget()->isEnabled())
+            return {};
+        return QStringList{toggleAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == toggleAction() || action == pressAction()) {
+            if (widget()->isVisible() && widget()->isEnabled())
+                box()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    CheckWidget* box() const { return static_cast<CheckWidget*>(widget()); }
+};
+
 QAccessibleInterface* makeInterface(const QString&, QObject* object) {
     QAccessibleInterface* iface = nullptr;
     if (auto* control = qobject_cast<ControlWidget*>(object))
         iface = new ControlAccessible(control);
+    else if (auto* check = qobject_cast<CheckWidget*>(object))
+        iface = new CheckAccessible(check);
     else if (auto* window = qobject_cast<FormWidget*>(object))
         iface = new FormAccessible(window);
     return iface;

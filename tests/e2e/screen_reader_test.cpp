@@ -431,7 +431,7 @@ TEST_F(RealScreenReader, ReadsEachWindowsNamesRolesAndOrderAndItsDefaultActionOp
     const QStringList title = tree();
     ASSERT_FALSE(title.isEmpty());
     EXPECT_EQ(title.first().toStdString(), "frame \"Quorlin Posters Demo\"");
-    expectInOrder(title, {"label \"Quorlin Posters Demo\"", "label \"Tessellon\"",
+    expectInOrder(title, {"heading \"Quorlin Posters Demo\"", "label \"Tessellon\"",
                           "image \"Nine of the posters\" focusable [SetFocus]",
                           "push button \"OK\" focusable [Press, SetFocus]",
                           "push button \"Exit\" focusable [Press, SetFocus]"});
@@ -460,14 +460,13 @@ TEST_F(RealScreenReader, ReadsEachWindowsNamesRolesAndOrderAndItsDefaultActionOp
     EXPECT_FALSE(std::any_of(menu.begin(), menu.end(),
                              [](const QString& l) { return l.startsWith("push button \"Sunflower\""); }));
 
-    // The backdrop hides the desktop, and nothing from the reader ("Hide Desktop" clicked).
-    const QRect client = x.geometry(x.waitForWindow(pid, "^Vendaro$"));
-    x.click(e2e::centreOf(client, 120, 240, 1935, 375));
-    ASSERT_NE(x.waitForWindow(pid, "^Form1$"), 0u) << "no backdrop";
+    // The backdrop hides the desktop, and nothing from the reader ("Hide Desktop" toggled by it).
+    press("Vendaro", "Hide Desktop");
+    ASSERT_NE(x.waitForWindow(pid, "^Form1$"), 0u) << "the reader's Toggle showed no backdrop";
     const QStringList hidden = tree();
     EXPECT_EQ(hidden.filter(QRegularExpression("^frame ")), QStringList{"frame \"Vendaro\""})
         << qPrintable(hidden.join('\n'));
-    x.click(e2e::centreOf(client, 120, 240, 1935, 375));
+    press("Vendaro", "Hide Desktop");
     ASSERT_TRUE(x.waitForNoWindow(pid, "^Form1$"));
 
     press("Vendaro", "Baravelle Spirals");
@@ -552,10 +551,12 @@ TEST_F(RealScreenReader, OrcaSaysEachStepOfAJourneyByKeys) {
     // A menu picked by its key, by Return on its button or by Up: the focus, then the menu shown, its
     // five titles, those without a poster as unavailable. The menu buttons are radio buttons, the
     // one of the menu shown checked.
-    const QString menu3 = "notification Menu 3. Square Parts, unavailable. Fractalising Squares, unavailable. "
-                          "Ostrano, unavailable. Baravelle Spirals. Squares Getting Bigger, unavailable.";
-    const QString menu4 = "notification Menu 4. Squiris, unavailable. Malvena's Squares, unavailable. Islamic "
-                          "Squares, unavailable. Tiling Squares, unavailable. Chomping, unavailable.";
+    const QString menu3 =
+        "notification Menu 3. Square Parts, unavailable. Fractalising Squares, unavailable. "
+        "Ostrano, unavailable. Baravelle Spirals. Squares Getting Bigger, unavailable.";
+    const QString menu4 =
+        "notification Menu 4. Squiris, unavailable. Malvena's Squares, unavailable. Islamic "
+        "Squares, unavailable. Tiling Squares, unavailable. Chomping, unavailable.";
     expectSaid(step("3", 3), {"Menu 3.", "selected radio button", menu3});
     const QStringList fourth = step("Tab Return", 3);
     EXPECT_EQ(fourth.mid(0, 2), (QStringList{"Menu 4.", "not selected radio button"}));
@@ -564,8 +565,9 @@ TEST_F(RealScreenReader, OrcaSaysEachStepOfAJourneyByKeys) {
     // Each stop once, the entry with its icon's description.
     const QStringList entries = step("Tab Tab Tab", 6);
     ASSERT_EQ(entries.size(), 6) << qPrintable(entries.join('\n'));
-    EXPECT_EQ(entries.mid(0, 5), (QStringList{"Menu 4.", "not selected radio button", "Menu 5.",
-                                              "not selected radio button", "Baravelle Spirals push button."}));
+    EXPECT_EQ(entries.mid(0, 5),
+              (QStringList{"Menu 4.", "not selected radio button", "Menu 5.", "not selected radio button",
+                           "Baravelle Spirals push button."}));
     expectStarts(entries, 5, "A square with squares inside it");
 
     // A poster page: its name, the focus, then the poster's picture, named and described, once.
@@ -610,7 +612,8 @@ TEST_F(RealScreenReader, OrcaSaysEachStepOfAJourneyByKeys) {
     // The full-screen picture of a question page names its figure too.
     step("Next Next");
     const QStringList figures = step("F11", 2);
-    EXPECT_NE(figures.value(1).indexOf("Drawing of squares inside squares. A square with a tilted square"), -1)
+    EXPECT_NE(figures.value(1).indexOf("Drawing of squares inside squares. A square with a tilted square"),
+              -1)
         << qPrintable(figures.join('\n'));
     step("Escape", 2);
     step("Prior Prior", 2);
@@ -633,9 +636,10 @@ TEST_F(RealScreenReader, OrcaSaysEachStepOfAJourneyByKeys) {
     const QStringList help = step("F1", 3);
     EXPECT_NE(help.value(0).indexOf(": help dialog"), -1) << qPrintable(help.join('\n'));
     EXPECT_EQ(help.join('\n').indexOf("one step back"), -1) << qPrintable(help.join('\n'));
-    EXPECT_TRUE(help.contains("notification Keys on the poster page. PageDown, Right, Down. one step forward: "
-                              "from the picture view \"Show Questions\", then \"Next Questions\" up to the "
-                              "last page (nothing there)"))
+    EXPECT_TRUE(
+        help.contains("notification Keys on the poster page. PageDown, Right, Down. one step forward: "
+                      "from the picture view \"Show Questions\", then \"Next Questions\" up to the "
+                      "last page (nothing there)"))
         << qPrintable(help.join('\n'));
     expectSaid(step("Escape", 2), {"Baravelle Spirals frame.", "Menu push button."});
 

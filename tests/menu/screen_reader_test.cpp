@@ -563,12 +563,25 @@ TEST_F(ScreenReaderTest, TheHelpIsADialogReadRowByRowThatSaysItsFirstRowAsItOpen
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
-TEST_F(ScreenReaderTest, TheBackdropIsHiddenFromTheReader) {
+// "Hide Desktop" toggled by a reader does what a click does: the backdrop comes, and the reader does
+// not find it.
+TEST_F(ScreenReaderTest, AReadersToggleOfHideDesktopShowsTheBackdropWhichItDoesNotFind) {
     Form m = openMenu(3);
-    fixture::click(m.ctl("Check1"));
+    QAccessibleInterface* box = of(m.ctl("Check1"));
+    EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_EQ(box->text(QAccessible::Name), "Hide Desktop");
+    ASSERT_EQ(box->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    fixture::settle();
     ASSERT_TRUE(fixture::isShown("Grey"));
+    EXPECT_EQ(m.ctl("Check1").value(), 1);
+    EXPECT_TRUE(box->state().checked);
     EXPECT_TRUE(of(form("Grey"))->state().invisible);
     EXPECT_FALSE(of(m)->state().invisible);
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    fixture::settle();
+    EXPECT_FALSE(isLoaded("Grey"));
+    EXPECT_EQ(m.ctl("Check1").value(), 0);
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
