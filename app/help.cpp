@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/colors.h"
 
@@ -44,6 +45,7 @@ constexpr ReadingItem kOpening[] = {{"Label1"}, {"Label2", 0}, {"Label3", 0}};
 
 std::string g_fromName;
 help::WindowKeys g_keys;
+std::span<const help::KeyRow> g_everywhere;
 
 std::string facts() {
     return "The pack: " + resolvePath(".") + "\n" + std::string(kProgram) + ", version " + POSTERS_VERSION +
@@ -55,7 +57,9 @@ void Form_Load(Form& me) {
     me.ctl("Label1").setCaption("Keys on the " + std::string(g_keys.window));
     Twips top = help::kRowsTop;
     int i = 0;
-    for (const help::KeyRow& row : g_keys.rows) {
+    std::vector<help::KeyRow> rows(g_keys.rows.begin(), g_keys.rows.end());
+    rows.insert(rows.end(), g_everywhere.begin(), g_everywhere.end());
+    for (const help::KeyRow& row : rows) {
         if (i > 0) {
             me.loadElement("Label2", i);
             me.loadElement("Label3", i);
@@ -107,6 +111,10 @@ constexpr HandlerDef kHandlers[] = {
 } // namespace
 
 namespace help {
+
+void alsoEverywhere(std::span<const KeyRow> rows) {
+    g_everywhere = rows;
+}
 
 void open(Form& from, const WindowKeys& keys) {
     if (isLoaded("Help"))

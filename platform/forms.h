@@ -136,7 +136,8 @@ enum class Kind { Label, Image, CheckBox, CommandButton, Frame, PictureBox, Line
 
 // QueryUnload: the window manager asks the window to close (its title bar's close, Alt+F4, a task
 // bar's close). A window without a handler for it stays as it is.
-enum class Event { Click, MouseMove, KeyDown, QueryUnload };
+// Timer: every timerInterval milliseconds of a window that sets it, while it is loaded.
+enum class Event { Click, MouseMove, KeyDown, QueryUnload, Timer };
 
 // Key codes as the toolkit numbers them.
 namespace key {
@@ -201,6 +202,7 @@ struct ControlDef {
     // icon beside its title: a screen reader finds one object, named and acting as that control,
     // described by its parts where it has no description of its own; the part is no Tab stop.
     std::string_view partOf;
+    int shape = 0; // Shapes: 0 a rectangle, 3 a circle (filled with backColor where backStyle is 1)
     // A label that heads its window, or the part of it below: a screen reader finds a heading.
     bool heading = false;
     // A control of an array that shows by its ForeColor which element is the one chosen: while its
@@ -264,6 +266,12 @@ struct FormDef {
     std::span<const ControlDef> controls;
     LoadHandler load = nullptr;
     std::span<const HandlerDef> handlers;
+    // Full screen on the audience's screen (useAudienceScreen), shown without taking the focus.
+    bool audience = false;
+    // Shown without taking the focus, and a click on it leaves the focus where it was: the keys stay
+    // with the window the user works in.
+    bool takesNoFocus = false;
+    int timerInterval = 0; // milliseconds between the window's Timer events; 0 none
 };
 
 // ---------------------------------------------------------------- controls and windows
@@ -408,6 +416,9 @@ Form form(std::string_view name);
 bool isLoaded(std::string_view name);
 // Shows the window of that name (loading it first).
 void show(std::string_view name);
+// Shows the window of that name too as the program starts, after the start window and without taking
+// its focus (a view beside the others, such as the presenter's). Before run().
+void alsoShowAtStart(std::string name);
 // Ends the program: every window closes; the exit status is 0.
 void end();
 
@@ -416,9 +427,32 @@ void end();
 // primary screen). A window's Left and Top are from that screen's top left corner.
 void useScreen(std::string name);
 
+// The screen the audience sees while the teacher works on the laptop (see FormDef::audience): the
+// one of that name where it is given before run(); none ("") where there is no other screen.
+void useAudienceScreen(std::string name);
+// While the program runs, the screens may change: one unplugged or plugged in, a screen's size or its
+// desktop's panels changed. Once they have settled (a fifth of a second after the last change),
+// `handler` runs as an event; without one, placeOnScreen() does. A later start that asks for a screen
+// or a zoom (handedToRunningViewer) runs `laterStart` with what it asked, before its window comes
+// forward.
+void onScreensChanged(std::function<void()> handler);
+void onLaterStart(
+    std::function<void(const std::optional<std::string>& screen, const std::optional<std::string>& zoom)>
+        handler);
+// Places every window on the screen in use as it was placed at the start: centred on it, wholly on it
+// (its top left corner on the screen where it is larger), a backdrop or a full-screen window covering it.
+void placeOnScreen();
+
+// Raises the Click of a control as a user's click on it does (a fault where the window has no such
+// control).
+void click(std::string_view window, std::string_view control, int index = -1);
+
 struct Screen {
     static Twips width();
     static Twips height();
+    // The audience's screen: its size, 0 where none is in use.
+    static Twips audienceWidth();
+    static Twips audienceHeight();
     static int mousePointer();
     static void setMousePointer(int p); // 11 hourglass, 0 default
 };
@@ -452,6 +486,30 @@ public:
 // shell opens get as it was before: `value`, or unset where it had none.
 void keepFromOpenedPrograms(std::string name, std::optional<std::string> value);
 
+// What the pointer does over any window of the program, for a view that follows it (the presenter's
+// pointer on the audience's screen): where it is in the window's client area, in twips, whether the
+// left button is held, and whether Ctrl is. `inside` is false once it has left the window.
+struct PointerMove {
+    std::string_view window;
+    Twips x = 0, y = 0;
+    bool inside = true;
+    bool button = false;
+    bool ctrl = false;
+};
+using PointerObserver = std::function<void(const PointerMove&)>;
+// One observer at a time; an empty one stops it. It sees the move as the toolkit delivers it to the
+// window, and changes nothing of what the window's own handlers do with it.
+void observePointer(PointerObserver observer);
+// Sees every key pressed in any window before the windows' own handlers: returning true ends the key
+// there. One at a time; an empty one stops it.
+using KeyObserver = std::function<bool(int keyCode, int shift)>;
+void observeKeys(KeyObserver observer);
+// Runs the program afresh in this process (the same process id, its windows gone: call it once run()
+// has returned), with `arguments` after its name and `state` in the variable POSTERS_RESUME; the
+// variables kept from opened programs get their desktop's values back first. Returns only where it
+// cannot, with why.
+std::string restartProgram(const std::vector<std::string>& arguments, const std::string& state);
+
 // Where an uncaught failure goes. The default shows a message box and writes to standard error.
 using FailureReporter = std::function<void(const std::string& message)>;
 void setFailureReporter(FailureReporter reporter);
@@ -459,13 +517,18 @@ void setFailureReporter(FailureReporter reporter);
 // Runs the program: creates the toolkit's application object, loads and shows `startForm`, and
 // returns the exit status when the program ends.
 int run(int& argc, char** argv, std::string_view startForm);
+// The same with a start of the caller's own, run as an event in place of showing a start window.
+int run(int& argc, char** argv, const std::function<void()>& startWith);
 
 // One viewer per user and display. Where a viewer of this user already shows its windows on the
 // display this program would use, asks it to bring its front window forward and returns true: this
 // start is not needed. Otherwise returns false, and run() answers later starts the same way. A socket
 // left by a viewer that was killed is removed; where there is no private folder for the socket, or
 // the running viewer does not answer, the program starts as it would without it.
-bool handedToRunningViewer();
+// A later start's --screen and --zoom, as given, go to the running viewer with the request: it moves the
+// lesson there (onLaterStart). Each is at most 32 characters of printable text without blanks.
+bool handedToRunningViewer(const std::optional<std::string>& screen = std::nullopt,
+                           const std::optional<std::string>& zoom = std::nullopt);
 
 // Where an X display is named (Xwayland in a Wayland session too) and QT_QPA_PLATFORM is not set, asks
 // Qt for X first: the windows' fixed places, their stacking and the backdrop need it. The programs the
@@ -479,6 +542,10 @@ bool displayNamed();
 // Where the program cannot start (no pack, say): the message on standard error and in a box (or to
 // the failure reporter), no window; returns the exit status, `status`.
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status = 1);
+
+// Where the program starts otherwise than asked (--present with one screen): the message on standard
+// error and in a box of information; the program goes on once it is closed.
+void tellBeforeStart(int& argc, char** argv, const std::string& message);
 
 // For hosts that own the application object (tests, benchmarks): loads and shows `startForm`,
 // reporting a failure as run() does.

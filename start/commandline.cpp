@@ -34,6 +34,12 @@ Parsed parseCommandLine(const QStringList& arguments) {
                        "POSTERS_SCREEN does the same; without either the primary screen."),
         QStringLiteral("NAME|NUMBER|projector|list"));
     parser.addOption(screen);
+    const QCommandLineOption present(
+        QStringLiteral("present"),
+        QStringLiteral("Present to a class: the windows on the laptop (the primary screen, or --screen) as "
+                       "ever, beside them the presenter's window with the answers and the time, and the "
+                       "class's view full screen on the largest other screen (the projector)."));
+    parser.addOption(present);
     parser.addPositionalArgument(QStringLiteral("PACK"), QStringLiteral("The folder of the poster pack."),
                                  QStringLiteral("[PACK]"));
 
@@ -63,5 +69,6 @@ Parsed parseCommandLine(const QStringList& arguments) {
         options.zoom = parser.value(zoom).toStdString();
     if (parser.isSet(screen))
         options.screen = parser.value(screen).toStdString();
+    options.present = parser.isSet(present);
     return {options, 0};
 }

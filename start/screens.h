@@ -35,6 +35,10 @@ struct Choice {
 };
 Choice choose(const std::vector<Info>& all, std::string_view setting);
 
+// The screen the class sees while the windows are on `windows`: the largest other one; none where
+// there is no other.
+std::optional<std::size_t> audienceFor(const std::vector<Info>& all, std::size_t windows);
+
 // The primary screen's index (the first where none says it is).
 std::size_t primaryOf(const std::vector<Info>& all);
 
@@ -44,5 +48,7 @@ std::string listing(const std::vector<Info>& all);
 // Asks the window system for its screens through a short-lived QGuiApplication (argv is left as
 // it is). Needs a display.
 std::vector<Info> ask(int argc, char** argv);
+// The screens as the running application sees them now.
+std::vector<Info> current();
 
 } // namespace screens

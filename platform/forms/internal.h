@@ -3,10 +3,12 @@
 
 #include "platform/forms.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QIcon>
@@ -204,7 +206,15 @@ public:
     int screenPointer = 0;
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
     void setKeyboardCue(bool on, FormImpl* by);
-    std::string screenName;            // the screen the windows use; "" the primary
+    std::string audienceScreenName; // the audience's screen; "" none
+    PointerObserver pointerObserver;
+    KeyObserver keyObserver;
+    std::vector<std::string> alsoAtStart;
+    std::string lastActive;             // the window last activated that takes the focus
+    std::string screenName;             // the screen the windows use; "" the primary
+    std::pair<QString, QRect> placedOn; // the screen in use, when the windows were last placed on it
+    std::function<void()> screensChanged;
+    std::function<void(const std::optional<std::string>&, const std::optional<std::string>&)> laterStart;
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
 
@@ -219,6 +229,15 @@ public:
 // where a window's Left and Top count from.
 QScreen* screenInUse();
 QPoint screenOrigin();
+// The audience's screen (see useAudienceScreen); none where it is not named or no longer there.
+QScreen* audienceScreen();
+// The screen a window of that definition covers or is placed on.
+QScreen* screenOf(const FormDef& def);
+// Passes the program's pointer moves to the pointer observer, once the application object exists.
+void watchPointer();
+// Watches the screens for onScreensChanged (run() asks for it; a host that owns the application
+// object may too).
+void watchScreens();
 
 // Natively on Wayland (Qt's "wayland" platform), where the compositor places the windows and the
 // program can only ask for full screen and for one window to be kept in front of another.
