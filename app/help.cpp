@@ -30,7 +30,7 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Label, .name = "Label3", .index = 0, .left = kDoesLeft, .top = help::kRowsTop,
      .width = kDoesWidth, .height = 240, .backStyle = 0, .font = kTextFont, .visible = false,
      .autoSize = true, .wordWrap = true},
-    {.kind = Kind::Label, .name = "Label5", .left = kLeft, .top = 6360, .width = 8520, .height = 1260,
+    {.kind = Kind::Label, .name = "Label5", .left = kLeft, .top = 6480, .width = 8520, .height = 1200,
      .backStyle = 0, .font = kTextFont},
     {.kind = Kind::CommandButton, .name = "Command1", .left = 7560, .top = 7740, .width = 1200, .height = 375,
      .caption = "Close"},

@@ -139,12 +139,16 @@ bool isObject(const ControlImpl& c) {
     return true;
 }
 
-// A label's blanks as the screen shows them: runs of them are one.
+// A label's blanks as the screen shows them: runs of them are one, its lines stay.
 QString nameOf(const ControlImpl& c) {
     if (const std::string_view name = accessibleNameOf(c); !name.empty())
         return qs(name);
-    if (c.def.kind == Kind::Label)
-        return c.text().simplified();
+    if (c.def.kind == Kind::Label) {
+        QStringList lines = c.text().split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = line.simplified();
+        return lines.join(QLatin1Char('\n'));
+    }
     return c.def.kind == Kind::CheckBox || c.def.kind == Kind::CommandButton ? c.text() : QString();
 }
 
