@@ -348,14 +348,17 @@ private:
             m_script.waitForReadyRead(ms);
         m_out += m_script.readAll();
     }
+    // A text spoken may hold lines of its own (a label's), so a line of the log is not a text.
     QStringList said() const {
         QStringList out;
-        static const QRegularExpression line("SPEECH OUTPUT: '(.*)' ?\\{");
-        for (const QByteArray& l : m_out.split('\n'))
-            if (const auto m = line.match(QString::fromUtf8(l)); m.hasMatch() && !m.captured(1).endsWith(' '))
-                out.append(m.captured(1));
+        static const QRegularExpression spoken("SPEECH OUTPUT: '(.*?)' ?\\{",
+                                               QRegularExpression::DotMatchesEverythingOption);
+        for (auto it = spoken.globalMatch(QString::fromUtf8(m_out)); it.hasNext();)
+            if (const QString text = it.next().captured(1); !text.endsWith(' '))
+                out.append(text);
         return out;
     }
+
     QTemporaryDir m_home;
     QProcess m_script;
     QByteArray m_out;
