@@ -230,9 +230,12 @@ std::variant<OrcaUser, QString> orcaUser() {
 class Orca {
 public:
     ~Orca() {
+        // Killed (it may stay on after a terminate while an event is under way), and then reaped by
+        // script(1), which ends with it: killed first, script would leave it to an init that may not
+        // reap it soon, and the next Orca of the user would find it and refuse to start.
         if (m_pid > 0)
-            ::kill(pid_t(m_pid), SIGKILL); // it may stay on after a terminate while an event is under way
-        if (m_script.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_pid), SIGKILL);
+        if (m_script.state() != QProcess::NotRunning && !m_script.waitForFinished(5000)) {
             m_script.kill();
             m_script.waitForFinished(3000);
         }
