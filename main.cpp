@@ -46,11 +46,19 @@ int check(int& argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     const PackCheck result = checkPack();
+    // File names are the pack's, from outside: their controls escaped.
     for (const std::string& problem : result.problems)
-        std::printf("%s\n", problem.c_str());
-    const QString where = QDir::toNativeSeparators(QDir::currentPath());
-    if (result.problems.empty())
+        std::printf("%s\n", forms::escapedControls(problem).c_str());
+    for (const std::string& note : result.notes)
+        std::printf("%s\n", forms::escapedControls(note).c_str());
+    const QString where = QString::fromStdString(
+        forms::escapedControls(QDir::toNativeSeparators(QDir::currentPath()).toStdString()));
+    if (result.problems.empty() && result.notes.empty())
         std::printf("%d files checked in %s: the pack is whole.\n", result.files, qPrintable(where));
+    else if (result.problems.empty())
+        std::printf("%d files checked in %s: the pack is usable, %zu %s shown reduced.\n", result.files,
+                    qPrintable(where), result.notes.size(),
+                    result.notes.size() == 1 ? "picture is" : "pictures are");
     else
         std::printf("%d files checked in %s: %zu %s.\n", result.files, qPrintable(where),
                     result.problems.size(), result.problems.size() == 1 ? "problem" : "problems");
@@ -102,8 +110,9 @@ std::optional<std::size_t> indexOf(const std::vector<screens::Info>& all, const 
 std::string reducedLine(const std::string& reduced, bool fromDesktop) {
     const std::string_view ours = "the zoom ";
     if (!fromDesktop || !reduced.starts_with(ours))
-        return "posters: " + reduced + ".\n";
-    return "posters: the desktop's scale factor (QT_SCALE_FACTOR) " + reduced.substr(ours.size()) + ".\n";
+        return "posters: " + forms::escapedControls(reduced) + ".\n";
+    return "posters: the desktop's scale factor (QT_SCALE_FACTOR) " +
+           forms::escapedControls(reduced.substr(ours.size())) + ".\n";
 }
 
 // The windows to the screen `screen` (none: the primary) at the factor `zoom` gives there: moved
@@ -199,7 +208,7 @@ int main(int argc, char** argv) {
                 if (const auto text = zoom::setting(options.zoom))
                     zoom::parse(*text);
             } catch (const std::invalid_argument& e) {
-                std::fprintf(stderr, "posters: %s\n", e.what());
+                std::fprintf(stderr, "posters: %s\n", forms::escapedControls(e.what()).c_str());
                 return 2;
             }
         const PackFound found = findPack({
@@ -234,7 +243,7 @@ int main(int argc, char** argv) {
     }
     if (!pack) {
         if (options.check) {
-            std::fprintf(stderr, "posters: %s\n", qPrintable(message));
+            std::fprintf(stderr, "posters: %s\n", forms::escapedControls(message.toStdString()).c_str());
             return 1;
         }
         return forms::failBeforeStart(argc, argv, message.toStdString());
@@ -266,7 +275,7 @@ int main(int argc, char** argv) {
             zoom::parse(*zoomSetting);
     } catch (const std::invalid_argument& e) {
         if (!forms::displayNamed()) {
-            std::fprintf(stderr, "posters: %s\n", e.what());
+            std::fprintf(stderr, "posters: %s\n", forms::escapedControls(e.what()).c_str());
             return 2;
         }
         return forms::failBeforeStart(argc, argv, capitalised(e.what()) + ".", 2);
@@ -318,8 +327,15 @@ int main(int argc, char** argv) {
     g_lesson.zoom = zoomSetting;
     g_lesson.zoomFromDesktop = zoomFromDesktop;
     // A second start (a second click on the launcher) brings the running viewer forward instead, and
-    // moves its lesson to the screen and zoom it names.
-    if (forms::handedToRunningViewer(screenSetting, zoomFromDesktop ? std::nullopt : zoomSetting))
+    // moves its lesson to the screen and zoom it names; where the running viewer does not answer, this
+    // start says so and ends.
+    bool handed = false;
+    try {
+        handed = forms::handedToRunningViewer(screenSetting, zoomFromDesktop ? std::nullopt : zoomSetting);
+    } catch (const forms::Failure& e) {
+        return forms::failBeforeStart(argc, argv, std::string(e.what()) + ".");
+    }
+    if (handed)
         return 0;
     if (options.present && !audienceScreen && !resumed)
         forms::tellBeforeStart(argc, argv,

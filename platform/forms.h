@@ -95,6 +95,9 @@ public:
     bool isNone() const { return !m_data; }
     int pixelWidth() const;
     int pixelHeight() const;
+    // The size its file stores, larger than the above where it was decoded reduced.
+    int storedWidth() const;
+    int storedHeight() const;
     bool isCursor() const; // loaded from a .cur file
     int hotSpotX() const;  // a cursor's own hot spot, in pixels (0 for other pictures)
     int hotSpotY() const;
@@ -112,13 +115,16 @@ private:
 // does one that is larger than a picture can be, claims more pixels, or whose data is not all there.
 // Where the screen scales (device pixel ratio above 1) and NAME@2x.EXT exists, that is loaded instead,
 // at device pixel ratio 2: sizes and hot spots stay those of the 1x picture.
-// A picture is no larger than the largest registered window's client area (twice that for a twin),
-// which is checked before it is decoded; its own place is checked where a control is given it.
+// A picture larger than the largest registered window's client area (twice that for a twin) is
+// decoded reduced to fit it, its sides in the same proportion; where a control is given it, it is
+// reduced again to fit its place there. A twin that is not twice the picture's size is not used: the
+// picture itself is, and the twin is named once on standard error.
 Picture loadPicture(std::string_view path);
 // Where the picture is larger than its place, the size the definition gives the control (name, index)
-// of the registered window `window` inside its border, what is wrong, naming the file; else "". Given
-// to a control, such a picture fails: it would be drawn over the controls beside it.
-std::string pictureProblemIn(const Picture& p, std::string_view window, std::string_view control,
+// of the registered window `window` inside its border, the line saying it is shown reduced, naming the
+// file; else "". Given to a control, such a picture is shown reduced to fit its place, its sides in
+// the same proportion: at its own size it would be drawn over the controls beside it.
+std::string pictureReducedIn(const Picture& p, std::string_view window, std::string_view control,
                              int index = -1);
 // As loadPicture, but from the largest file of the picture whatever the screen: NAME@2x.EXT where the
 // pack has it (at device pixel ratio 2), else NAME.EXT. For a picture shown far larger than its place
@@ -510,7 +516,19 @@ void observeKeys(KeyObserver observer);
 // cannot, with why.
 std::string restartProgram(const std::vector<std::string>& arguments, const std::string& state);
 
-// Where an uncaught failure goes. The default shows a message box and writes to standard error.
+// Text from outside the program (arguments, the environment, file names) as a terminal or a box shows
+// it: each control character (C0, DEL, C1) written as \x1b is, a newline kept. A terminal would obey
+// them (clear itself, ring); a box would draw nothing or nonsense.
+std::string escapedControls(std::string_view text);
+// A message as a box shows it, its controls escaped: cut with "..." after kMessageBoxCharacters
+// characters, a run of more than kMessageBoxWord characters without a blank broken into lines, so
+// that the box wraps it and stays inside the screen.
+constexpr int kMessageBoxCharacters = 1200;
+constexpr int kMessageBoxWord = 60;
+std::string boxText(std::string_view message);
+
+// Where an uncaught failure goes. The default shows a message box (of boxText) and writes to standard
+// error (with its controls escaped).
 using FailureReporter = std::function<void(const std::string& message)>;
 void setFailureReporter(FailureReporter reporter);
 
@@ -523,8 +541,9 @@ int run(int& argc, char** argv, const std::function<void()>& startWith);
 // One viewer per user and display. Where a viewer of this user already shows its windows on the
 // display this program would use, asks it to bring its front window forward and returns true: this
 // start is not needed. Otherwise returns false, and run() answers later starts the same way. A socket
-// left by a viewer that was killed is removed; where there is no private folder for the socket, or
-// the running viewer does not answer, the program starts as it would without it.
+// left by a viewer that was killed is removed. Throws a Failure naming it where a viewer is there but
+// gives no answer within two seconds (stopped, say): this start ends with that message. Where no name
+// can be had for the viewer, says so on standard error and returns false.
 // A later start's --screen and --zoom, as given, go to the running viewer with the request: it moves the
 // lesson there (onLaterStart). Each is at most 32 characters of printable text without blanks.
 bool handedToRunningViewer(const std::optional<std::string>& screen = std::nullopt,

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/forms.h"
+
 Parsed parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     // "-platform" is one unknown option, not eight letters.
@@ -18,7 +20,8 @@ Parsed parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Read every file of the pack as the viewer does, print one "
                                                   "line per problem and a summary, and end: status 0 only "
-                                                  "when the pack is whole. Needs no display."));
+                                                  "when the pack is usable (whole, or with pictures shown "
+                                                  "reduced to fit). Needs no display."));
     parser.addOption(check);
     const QCommandLineOption zoom(
         QStringLiteral("zoom"),
@@ -43,9 +46,10 @@ Parsed parseCommandLine(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("PACK"), QStringLiteral("The folder of the poster pack."),
                                  QStringLiteral("[PACK]"));
 
+    // The mistake quotes the argument: its control characters escaped, not written to the terminal.
     const auto mistake = [&](const QString& what) {
         std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(QCoreApplication::applicationName()),
-                     qPrintable(what), qPrintable(parser.helpText()));
+                     forms::escapedControls(what.toStdString()).c_str(), qPrintable(parser.helpText()));
         return Parsed{std::nullopt, 2};
     };
     if (!parser.parse(arguments))

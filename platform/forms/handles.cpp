@@ -200,10 +200,10 @@ void Control::setPicture(const Picture& p) {
     ControlImpl& c = *m_impl;
     if (c.def.kind != Kind::Image && c.def.kind != Kind::PictureBox)
         throw Failure("\"" + describe(c.def.name, c.def.index) + "\" cannot show a picture");
-    // No picture larger than its place: it would be drawn over the controls beside it.
-    if (const std::string problem = placeOf(p, *c.form->def, c.def, c.borderStyle); !problem.empty())
-        throw Failure(problem);
-    c.picture = p;
+    // No picture larger than its place, which it would draw over the controls beside it: a larger one
+    // is shown reduced to fit.
+    const auto place = placeOf(*c.form->def, c.def, c.borderStyle);
+    c.picture = place ? fittedPicture(p, place->width(), place->height()) : p;
     c.fitToContent();
     if (c.widget)
         c.widget->update();
@@ -338,6 +338,7 @@ void Form::show() {
            "a window got a new native window as it was shown: the window manager lost its hints");
     const bool takesFocus = keepBackdropBehind(f);
     if (!f.def->staysBehind) {
+        Runtime::get().lessonWindow = f.def->name;
         w->raise();
         if (!takesFocus && !f.def->audience && !f.def->takesNoFocus)
             w->activateWindow();

@@ -21,18 +21,16 @@
 
 namespace forms {
 
-std::string placeOf(const Picture& p, const FormDef& form, const ControlDef& control, int borderStyle) {
-    // A stretched picture is drawn at its control's size, whatever its own.
+std::optional<QSize> placeOf(const FormDef& form, const ControlDef& control, int borderStyle) {
     if (control.stretch)
-        return {};
+        return std::nullopt;
     // A control defined without a size has the window's client area for its place; a full-screen
     // window's is the screen it covers, not the size its definition starts at.
     const bool sized = control.width > 0 && control.height > 0;
     const Twips width = sized ? control.width : form.fullScreen ? Screen::width() : form.clientWidth;
     const Twips height = sized ? control.height : form.fullScreen ? Screen::height() : form.clientHeight;
     const int border = borderStyle == 1 ? 2 : 0;
-    return placeProblem(p, form.name, describe(control.name, control.index),
-                        qRound(width / kTwipsPerPixel) - border, qRound(height / kTwipsPerPixel) - border);
+    return QSize(qRound(width / kTwipsPerPixel) - border, qRound(height / kTwipsPerPixel) - border);
 }
 
 void registerForm(const FormDef& def) {
@@ -40,13 +38,16 @@ void registerForm(const FormDef& def) {
     notePicturePlace(qRound(def.clientWidth / kTwipsPerPixel), qRound(def.clientHeight / kTwipsPerPixel));
 }
 
-std::string pictureProblemIn(const Picture& p, std::string_view window, std::string_view control, int index) {
+std::string pictureReducedIn(const Picture& p, std::string_view window, std::string_view control, int index) {
     const auto it = Runtime::get().defs.find(window);
     if (it == Runtime::get().defs.end())
         throw Failure("No window is called \"" + std::string(window) + "\"");
     for (const ControlDef& c : it->second->controls)
-        if (c.name == control && c.index == index)
-            return placeOf(p, *it->second, c, c.borderStyle);
+        if (c.name == control && c.index == index) {
+            const auto place = placeOf(*it->second, c, c.borderStyle);
+            return place ? reductionNote(p, window, describe(control, index), place->width(), place->height())
+                         : std::string();
+        }
     throw Failure("The window " + std::string(window) + " has no control \"" + describe(control, index) +
                   "\"");
 }
@@ -342,7 +343,14 @@ void watchScreens() {
 void MessageBox::showEvent(QShowEvent* e) {
     QMessageBox::showEvent(e); // sizes the box
     const QScreen* s = screenInUse();
-    if (Runtime::get().screenName.empty() || !s)
+    if (!s)
+        return;
+    // Its text is bounded (boxText); on a small screen the box is bounded by the screen too, its
+    // button on it.
+    const QRect area = s->availableGeometry();
+    if (width() > area.width() || height() > area.height())
+        setFixedSize(std::min(width(), area.width()), std::min(height(), area.height()));
+    if (Runtime::get().screenName.empty() && area.contains(frameGeometry()))
         return;
     QRect r = frameGeometry();
     r.moveCenter(s->geometry().center());
@@ -444,6 +452,7 @@ void reset() {
     rt.pending = nullptr;
     rt.screenPointer = 0;
     rt.keyboardCue = false;
+    rt.lessonWindow.clear();
     rt.seenFrame.reset();
     rt.screenName.clear();
     rt.audienceScreenName.clear();
@@ -546,7 +555,7 @@ bool displayNamed() {
 }
 
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
-    const std::string line = "posters: " + message + "\n";
+    const std::string line = "posters: " + escapedControls(message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     auto& rt = Runtime::get();
     if (rt.reporter) {
@@ -559,7 +568,9 @@ int failBeforeStart(int& argc, char** argv, const std::string& message, int stat
     preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
-    QMessageBox::critical(nullptr, QStringLiteral(POSTERS_DISPLAY_NAME), QString::fromStdString(message));
+    MessageBox box(QMessageBox::Critical, QStringLiteral(POSTERS_DISPLAY_NAME),
+                   QString::fromStdString(boxText(message)), QMessageBox::Ok);
+    box.exec();
     return status;
 }
 
