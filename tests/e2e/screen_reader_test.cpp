@@ -582,8 +582,8 @@ TEST_F(RealScreenReader, OrcaSaysEachStepOfAJourneyByKeys) {
     EXPECT_EQ(page.mid(0, 2), (QStringList{"Baravelle Spirals frame.", "Show Questions push button."}));
     expectStarts(page, 2, "notification Baravelle Spirals poster. A large square with squares inside it");
     ASSERT_NE(x.waitForWindow(pid, "^Baravelle Spirals$"), 0u);
-    // "D" says it again.
-    expectSaid(step("d"), {page.value(2)});
+    // "S" says it again.
+    expectSaid(step("s"), {page.value(2)});
 
     // The full-screen picture: named and described as on the page (no figure in the picture view).
     expectSaid(step("F11", 2), {"Baravelle Spirals (full screen) frame.", page.value(2)});

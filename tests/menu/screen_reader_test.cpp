@@ -430,7 +430,7 @@ TEST_F(ScreenReaderTest, NothingIsSaidWhereTheFocusOnlyMovesOrShowsItsOwnHint) {
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
-TEST_F(ScreenReaderTest, APosterPageOpensWithItsPictureSaidOnceAndDSaysItAgain) {
+TEST_F(ScreenReaderTest, APosterPageOpensWithItsPictureSaidOnceAndSSaysItAgain) {
     Form m = openMenu(3);
     forms::testing::heardSinceLast();
     press(of(m.ctl("Label3", 3)));
@@ -456,8 +456,8 @@ TEST_F(ScreenReaderTest, APosterPageOpensWithItsPictureSaidOnceAndDSaysItAgain) 
     forms::testing::windowOf(page)->requestActivate();
     fixture::settle();
     noPoster("back from the full-screen picture");
-    // D: the same again, as news shown anew.
-    fixture::press(page, Qt::Key_D);
+    // S: the same again, as news shown anew.
+    fixture::press(page, Qt::Key_S);
     EXPECT_EQ(heardOf(forms::testing::heardSinceLast(), "news shown: "),
               std::vector<std::string>{"news shown: " + poster});
     EXPECT_TRUE(failures.empty()) << failures.front();
