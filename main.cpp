@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "platform/desktop/laterstart.h"
 #include "platform/forms.h"
 #include "start/allwindows.h"
 #include "start/commandline.h"
@@ -42,9 +43,12 @@ int check(int& argc, char** argv) {
     nameTheProgram();
     // One picture after another, each file's bytes and then its pixels: memory a picture gives back
     // stays with the process for the next, instead of going back to the system and being faulted in
-    // afresh (half the check's page faults, a sixth of its time).
+    // afresh (half the check's page faults, a sixth of its time). The GNU C library's settings; other
+    // C libraries keep their own ways.
+#ifdef M_MMAP_THRESHOLD
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
     const PackCheck result = checkPack();
     // File names are the pack's, from outside: their controls escaped.
     for (const std::string& problem : result.problems)
@@ -185,6 +189,7 @@ void followTheScreens() {
 } // namespace
 
 int main(int argc, char** argv) {
+    forms::useTheParentsConsole();
     // The state a viewer hands to itself started afresh (see resume.h): the program's own variable,
     // for this start alone.
     const std::optional<resume::State> resumed = resume::parse(qgetenv("POSTERS_RESUME").toStdString());
@@ -329,14 +334,21 @@ int main(int argc, char** argv) {
     // A second start (a second click on the launcher) brings the running viewer forward instead, and
     // moves its lesson to the screen and zoom it names; where the running viewer does not answer, this
     // start says so and ends.
+    const std::optional<std::string> zoomAsked = zoomFromDesktop ? std::nullopt : zoomSetting;
     bool handed = false;
     try {
-        handed = forms::handedToRunningViewer(screenSetting, zoomFromDesktop ? std::nullopt : zoomSetting);
+        handed = forms::handedToRunningViewer(screenSetting, zoomAsked);
     } catch (const forms::Failure& e) {
         return forms::failBeforeStart(argc, argv, std::string(e.what()) + ".");
     }
-    if (handed)
+    if (handed) {
+        // One that the request cannot carry (too long, a blank in it) was not sent.
+        if ((screenSetting || zoomAsked) &&
+            forms::laterStartRequest(screenSetting, zoomAsked) == forms::kFrontRequest)
+            std::fprintf(stderr, "posters: a viewer is running already and was brought forward; its "
+                                 "screen and zoom stay as they are (end it to start on another).\n");
         return 0;
+    }
     if (options.present && !audienceScreen && !resumed)
         forms::tellBeforeStart(argc, argv,
                                "Presenting needs two screens: the class's view goes full screen on the "

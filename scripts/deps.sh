@@ -14,6 +14,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi python3-gi orca
   xdg-utils desktop-file-utils appstream lintian dpkg-dev
   locales
+  g++-mingw-w64-x86-64-posix ninja-build wine64 wine
   "$@"
 )
 

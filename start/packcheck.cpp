@@ -11,7 +11,6 @@
 #include <optional>
 #include <string_view>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/desktop/files.h"
@@ -252,8 +251,8 @@ PackCheck checkPack() {
         }
         const auto picture = checkPicture(f.path, &f, result);
         const std::string twin = forms::files::twinName(f.path);
-        struct stat info {};
-        if (::stat(forms::resolvePath(twin).c_str(), &info) != 0)
+        if (const auto k = forms::files::status(forms::resolvePath(twin)).kind;
+            k == forms::files::Status::Missing || k == forms::files::Status::Unknown)
             continue;
         ++result.files;
         checkCase(twin, listings, result.problems);

@@ -3,33 +3,34 @@
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
-#include <memory>
-#include <strings.h>
-
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include "platform/desktop/files.h"
 #include "start/packlist.h"
 
 namespace {
 
-using Dir = std::unique_ptr<DIR, int (*)(DIR*)>;
+namespace files = forms::files;
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 // The folder's Images folder, in whatever letter case it is spelt; "" where it has none.
 QByteArray imagesFolder(const QByteArray& folder) {
-    const Dir dir(opendir(folder.constData()), closedir);
-    if (!dir)
+    const auto names = files::namesIn(folder.toStdString());
+    if (!names)
         return {};
-    while (const dirent* entry = readdir(dir.get())) {
-        if (strcasecmp(entry->d_name, "Images") != 0)
+    for (const std::string& name : *names) {
+        if (!sameIgnoringCase(name, "Images"))
             continue;
-        struct stat info {};
-        const QByteArray path = folder + '/' + entry->d_name;
-        if (stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        const QByteArray path = folder + '/' + QByteArray::fromStdString(name);
+        if (files::status(path.toStdString()).kind == files::Status::Folder)
             return path;
     }
     return {};
@@ -37,14 +38,13 @@ QByteArray imagesFolder(const QByteArray& folder) {
 
 // Whether the Images folder holds, in any letter case, one of the pictures the viewer reads.
 bool holdsAPackPicture(const QByteArray& images) {
-    const Dir dir(opendir(images.constData()), closedir);
-    if (!dir)
+    const auto names = files::namesIn(images.toStdString());
+    if (!names)
         return false;
-    while (const dirent* entry = readdir(dir.get()))
+    for (const std::string& entry : *names)
         for (const packlist::File& f : packlist::files()) {
             const std::string_view name = f.path.substr(f.path.rfind('\\') + 1);
-            if (f.path.starts_with("Images\\") && name.size() == std::strlen(entry->d_name) &&
-                strncasecmp(entry->d_name, name.data(), name.size()) == 0)
+            if (f.path.starts_with("Images\\") && sameIgnoringCase(entry, name))
                 return true;
         }
     return false;
@@ -66,19 +66,19 @@ namespace {
 // A folder for a message: decoded (only here), absolute where it was given relative.
 QString shown(const QByteArray& folder, const QByteArray& workingDir) {
     QString text = QFile::decodeName(folder);
-    if (!folder.startsWith('/') && !workingDir.isEmpty())
+    if (!files::isAbsolute(folder.toStdString()) && !workingDir.isEmpty())
         text = QFile::decodeName(workingDir) + '/' + text;
     return QDir::toNativeSeparators(QDir::cleanPath(text));
 }
 
 // Why a folder is no pack, for the message.
 QString whyNot(const QByteArray& folder) {
-    struct stat info {};
-    if (stat(folder.constData(), &info) != 0)
-        return errno == ENOENT
-                   ? QStringLiteral("no such folder")
-                   : QStringLiteral("cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!S_ISDIR(info.st_mode))
+    const files::Status status = files::status(folder.toStdString());
+    if (status.kind == files::Status::Missing)
+        return QStringLiteral("no such folder");
+    if (status.kind == files::Status::Unknown)
+        return QStringLiteral("cannot be read (%1)").arg(QString::fromLocal8Bit(status.error));
+    if (status.kind != files::Status::Folder)
         return QStringLiteral("not a folder");
     if (isPack(folder))
         return QStringLiteral("its Images folder holds none of the pack's pictures");
@@ -123,6 +123,9 @@ PackFound findPack(const PackSearch& where) {
 }
 
 QList<QByteArray> installedPacks(const QByteArray& programDir, const QByteArray& relativeData) {
+    // One folder where the install's pack is the build tree's place (pack/ beside the program).
+    if (relativeData == "pack")
+        return {programDir + "/pack"};
     return {programDir + '/' + relativeData, programDir + "/pack"};
 }
 

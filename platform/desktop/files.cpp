@@ -1,26 +1,7 @@
+// What files are the same on every platform; each platform's own in files_PLATFORM.cpp.
 #include "files.h"
 
-// Standard library
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <utility>
-
-// System
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace forms::files {
-
-std::optional<std::string> currentFolder() {
-    // getcwd() with no buffer allocates one of the length needed, also past PATH_MAX.
-    const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
-    if (!cwd)
-        return std::nullopt;
-    return std::string(cwd.get());
-}
 
 std::string twinName(std::string_view path) {
     const std::size_t dot = path.rfind('.'), folder = path.find_last_of("/\\");
@@ -28,62 +9,5 @@ std::string twinName(std::string_view path) {
         return std::string(path) + "@2x";
     return std::string(path.substr(0, dot)) + "@2x" + std::string(path.substr(dot));
 }
-
-namespace {
-
-// What a file that is no regular file is, in words.
-std::string notRegular(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "is a folder";
-    if (S_ISFIFO(mode))
-        return "is a named pipe, not a regular file";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "is a device, not a regular file";
-    if (S_ISSOCK(mode))
-        return "is a socket, not a regular file";
-    return "is not a regular file";
-}
-
-std::string cannotRead(int error) {
-    return "cannot be read (" + std::string(std::strerror(error)) + ")";
-}
-
-} // namespace
-
-RegularFile RegularFile::open(const std::string& path) {
-    RegularFile f;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        f.m_missing = errno == ENOENT || errno == ENOTDIR;
-        f.m_why = f.m_missing ? "does not exist" : cannotRead(errno);
-        return f;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        f.m_why = notRegular(st.st_mode);
-        return f;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        f.m_why = cannotRead(errno);
-        return f;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        f.m_why = notRegular(st.st_mode);
-        ::close(fd);
-        return f;
-    }
-    f.m_fd = fd;
-    f.m_size = std::uint64_t(st.st_size);
-    return f;
-}
-
-RegularFile::~RegularFile() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-RegularFile::RegularFile(RegularFile&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_missing(other.m_missing), m_size(other.m_size),
-      m_why(std::move(other.m_why)) {}
 
 } // namespace forms::files

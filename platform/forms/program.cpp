@@ -507,16 +507,6 @@ void initToolkit() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
-// The windows' fixed places, their stacking and the backdrop need an X server: where one is named
-// (Xwayland in a Wayland session) and the platform is not, Qt is asked for it first, and for Wayland
-// only where it cannot connect. (Qt itself prefers Wayland in a Wayland session.)
-void preferX11() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-        keepFromOpenedPrograms("QT_QPA_PLATFORM", std::nullopt); // the programs opened choose their own
-    }
-}
-
 int run(int& argc, char** argv, std::string_view startForm) {
     const std::string name(startForm);
     return run(argc, argv, [&] { show(name); });
@@ -549,10 +539,6 @@ int run(int& argc, char** argv, const std::function<void()>& startWith) {
     return status;
 }
 
-bool displayNamed() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
 
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
     const std::string line = "posters: " + escapedControls(message) + "\n";

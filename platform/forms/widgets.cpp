@@ -137,8 +137,6 @@ void FormWidget::raiseMouseEvent(Event event) {
     form->raiseEvent("", -1, event);
 }
 
-// The program never closes its own windows (it hides them), so every close request comes from the
-// window manager: the window's QueryUnload takes its own way out, and the window stays as it is.
 // A window that takes no focus and was activated all the same (where the window system does not ask
 // the window, as Qt's offscreen platform) gives it back to the window shown last that takes it.
 void FormWidget::keepTheFocusAway() {
@@ -156,6 +154,8 @@ void FormWidget::keepTheFocusAway() {
     });
 }
 
+// The program never closes its own windows (it hides them), so every close request comes from the
+// window manager: the window's QueryUnload takes its own way out, and the window stays as it is.
 void FormWidget::closeEvent(QCloseEvent* e) {
     e->ignore();
     form->raiseEvent("", -1, Event::QueryUnload);
@@ -164,8 +164,10 @@ void FormWidget::closeEvent(QCloseEvent* e) {
 // A window without a minimise button that the window manager minimised anyway comes back in front.
 void FormWidget::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         keepTheFocusAway();
+        windowActivated(*form);
+    }
     if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) ||
         form->minimisable())
         return;

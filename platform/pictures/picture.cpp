@@ -12,9 +12,6 @@
 // System
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // Qt
@@ -191,7 +188,7 @@ std::string joined(const std::string& folder, std::string_view name) {
 
 // A path relative to the working directory, made absolute for messages and addresses.
 std::string absolute(const std::string& path) {
-    if (!path.empty() && path.front() == '/')
+    if (files::isAbsolute(path))
         return path;
     return path.empty() || path == "." ? workingFolder() : joined(workingFolder(), path);
 }
@@ -226,19 +223,14 @@ std::optional<std::string> findOnDisk(const std::string& path) {
         if (part.empty())
             continue;
         std::string next = joined(current, part);
-        struct stat st {};
-        if (::lstat(next.c_str(), &st) != 0) {
-            DIR* dir = ::opendir(current.empty() ? "." : current.c_str());
-            if (!dir)
+        if (!files::exists(next)) {
+            const auto names = files::namesIn(current);
+            if (!names)
                 return std::nullopt;
-            std::optional<std::string> match;
-            while (const dirent* e = ::readdir(dir))
-                if (sameIgnoringCase(e->d_name, part)) {
-                    match = e->d_name;
-                    break;
-                }
-            ::closedir(dir);
-            if (!match)
+            const auto match = std::find_if(names->begin(), names->end(), [&](const std::string& name) {
+                return sameIgnoringCase(name, part);
+            });
+            if (match == names->end())
                 return std::nullopt;
             next = joined(current, *match);
         }
@@ -270,21 +262,20 @@ std::string lowerSuffix(const std::string& file) {
 // NAME@2x.EXT beside NAME.EXT, the same picture at twice the size, where the pack has it as a file.
 std::optional<std::string> twinOf(const std::string& file) {
     const auto twin = findOnDisk(files::twinName(file));
-    struct stat st {};
-    if (twin && ::stat(twin->c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (twin && files::status(*twin).kind == files::Status::File)
         return twin;
     return std::nullopt;
 }
 
 [[noreturn]] void cannotLoad(std::string_view given, const std::string& why) {
     // Named with the system's separator, as the user sees paths.
-    throw Failure("Cannot load the picture \"" + slashes(given) + "\": " + why);
+    throw Failure("Cannot load the picture \"" + files::shown(slashes(given)) + "\": " + why);
 }
 
 // Reads a whole regular file no larger than `bound`, refusing anything else before reading a byte. A
 // JPEG's comments and application segments are skipped unread: they cost no memory.
 QByteArray readBounded(std::string_view given, const std::string& file, std::uint64_t bound, bool jpeg) {
-    const std::string shown = absolute(file);
+    const std::string shown = files::shown(absolute(file));
     const files::RegularFile f = files::RegularFile::open(file);
     if (!f.ok())
         cannotLoad(given, shown + " " + (f.why() == "is a folder" ? "is a folder, not a picture" : f.why()));
@@ -454,11 +445,11 @@ std::string reductionNote(const Picture& p, std::string_view window, std::string
     const bool twin = d.pixelRatio() > 1;
     const auto size = [](QSize s) { return std::to_string(s.width()) + " x " + std::to_string(s.height()); };
     const QSize shown = fitted(QSize(p.pixelWidth(), p.pixelHeight()), QSize(width, height));
-    return "The picture \"" + slashes(d.givenPath) + "\" is shown reduced: " + d.file + " is " +
-           size(d.storedSize()) + " pixels, larger than " + (twin ? "twice " : "") +
-           "its place in the window " + std::string(window) + " (" + std::string(control) + ", " +
-           size(QSize(width, height)) + " pixels), and is drawn " + size(shown) +
-           (twin ? " (twice that in its own pixels)" : "");
+    return "The picture \"" + files::shown(slashes(d.givenPath)) +
+           "\" is shown reduced: " + files::shown(d.file) + " is " + size(d.storedSize()) +
+           " pixels, larger than " + (twin ? "twice " : "") + "its place in the window " +
+           std::string(window) + " (" + std::string(control) + ", " + size(QSize(width, height)) +
+           " pixels), and is drawn " + size(shown) + (twin ? " (twice that in its own pixels)" : "");
 }
 
 namespace {
@@ -502,7 +493,7 @@ Picture loadPicture(std::string_view path) {
     const std::string relative = slashes(path);
     const std::optional<std::string> found = findOnDisk(relative);
     if (!found)
-        cannotLoad(path, "no such file in " + absolute(folderOf(relative)));
+        cannotLoad(path, "no such file in " + files::shown(absolute(folderOf(relative))));
     std::string file = *found;
     // On a screen that scales, the picture drawn at twice the size, where the pack has it.
     qreal ratio = 1.0;
@@ -519,12 +510,13 @@ Picture loadPicture(std::string_view path) {
         if (!oneTimes || twinSize == *oneTimes * 2)
             return false;
         static std::set<std::string> named;
-        const std::string twinPath = slashes(files::twinName(std::string(path)));
+        const std::string twinPath = files::shown(slashes(files::twinName(std::string(path))));
+        const std::string shownPath = files::shown(slashes(path));
         if (named.insert(absolute(file)).second)
             std::fprintf(stderr,
                          "The picture \"%s\" is %d x %d, not twice the %d x %d of \"%s\": \"%s\" is shown\n",
                          twinPath.c_str(), twinSize.width(), twinSize.height(), oneTimes->width(),
-                         oneTimes->height(), slashes(path).c_str(), slashes(path).c_str());
+                         oneTimes->height(), shownPath.c_str(), shownPath.c_str());
         return true;
     };
     const auto withoutTwin = [&]() {
@@ -544,7 +536,8 @@ Picture loadPicture(std::string_view path) {
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     const auto refuse = [&](const std::string& why) {
-        cannotLoad(path, absolute(file) + " is not a readable " + upper + " picture (" + why + ")");
+        cannotLoad(path,
+                   files::shown(absolute(file)) + " is not a readable " + upper + " picture (" + why + ")");
     };
 
     auto data = std::make_shared<PictureData>();
