@@ -8,11 +8,11 @@
 // Qt
 #include <QApplication>
 #include <QCursor>
-#include <QFont>
 #include <QMessageBox>
 #include <QScreen>
 
 // Project
+#include "platform/desktop/fonts.h"
 #include "platform/desktop/x11.h"
 #include "widgets.h"
 
@@ -201,15 +201,7 @@ void endWithTheSession() {
 
 void initToolkit() {
     installAccessibility();
-    // The definitions' fonts, by metric-compatible families where the originals are not installed.
-    QFont::insertSubstitutions(QStringLiteral("Arial"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
-    // Tahoma's bold captions fill their boxes: Liberation Sans keeps them on one line where the wider
-    // DejaVu Sans wraps "Previous Questions" inside its button.
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    fonts::install();
 }
 
 // The windows' fixed places, their stacking and the backdrop need an X server: where one is named
