@@ -39,9 +39,12 @@ int check(int& argc, char** argv) {
     nameTheProgram();
     // One picture after another, each file's bytes and then its pixels: memory a picture gives back
     // stays with the process for the next, instead of going back to the system and being faulted in
-    // afresh (half the check's page faults, a sixth of its time).
+    // afresh (half the check's page faults, a sixth of its time). The GNU C library's settings; other
+    // C libraries keep their own ways.
+#ifdef M_MMAP_THRESHOLD
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
     const PackCheck result = checkPack();
     for (const std::string& problem : result.problems)
         std::printf("%s\n", problem.c_str());

@@ -4,6 +4,7 @@
 #include "start/screens.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -49,11 +50,18 @@ TEST(Zoom, AFactorOrFitIsReadAndAnythingElseFailsNamingTheText) {
 // stands for the decimal point. The setting is read alike in every one.
 TEST(Zoom, AFactorIsReadWithAPointWhateverTheLocale) {
     QTemporaryDir locales;
-    const char* const name = "de_DE.UTF-8";
-    if (!std::setlocale(LC_NUMERIC, name)) {
+    // German by its POSIX name, then by the two names Windows' C runtime knows it by.
+    const char* name = nullptr;
+    for (const char* n : {"de_DE.UTF-8", "German_Germany.1252", "de-DE"})
+        if (std::setlocale(LC_NUMERIC, n)) {
+            name = n;
+            break;
+        }
+    if (!name) {
         // Made from the locales package's sources where the machine has none compiled.
+        name = "de_DE.UTF-8";
         ASSERT_EQ(QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", locales.filePath(name)}), 0);
-        setenv("LOCPATH", qPrintable(locales.path()), 1);
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
         ASSERT_NE(std::setlocale(LC_NUMERIC, name), nullptr) << "no " << name << " locale";
     }
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
@@ -66,7 +74,7 @@ TEST(Zoom, AFactorIsReadWithAPointWhateverTheLocale) {
         commaAccepted = false;
     }
     std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
+    qunsetenv("LOCPATH");
     EXPECT_DOUBLE_EQ(factor, 1.5);
     EXPECT_FALSE(commaAccepted);
 }
