@@ -14,6 +14,7 @@ packages=(
   xdg-utils desktop-file-utils appstream lintian dpkg-dev
   locales
   g++-mingw-w64-x86-64-posix ninja-build dpkg-dev wine64 wine
+  wixl msitools zip
   "$@"
 )
 

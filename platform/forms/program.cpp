@@ -208,6 +208,10 @@ void initToolkit() {
 // (Xwayland in a Wayland session) and the platform is not, Qt is asked for it first, and for Wayland
 // only where it cannot connect. (Qt itself prefers Wayland in a Wayland session.)
 void preferX11() {
+#ifdef Q_OS_WIN
+    // One platform there; a DISPLAY seen under Wine is the host's.
+    return;
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
         keepFromOpenedPrograms("QT_QPA_PLATFORM", std::nullopt); // the programs opened choose their own
@@ -238,6 +242,9 @@ int run(int& argc, char** argv, std::string_view startForm) {
 }
 
 bool displayNamed() {
+#ifdef Q_OS_WIN
+    return true; // the desktop is always there
+#endif
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Windows program and its two packages, made from one folder:
+#   build-windows/posters-VERSION-x64.msi  per-machine into Program Files, Start-menu shortcuts, an
+#                                          entry in Apps & Features (packaging/posters.wxs)
+#   build-windows/posters-VERSION-x64.zip  the same folder, "Posters about Squares", to run unpacked
+# Qt for Windows is built first where this machine has none yet (scripts/qt-windows.sh: once, about
+# 10 minutes with 8 cores).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+for tool in wixl wixl-heat zip; do
+  command -v "$tool" >/dev/null || { echo "windows.sh: $tool not found (scripts/deps.sh installs it)" >&2; exit 1; }
+done
+bash scripts/qt-windows.sh >/dev/null
+
+build=$PWD/build-windows
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target posters pack windows_icon windows_fonts
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+host=$(sed -n 's/^POSTERS_PUBLISHER_HOST:STRING=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "windows.sh: no project version in $build/CMakeCache.txt" >&2; exit 1; }
+
+# The folder, as it is installed and as the zip holds it.
+name="Posters about Squares"
+stage=$build/stage
+rm -rf "$stage"
+cmake --install "$build" --prefix "$stage/$name" >/dev/null
+
+# Its files for the MSI, one component each under INSTALLDIR. wixl-heat puts the files at the top in
+# a folder named "." of their own: they go straight into INSTALLDIR instead.
+(cd "$stage" && find "$name" -type f | LC_ALL=C sort) \
+  | wixl-heat -p "$name/" --directory-ref INSTALLDIR --component-group Program --var var.SourceDir --win64 \
+  | awk '/<Directory [^>]*Name="\."/ { match($0, /^ */); indent = RLENGTH; top = 1; next }
+         top && /^ *<\/Directory>/ && index($0, "<") - 1 == indent { top = 0; next }
+         { print }' >"$build/files.wxs"
+
+msi=$build/posters-$version-x64.msi
+zip=$build/posters-$version-x64.zip
+rm -f "$msi" "$zip"
+# wixl takes the files' sources relative to where it runs.
+(cd "$stage" && wixl -a x64 -D Win64=yes -D Version="$version" -D SourceDir="$name" -D Homepage="https://$host/" \
+  -o "$msi" "$OLDPWD/packaging/posters.wxs" "$build/files.wxs")
+(cd "$stage" && zip -qrX "$zip" "$name")
+echo "windows.sh: $msi"
+echo "windows.sh: $zip"
