@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the offscreen behaviour tests and the real-window tests
-# under Xvfb. With --sanitize, the same suite again in a build with AddressSanitizer and
+# under Xvfb, among them the Windows program's MSI installed and run under Wine. With --sanitize, the same suite again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short run of each fuzz target where clang is installed.
 #   POSTERS_FUZZ_SECONDS  seconds per fuzz target (default 30; 0 skips fuzzing)
 set -euo pipefail
@@ -13,6 +13,11 @@ run_suite() {
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 }
+
+# The Windows program and its MSI and zip (Qt for Windows is built once per machine), which the
+# Windows journey (e2e.windows_install) installs under Wine: here its absence is a failure.
+bash scripts/windows.sh
+export POSTERS_E2E_REQUIRE_WINDOWS=1
 
 run_suite default
 if [ "${1:-}" = "--sanitize" ]; then

@@ -5,15 +5,37 @@
 #   build-windows/posters-VERSION-x64.zip  the same folder, "Posters about Squares", to run unpacked
 # Qt for Windows is built first where this machine has none yet (scripts/qt-windows.sh: once, about
 # 10 minutes with 8 cores).
+#
+#   --msi VERSION FILE   only the MSI again, from the folder the last run installed, under another
+#                        version (the tests' upgrade from an older version)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=$PWD/build-windows
+name="Posters about Squares"
+stage=$build/stage
+host=www.tessellon.example
+[ -f "$build/CMakeCache.txt" ] && host=$(sed -n 's/^POSTERS_PUBLISHER_HOST:STRING=//p' "$build/CMakeCache.txt")
+
+# The MSI of the installed folder: VERSION FILE.
+make_msi() {
+  # wixl takes the files' sources relative to where it runs.
+  (cd "$stage" && wixl -a x64 -D Win64=yes -D Version="$1" -D SourceDir="$name" -D Homepage="https://$host/" \
+    -o "$2" "$OLDPWD/packaging/posters.wxs" "$build/files.wxs")
+}
+
+if [ "${1:-}" = "--msi" ]; then
+  [ $# -eq 3 ] || { echo "usage: $0 [--msi VERSION FILE]" >&2; exit 2; }
+  [ -f "$build/files.wxs" ] || { echo "windows.sh: no $build/files.wxs: run scripts/windows.sh first" >&2; exit 1; }
+  make_msi "$2" "$(realpath -m "$3")"
+  exit 0
+fi
+
 bash scripts/deps.sh
 for tool in wixl wixl-heat zip; do
   command -v "$tool" >/dev/null || { echo "windows.sh: $tool not found (scripts/deps.sh installs it)" >&2; exit 1; }
 done
 bash scripts/qt-windows.sh >/dev/null
 
-build=$PWD/build-windows
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target posters pack windows_icon windows_fonts
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -21,8 +43,6 @@ host=$(sed -n 's/^POSTERS_PUBLISHER_HOST:STRING=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || { echo "windows.sh: no project version in $build/CMakeCache.txt" >&2; exit 1; }
 
 # The folder, as it is installed and as the zip holds it.
-name="Posters about Squares"
-stage=$build/stage
 rm -rf "$stage"
 cmake --install "$build" --prefix "$stage/$name" >/dev/null
 
@@ -37,9 +57,7 @@ cmake --install "$build" --prefix "$stage/$name" >/dev/null
 msi=$build/posters-$version-x64.msi
 zip=$build/posters-$version-x64.zip
 rm -f "$msi" "$zip"
-# wixl takes the files' sources relative to where it runs.
-(cd "$stage" && wixl -a x64 -D Win64=yes -D Version="$version" -D SourceDir="$name" -D Homepage="https://$host/" \
-  -o "$msi" "$OLDPWD/packaging/posters.wxs" "$build/files.wxs")
+make_msi "$version" "$msi"
 (cd "$stage" && zip -qrX "$zip" "$name")
 echo "windows.sh: $msi"
 echo "windows.sh: $zip"
