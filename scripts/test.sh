@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the offscreen behaviour tests and the real-window tests
 # under Xvfb, among them the Windows program's MSI installed and run under Wine. With --sanitize,
-# the same suite again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzz target where clang is installed.
+# the same suite again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, then a short
+# run of each fuzz target where clang is installed.
 #   POSTERS_FUZZ_SECONDS  seconds per fuzz target (default 30; 0 skips fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
