@@ -37,7 +37,8 @@ done
 bash scripts/qt-windows.sh >/dev/null
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target posters pack windows_icon windows_fonts
+# rects_probe: the tests compare its controls' places with the Linux build's.
+cmake --build --preset windows --target posters pack windows_icon windows_fonts rects_probe
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 host=$(sed -n 's/^POSTERS_PUBLISHER_HOST:STRING=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || { echo "windows.sh: no project version in $build/CMakeCache.txt" >&2; exit 1; }

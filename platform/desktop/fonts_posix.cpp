@@ -20,8 +20,8 @@ void install() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
-QString family(std::string_view face) {
-    return QString::fromUtf8(face.data(), qsizetype(face.size()));
+QFont font(std::string_view face) {
+    return QFont(QString::fromUtf8(face.data(), qsizetype(face.size())));
 }
 
 } // namespace forms::fonts

@@ -4,9 +4,10 @@
 // the same widths, but its Tahoma does not, and Linux draws Tahoma with Liberation Sans too; the same
 // files also mean the same outlines and kerning.
 //
-// Without the folder (a program of the build tree) the system's faces are used. A folder without one
-// of the files, or with a file that cannot be read, is said on standard error, naming the file; the
-// windows are then drawn with the system's faces (Arial and Times New Roman have the same widths).
+// Without the folder (a program of the build tree) the system's faces are used, or where the system
+// has none (Wine) their Liberation twins if it has those. A folder without one of the files, or with
+// a file that cannot be read, is said on standard error, naming the file; the windows are then drawn
+// with the system's faces (Arial and Times New Roman have the same widths).
 #include "fonts.h"
 
 // Standard library
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace forms::fonts {
 
@@ -53,6 +55,8 @@ void say(const QString& text) {
 } // namespace
 
 void install() {
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"), {QStringLiteral("Liberation Serif")});
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
     if (!QFileInfo(folder).isDir())
         return;
@@ -69,14 +73,19 @@ void install() {
     g_twinsLoaded = all;
 }
 
-QString family(std::string_view face) {
+QFont font(std::string_view face) {
+    QFont f(QString::fromUtf8(face.data(), qsizetype(face.size())));
     if (g_twinsLoaded) {
         for (const Twin& t : twins()) {
             if (t.face == face)
-                return t.family;
+                f.setFamily(t.family);
         }
     }
-    return QString::fromUtf8(face.data(), qsizetype(face.size()));
+    // Advances as Linux lays them out (FreeType's light hinting): Windows' full hinting rounds each
+    // glyph's advance to whole pixels, which made the small AutoSize labels 1 to 3 pixels narrower
+    // or wider than on Linux.
+    f.setHintingPreference(QFont::PreferVerticalHinting);
+    return f;
 }
 
 } // namespace forms::fonts

@@ -27,7 +27,7 @@ int px(Twips t) {
 
 QFont qFont(const Font& f, const Font& fallback) {
     const Font& use = f.name.empty() ? fallback : f;
-    QFont font(fonts::family(use.name));
+    QFont font = fonts::font(use.name);
     // Points at 96 dots an inch, fixed so that layouts in twips hold on every screen.
     font.setPixelSize(std::max(1, int(std::lround(use.points * 4.0 / 3.0))));
     font.setBold(use.bold);

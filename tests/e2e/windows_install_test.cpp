@@ -244,6 +244,52 @@ TEST(InstalledWindowsProgram, ANewerVersionReplacesTheOlderAndAnOlderIsRefused) 
     EXPECT_TRUE(appsAndFeatures(wine).isEmpty()) << show(appsAndFeatures(wine));
 }
 
+// Every control of every window the visit shows has the same place and size in the Windows build
+// (the windows platform under Wine, with the fonts the program carries) as in this one: the fonts and
+// their hinting are the same. rects_probe writes them, one line a control and state.
+TEST(InstalledWindowsProgram, EveryControlHasTheSameRectangleAsOnLinux) {
+    WINDOWS_JOURNEY_OR_SKIP();
+    const QString windowsBuild = QStringLiteral(POSTERS_SOURCE_DIR "/build-windows");
+    ASSERT_TRUE(QFileInfo::exists(windowsBuild + "/rects_probe.exe")) << "scripts/windows.sh builds it";
+    const auto lines = [](QProcess& p) {
+        p.waitForFinished(120000);
+        return QString::fromUtf8(p.readAllStandardOutput()).remove('\r').split('\n', Qt::SkipEmptyParts);
+    };
+    QProcess linux;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    linux.setProcessEnvironment(env);
+    linux.setWorkingDirectory(QStringLiteral(POSTERS_GENERATED_PACK));
+    linux.start(QStringLiteral(POSTERS_BUILD_DIR "/rects_probe"), {});
+    const QStringList onLinux = lines(linux);
+
+    XSession& x = XSession::get();
+    WinePrefix wine(x);
+    if (const auto error = wine.init())
+        FAIL() << error->toStdString();
+    QProcess qt;
+    qt.start("bash", {QStringLiteral(POSTERS_SOURCE_DIR "/scripts/qt-windows.sh"), "--print-prefix"});
+    qt.waitForFinished(30000);
+    QProcess windows;
+    env = wine.environment();
+    env.insert("QT_QPA_PLATFORM", "windows");
+    windows.setProcessEnvironment(env);
+    windows.setWorkingDirectory(windowsBuild + "/pack");
+    windows.start("bash", {QStringLiteral(POSTERS_SOURCE_DIR "/scripts/wine-run.sh"),
+                           QString::fromLocal8Bit(qt.readAllStandardOutput()).trimmed(),
+                           windowsBuild + "/rects_probe.exe"});
+    const QStringList onWindows = lines(windows);
+
+    ASSERT_GT(onLinux.size(), 1000);
+    ASSERT_EQ(onWindows.size(), onLinux.size());
+    int differing = 0;
+    for (qsizetype i = 0; i < onLinux.size(); ++i) {
+        if (onLinux[i] != onWindows[i] && ++differing <= 10)
+            ADD_FAILURE() << "Linux:   " << onLinux[i].toStdString() << "\nWindows: " << onWindows[i].toStdString();
+    }
+    EXPECT_EQ(differing, 0) << "controls placed otherwise on Windows";
+}
+
 // The zip holds the folder the MSI installs, file for file.
 TEST(InstalledWindowsProgram, TheZipHoldsTheFolderTheMsiInstalls) {
     WINDOWS_JOURNEY_OR_SKIP();
