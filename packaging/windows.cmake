@@ -62,3 +62,10 @@ add_custom_command(
   VERBATIM)
 add_custom_target(windows_icon ALL DEPENDS ${POSTERS_WINDOWS_ICON})
 install(FILES ${POSTERS_WINDOWS_ICON} DESTINATION .)
+
+# The same icon inside posters.exe, for Explorer and for the zip's folder, where no shortcut names one.
+enable_language(RC)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/posters.rc "1 ICON \"${POSTERS_WINDOWS_ICON}\"\n")
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/posters.rc PROPERTIES OBJECT_DEPENDS ${POSTERS_WINDOWS_ICON})
+target_sources(posters PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/posters.rc)
+add_dependencies(posters windows_icon)
