@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
     const bool ico = argc == 3 && std::strcmp(argv[1], "--ico") == 0;
     if (argc != 2 && !icons && !ico) {
         const char* self = argc > 0 ? argv[0] : "packgen";
-        std::fprintf(stderr,
-                     "usage: %s OUTPUT_FOLDER\n       %s --icons ICON_FOLDER NAME\n       %s --ico FILE.ico\n",
-                     self, self, self);
+        std::fprintf(
+            stderr, "usage: %s OUTPUT_FOLDER\n       %s --icons ICON_FOLDER NAME\n       %s --ico FILE.ico\n",
+            self, self, self);
         return 2;
     }
     QGuiApplication app(argc, argv);

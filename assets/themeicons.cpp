@@ -34,8 +34,10 @@ void writeWindowsIcon(const QString& path) {
         images << forms::drawProgramIcon(size);
     const QByteArray bytes = encodeIcon(images);
     QSaveFile out(path);
-    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " + out.errorString().toStdString());
+    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+        !out.commit())
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
+                                 out.errorString().toStdString());
 }
 
 } // namespace packgen

@@ -15,9 +15,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
 #include <QFont>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
@@ -57,8 +57,8 @@ void addTexts(QWidget& w) {
 #ifdef Q_OS_WIN
     // As a plain Windows program that draws these faces as Linux does must: with the same files,
     // beside it in fonts/, as the viewer carries them (Wine has no Arial or Times New Roman).
-    for (const char* name : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSerif-Regular.ttf",
-                             "LiberationSerif-Bold.ttf"})
+    for (const char* name : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                             "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf"})
         QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() + "/fonts/" + name);
 #endif
     QFont::insertSubstitutions(QStringLiteral("Arial"),

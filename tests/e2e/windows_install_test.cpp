@@ -26,7 +26,7 @@ const QString kUninstall = QStringLiteral("HKLM\\Software\\Microsoft\\Windows\\C
 // Skips where Wine or the MSI is missing, unless the journey must run (then it fails).
 #define WINDOWS_JOURNEY_OR_SKIP()                                                                            \
     do {                                                                                                     \
-        if (const auto why = e2e::windowsUnavailable()) {                                                   \
+        if (const auto why = e2e::windowsUnavailable()) {                                                    \
             if (e2e::windowsRequired())                                                                      \
                 FAIL() << "the Windows journey must run, but " << why->toStdString();                        \
             GTEST_SKIP() << why->toStdString();                                                              \
@@ -78,9 +78,10 @@ std::optional<int> msiexec(const WinePrefix& wine, const QString& action, const 
 
 // The Start menu's shortcut, as Windows keeps it for every user (Wine keeps it in the user's own).
 QString shortcut(const WinePrefix& wine, const QString& name) {
-    for (const QString& menu : {QStringLiteral("ProgramData/Microsoft/Windows/Start Menu/Programs"),
-                                QStringLiteral("users/%1/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
-                                    .arg(qEnvironmentVariable("USER", "root"))}) {
+    for (const QString& menu :
+         {QStringLiteral("ProgramData/Microsoft/Windows/Start Menu/Programs"),
+          QStringLiteral("users/%1/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
+              .arg(qEnvironmentVariable("USER", "root"))}) {
         const QString lnk = wine.driveC(menu + "/" + name + ".lnk");
         if (QFileInfo::exists(lnk))
             return lnk;
@@ -120,6 +121,12 @@ TEST(InstalledWindowsProgram, SilentInstallAVisitFromTheShortcutAndACleanUninsta
     const QList<Entry> entries = appsAndFeatures(wine);
     ASSERT_EQ(entries.size(), 1) << show(entries);
     EXPECT_EQ(entries[0].version, QStringLiteral(POSTERS_VERSION));
+    const QString entry = wine.registry(kUninstall + "\\" + entries[0].code);
+    EXPECT_TRUE(entry.contains(
+        QRegularExpression("InstallLocation\\s+REG_SZ\\s+C:\\\\Program Files\\\\Posters about Squares\\\\")))
+        << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QRegularExpression("Publisher\\s+REG_SZ\\s+Tessellon")))
+        << entry.toStdString();
 
     // Both shortcuts start the program in its own folder; the projector's with its arguments.
     const QList<QStringList> shortcuts = msiTable(msi, "Shortcut");
@@ -139,7 +146,8 @@ TEST(InstalledWindowsProgram, SilentInstallAVisitFromTheShortcutAndACleanUninsta
     auto started = wine.start({"start", "/wait", "/unix", lnk});
     const qint64 pid = e2e::waitForWineProcess(x, "posters.exe");
     ASSERT_NE(pid, 0) << "no window of posters.exe after starting " << lnk.toStdString();
-    EXPECT_EQ(QFileInfo(QString("/proc/%1/cwd").arg(pid)).canonicalFilePath(), QFileInfo(folder).canonicalFilePath())
+    EXPECT_EQ(QFileInfo(QString("/proc/%1/cwd").arg(pid)).canonicalFilePath(),
+              QFileInfo(folder).canonicalFilePath())
         << "not started in its own folder";
 
     // The title window at its defined client size, 5430 x 6660 twips.
@@ -188,7 +196,8 @@ TEST(InstalledWindowsProgram, SilentInstallAVisitFromTheShortcutAndACleanUninsta
 
     // Escape: back to the main menu, then the exit confirmation; its "Exit" ends the program.
     x.key("Escape");
-    ASSERT_NE(x.waitForWindow(pid, "^Vendaro$"), 0u) << "Escape on the poster page did not return to the menu";
+    ASSERT_NE(x.waitForWindow(pid, "^Vendaro$"), 0u)
+        << "Escape on the poster page did not return to the menu";
     x.key("Escape");
     const quint64 confirm = x.waitForWindow(pid, "^ $");
     ASSERT_NE(confirm, 0u) << "Escape on the main menu did not show the exit confirmation";
@@ -285,7 +294,8 @@ TEST(InstalledWindowsProgram, EveryControlHasTheSameRectangleAsOnLinux) {
     int differing = 0;
     for (qsizetype i = 0; i < onLinux.size(); ++i) {
         if (onLinux[i] != onWindows[i] && ++differing <= 10)
-            ADD_FAILURE() << "Linux:   " << onLinux[i].toStdString() << "\nWindows: " << onWindows[i].toStdString();
+            ADD_FAILURE() << "Linux:   " << onLinux[i].toStdString()
+                          << "\nWindows: " << onWindows[i].toStdString();
     }
     EXPECT_EQ(differing, 0) << "controls placed otherwise on Windows";
 }
@@ -302,7 +312,8 @@ TEST(InstalledWindowsProgram, TheZipHoldsTheFolderTheMsiInstalls) {
         p.start(program, args);
         p.waitForFinished(60000);
         QSet<QString> files;
-        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        for (const QString& line :
+             QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
             if (!line.endsWith('/'))
                 files << line;
         }
@@ -312,8 +323,10 @@ TEST(InstalledWindowsProgram, TheZipHoldsTheFolderTheMsiInstalls) {
     const QSet<QString> inZip = list("unzip", {"-Z1", zip});
     EXPECT_GT(inMsi.size(), 90);
     EXPECT_TRUE(inMsi.contains("Posters about Squares/posters.exe"));
-    EXPECT_EQ(inZip, inMsi) << "only in the zip: " << QStringList((inZip - inMsi).values()).join(", ").toStdString()
-                            << "; only in the MSI: " << QStringList((inMsi - inZip).values()).join(", ").toStdString();
+    EXPECT_EQ(inZip, inMsi) << "only in the zip: "
+                            << QStringList((inZip - inMsi).values()).join(", ").toStdString()
+                            << "; only in the MSI: "
+                            << QStringList((inMsi - inZip).values()).join(", ").toStdString();
 }
 
 } // namespace

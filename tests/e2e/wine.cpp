@@ -107,7 +107,8 @@ QString WinePrefix::windowsPath(const QString& unixPath) {
 qint64 waitForWineProcess(const XSession& x, const QString& windowClass, int ms) {
     const QDeadlineTimer deadline(ms);
     do {
-        const QString ids = x.xdotool({"search", "--class", "^" + QRegularExpression::escape(windowClass) + "$"});
+        const QString ids =
+            x.xdotool({"search", "--class", "^" + QRegularExpression::escape(windowClass) + "$"});
         for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
             if (const qint64 pid = x.xdotool({"getwindowpid", id}).trimmed().toLongLong(); pid > 0)
                 return pid;

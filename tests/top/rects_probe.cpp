@@ -28,9 +28,10 @@ void dump(const char* state, std::string_view window) {
         QRect g;
         if (QWidget* w = forms::testing::madeWidgetOf(handle(window, *c)))
             g = w->geometry();
-        std::printf("%s %.*s %.*s(%d) %d %.0f %.0f %.0f %.0f  %d,%d %dx%d  \"%s\"\n", state, int(window.size()),
-                    window.data(), int(c->def.name.size()), c->def.name.data(), c->def.index, int(c->visible),
-                    c->left, c->top, c->width, c->height, g.x(), g.y(), g.width(), g.height(), c->caption.c_str());
+        std::printf("%s %.*s %.*s(%d) %d %.0f %.0f %.0f %.0f  %d,%d %dx%d  \"%s\"\n", state,
+                    int(window.size()), window.data(), int(c->def.name.size()), c->def.name.data(),
+                    c->def.index, int(c->visible), c->left, c->top, c->width, c->height, g.x(), g.y(),
+                    g.width(), g.height(), c->caption.c_str());
     }
 }
 
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
                 continue;
             QTest::mouseMove(window, forms::testing::centreOf(handle("intro0", *c)));
             QApplication::processEvents();
-            const std::string over = name + "/over:" + std::string(c->def.name) + "(" + std::to_string(c->def.index) + ")";
+            const std::string over =
+                name + "/over:" + std::string(c->def.name) + "(" + std::to_string(c->def.index) + ")";
             dump(over.c_str(), "intro0");
         }
     }
