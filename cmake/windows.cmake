@@ -18,8 +18,9 @@ set(QT_HOST_PATH /usr CACHE PATH "The host's Qt, whose moc, rcc and uic the buil
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
 
 # The programs the tests run go through Wine, with the DLLs they need found where they are.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh
-    CACHE FILEPATH "Runs a Windows program of the build under Wine" FORCE)
+get_filename_component(_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${_root}/scripts/wine-run.sh;${POSTERS_WINDOWS_QT}"
+    CACHE STRING "Runs a Windows program of the build under Wine" FORCE)
 
 # GoogleTest, built for Windows from the source Debian's libgtest-dev ships.
 macro(posters_windows_gtest)

@@ -13,8 +13,8 @@ packages=(
   dbus at-spi2-core python3-pyatspi orca
   xdg-utils desktop-file-utils appstream lintian dpkg-dev
   locales
-  g++-mingw-w64-x86-64-posix ninja-build dpkg-dev wine64 wine
-  wixl msitools zip
+  g++-mingw-w64-x86-64-posix ninja-build wine64 wine
+  wixl msitools zip unzip
   "$@"
 )
 

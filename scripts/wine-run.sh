@@ -22,4 +22,8 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEPATH="$(windows "$qt/bin");$(windows "$runtime");$(windows "$pthread")${WINEPATH:+;$WINEPATH}"
 export QT_PLUGIN_PATH=$(windows "$qt/plugins")
+# Wine keeps the Unix side's QT_ variables from Windows programs; WINEQT_X reaches them as QT_X.
+while IFS= read -r name; do
+  export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_')
 exec "$wine" "$@"

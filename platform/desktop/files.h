@@ -31,6 +31,9 @@ std::optional<std::vector<std::string>> namesIn(const std::string& folder);
 // Whether a name starts from a root: "/x"; on Windows also "C:/x", "C:\x" and "\\server\x".
 bool isAbsolute(std::string_view path);
 
+// A name as the system shows it to the user: with its own separator ('\\' on Windows).
+std::string shown(std::string path);
+
 // Makes the folder the working directory; false where it cannot.
 bool changeFolder(const std::string& folder);
 

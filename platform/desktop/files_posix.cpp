@@ -72,6 +72,10 @@ bool isAbsolute(std::string_view path) {
     return !path.empty() && path.front() == '/';
 }
 
+std::string shown(std::string path) {
+    return path;
+}
+
 bool changeFolder(const std::string& folder) {
     return ::chdir(folder.c_str()) == 0;
 }

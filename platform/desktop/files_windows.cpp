@@ -78,6 +78,8 @@ bool namesAPipe(const std::string& path) {
 } // namespace
 
 Status status(const std::string& path) {
+    if (namesADevice(path) || namesAPipe(path))
+        return {Status::Other, {}};
     WIN32_FILE_ATTRIBUTE_DATA attributes{};
     if (!::GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &attributes)) {
         const DWORD error = ::GetLastError();
@@ -88,7 +90,7 @@ Status status(const std::string& path) {
     }
     if (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return {Status::Folder, {}};
-    return {namesADevice(path) || namesAPipe(path) ? Status::Other : Status::File, {}};
+    return {Status::File, {}};
 }
 
 bool exists(const std::string& path) {
@@ -116,6 +118,11 @@ bool isAbsolute(std::string_view path) {
     if (!path.empty() && slash(path.front()))
         return true;
     return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && slash(path[2]);
+}
+
+std::string shown(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
 }
 
 bool changeFolder(const std::string& folder) {

@@ -173,7 +173,7 @@ Reached askRunning(const std::wstring& name, const std::wstring& sid) {
 
 // The pipe's one instance, open to this user alone, from this machine alone.
 Handle makePipe(const std::wstring& name, const std::wstring& sid) {
-    const std::wstring sddl = L"D:P(A;;GA;;;" + sid + L")";
+    const std::wstring sddl = L"O:" + sid + L"D:P(A;;GA;;;" + sid + L")";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
         return Handle();

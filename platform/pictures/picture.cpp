@@ -229,12 +229,12 @@ std::optional<std::string> twinOf(const std::string& file) {
 
 [[noreturn]] void cannotLoad(std::string_view given, const std::string& why) {
     // Named with the system's separator, as the user sees paths.
-    throw Failure("Cannot load the picture \"" + slashes(given) + "\": " + why);
+    throw Failure("Cannot load the picture \"" + files::shown(slashes(given)) + "\": " + why);
 }
 
 // Reads a whole regular file no larger than `bound`, refusing anything else before reading a byte.
 QByteArray readBounded(std::string_view given, const std::string& file, std::uint64_t bound) {
-    const std::string shown = absolute(file);
+    const std::string shown = files::shown(absolute(file));
     const files::RegularFile f = files::RegularFile::open(file);
     if (!f.ok())
         cannotLoad(given, shown + " " + (f.why() == "is a folder" ? "is a folder, not a picture" : f.why()));
@@ -360,7 +360,7 @@ std::string placeProblem(const Picture& p, std::string_view window, std::string_
     const PictureData& d = *p.data();
     const bool twin = d.pixelRatio() > 1;
     const auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
-    return "Cannot load the picture \"" + slashes(d.givenPath) + "\": " + d.file + " is " +
+    return "Cannot load the picture \"" + files::shown(slashes(d.givenPath)) + "\": " + files::shown(d.file) + " is " +
            size(d.pixelSize().width(), d.pixelSize().height()) + " pixels, larger than " + (twin ? "twice " : "") +
            "its place in the window " + std::string(window) + " (" + std::string(control) + ", " +
            size(width, height) + " pixels" + (twin ? "; " + size(2 * width, 2 * height) + " at most)" : ")");
@@ -372,7 +372,7 @@ Picture loadPicture(std::string_view path) {
     const std::string relative = slashes(path);
     const std::optional<std::string> found = findOnDisk(relative);
     if (!found)
-        cannotLoad(path, "no such file in " + absolute(folderOf(relative)));
+        cannotLoad(path, "no such file in " + files::shown(absolute(folderOf(relative))));
     std::string file = *found;
     // On a screen that scales, the picture drawn at twice the size, where the pack has it.
     qreal ratio = 1.0;
@@ -390,7 +390,7 @@ Picture loadPicture(std::string_view path) {
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     const auto refuse = [&](const std::string& why) {
-        cannotLoad(path, absolute(file) + " is not a readable " + upper + " picture (" + why + ")");
+        cannotLoad(path, files::shown(absolute(file)) + " is not a readable " + upper + " picture (" + why + ")");
     };
 
     auto data = std::make_shared<PictureData>();

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "menu_fixture.h"
+#include "pack.h"
 #include "platform/testing.h"
 
 using namespace forms;
@@ -151,7 +152,7 @@ TEST_F(HoverTest, TheHandIsReadFromItsFileAtEveryMovementThatSetsIt) {
     ASSERT_TRUE(failures.empty()) << failures.front();
     fixture::moveTo(m.ctl("Label3", 3));
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("Images/H_POINT.cur"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find(fixture::shownPath("Images\\H_POINT.cur")), std::string::npos) << failures[0];
     EXPECT_EQ(exitStatus(), 1);
     EXPECT_TRUE(fixture::shownWindows().empty());
 }

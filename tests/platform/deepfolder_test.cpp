@@ -21,7 +21,7 @@ using namespace forms;
 
 namespace {
 
-class PictureTest : public fixture::ProgramTest {};
+class DeepFolderTest : public fixture::ProgramTest {};
 
 using fixture::readFile;
 
@@ -70,7 +70,7 @@ std::string percentEncoded(const std::string& path) {
     return QUrl::toPercentEncoding(QString::fromStdString(path), "/!$&'()*+,;=:@").toStdString();
 }
 
-TEST_F(PictureTest, AWorkingFolderDeeperThanPathMaxReadsPicturesAndGivesAbsoluteAddresses) {
+TEST_F(DeepFolderTest, AWorkingFolderDeeperThanPathMaxReadsPicturesAndGivesAbsoluteAddresses) {
     const std::string top = QFile::encodeName(QDir(pack->dir()).canonicalPath()).toStdString();
     const QByteArray plate = readFile(pack->file("Images\\plate5.bmp"));
     const DeepFolder deep;

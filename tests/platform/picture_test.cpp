@@ -47,10 +47,13 @@ TEST_F(PictureTest, PathsUseBackslashesAndMatchIgnoringCaseWhereNoExactMatchExis
         EXPECT_FALSE(p.isNone()) << path;
     }
     EXPECT_EQ(loadPicture("Images\\5 Sunflower - small.jpg").pixelWidth(), 300);
-    // An exact match wins over a file that differs only in case.
+    // An exact match wins over a file that differs only in case, where the file system tells the two
+    // apart (not Windows').
     fixture::writePicture(pack->file("Images\\twin.bmp"), 10, 10, Qt::red);
-    fixture::writePicture(pack->file("Images\\TWIN.bmp"), 20, 20, Qt::blue);
-    EXPECT_EQ(loadPicture("Images\\TWIN.bmp").pixelWidth(), 20);
+    if (!QFile::exists(pack->file("Images\\TWIN.bmp"))) {
+        fixture::writePicture(pack->file("Images\\TWIN.bmp"), 20, 20, Qt::blue);
+        EXPECT_EQ(loadPicture("Images\\TWIN.bmp").pixelWidth(), 20);
+    }
     EXPECT_EQ(loadPicture("Images\\twin.bmp").pixelWidth(), 10);
     EXPECT_TRUE(loadPicture("").isNone());
 }
@@ -151,8 +154,12 @@ TEST_F(PictureTest, TheDesktopShellGetsAWebAddressAsItIsAndADocumentAsAFileUrl) 
     QFile(pack->dir() + "/Notes/5 SunflowerTN.doc").open(QIODevice::WriteOnly);
     EXPECT_EQ(DesktopShell::urlFor("http://www.tessellon.example"), "http://www.tessellon.example");
     const std::string doc = DesktopShell::urlFor("Notes\\5 sunflowerTN.doc");
-    EXPECT_EQ(doc,
-              "file://" + QDir(pack->dir()).canonicalPath().toStdString() + "/Notes/5%20SunflowerTN.doc");
+    // A path from a drive ("C:/...") has a slash before it. Where the file system ignores case (Windows'),
+    // the name as written finds the file as well as the name on the disc does.
+    const std::string folder = QDir(pack->dir()).canonicalPath().toStdString();
+    const std::string url = "file://" + std::string(folder.starts_with('/') ? "" : "/") + folder;
+    const bool ignoresCase = QFile::exists(pack->dir() + "/NOTES/5 sunflowertn.doc");
+    EXPECT_EQ(doc, url + (ignoresCase ? "/Notes/5%20sunflowerTN.doc" : "/Notes/5%20SunflowerTN.doc"));
     // A document name that looks like shell syntax stays a file name.
     const std::string odd = DesktopShell::urlFor("Notes\\a;b $(c).doc");
     EXPECT_EQ(odd.rfind("file://", 0), 0u) << odd;

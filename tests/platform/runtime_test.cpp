@@ -627,7 +627,7 @@ TEST_F(RuntimeTest, AnUncaughtFailureIsReportedOnceEndsTheProgramAndLeavesNoWind
     click(form("Opener"), QPoint(10, 10)); // shows Broken, whose Load fails
     const std::string stderrText = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("Images/missing.jpg"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find(fixture::shownPath("Images\\missing.jpg")), std::string::npos) << failures[0];
     // The same text for whoever cannot see the box.
     EXPECT_NE(stderrText.find("posters: " + failures[0] + "\n"), std::string::npos) << stderrText;
     EXPECT_TRUE(ended());

@@ -30,13 +30,19 @@ int main(int argc, char** argv) {
                    ",\"height\":" + wh[1] + ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}";
         x += wh[0].toInt();
     }
-    QTemporaryFile config(QDir::tempPath() + "/posters-screen-XXXXXX.json");
+    // Qt's platform options are parted by colons: where the temporary folder's name has one (a drive,
+    // "C:/..."), the file is made in the working directory and named relative to it.
+    const QString folder = QDir::tempPath().contains(':') ? QStringLiteral(".") : QDir::tempPath();
+    QTemporaryFile config(folder + "/posters-screen-XXXXXX.json");
     if (!screens.isEmpty() && config.open()) {
         config.write("{\"screens\":[" + screens + "]}");
         config.flush();
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" +
+                    (folder == "." ? QDir::current().relativeFilePath(config.fileName()) : config.fileName())
+                        .toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     forms::initToolkit();

@@ -71,7 +71,7 @@ const PackFile& packPicture(std::string_view path) {
 
 std::string shownPath(std::string_view viewerPath) {
     std::string shown(viewerPath);
-    std::replace(shown.begin(), shown.end(), '\\', '/');
+    std::replace(shown.begin(), shown.end(), '\\', QDir::separator().toLatin1());
     return shown;
 }
 
