@@ -206,6 +206,27 @@ TEST(InstalledWindowsProgram, SilentInstallAVisitFromTheShortcutAndACleanUninsta
     ASSERT_TRUE(status.has_value()) << "the program did not end after Exit";
     EXPECT_EQ(*status, 0);
 
+    // "Start on the Projector" gives the program its arguments: on this one screen (the projector
+    // where there is no other) the windows as large as it allows, the title window's shape kept.
+    const QString projector = shortcut(wine, "Start on the Projector");
+    ASSERT_FALSE(projector.isEmpty());
+    auto onProjector = wine.start({"start", "/wait", "/unix", projector});
+    const qint64 projectorPid = e2e::waitForWineProcess(x, "posters.exe");
+    ASSERT_NE(projectorPid, 0) << "no window of posters.exe after starting " << projector.toStdString();
+    const quint64 large = x.waitForWindow(projectorPid, "^ $", 30000);
+    ASSERT_NE(large, 0u) << "the title window never appeared";
+    const QSize fitted = x.geometry(large).size();
+    EXPECT_GT(fitted.height(), 444 * 11 / 10) << fitted.width() << " x " << fitted.height();
+    EXPECT_NEAR(double(fitted.width()) / fitted.height(), 362.0 / 444.0, 0.02);
+    // "Exit" by the keyboard: the focus is on "OK", the next control is "Exit".
+    ASSERT_TRUE(e2e::waitUntil([&] { return x.activeWindow() == large; }))
+        << "the title window has not the keys";
+    x.key("Tab");
+    x.key("Return");
+    const auto projectorStatus = e2e::waitForExit(*onProjector, 30000);
+    ASSERT_TRUE(projectorStatus.has_value()) << "the program did not end after Exit";
+    EXPECT_EQ(*projectorStatus, 0);
+
     // The uninstall leaves nothing: no folder in Program Files, no shortcut, no entry, no key.
     ASSERT_EQ(msiexec(wine, "/x", msi), 0) << "msiexec /x " << msi.toStdString() << " /qn";
     EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString() << " is still there";
