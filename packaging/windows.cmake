@@ -49,6 +49,10 @@ install(FILES /usr/share/doc/libqt6core6/copyright DESTINATION licences RENAME Q
 install(FILES /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
         DESTINATION licences RENAME MinGW-gcc-runtime.txt)
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licences RENAME MinGW-w64.txt)
+# The licences' full texts those files name by their Debian place (/usr/share/common-licenses/).
+foreach(_licence LGPL-3 GPL-2 GPL-3)
+  install(FILES /usr/share/common-licenses/${_licence} DESTINATION licences RENAME ${_licence}.txt)
+endforeach()
 
 install(DIRECTORY ${PACKGEN_OUTPUT_DIR}/ DESTINATION ${POSTERS_PACK_DIR} PATTERN ".packgen-stamp" EXCLUDE)
 
