@@ -46,6 +46,9 @@ host=$(sed -n 's/^POSTERS_PUBLISHER_HOST:STRING=//p' "$build/CMakeCache.txt")
 # The folder, as it is installed and as the zip holds it.
 rm -rf "$stage"
 cmake --install "$build" --prefix "$stage/$name" >/dev/null
+# Without their symbols, which no one debugs on a school's machine: the MSI 15 MB instead of 25.
+strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
+find "$stage/$name" \( -name '*.exe' -o -name '*.dll' \) -exec "${strip:-x86_64-w64-mingw32-strip}" --strip-unneeded {} +
 
 # Its files for the MSI, one component each under INSTALLDIR. wixl-heat puts the files at the top in
 # a folder named "." of their own: they go straight into INSTALLDIR instead.
