@@ -22,6 +22,8 @@ trap cleanup EXIT
 folder="$work/Posters about Squares"
 cp -r "build-windows/stage/Posters about Squares" "$folder"
 cp build-windows/bench/bench_bare.exe "$folder/"
+# Without its symbols, as the program and its libraries are in the folder.
+x86_64-w64-mingw32-strip --strip-unneeded "$folder/bench_bare.exe"
 
 fifo=$work/display && mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
