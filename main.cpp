@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +20,10 @@
 #include "platform/forms.h"
 #include "start/allwindows.h"
 #include "start/commandline.h"
+#include "start/follow.h"
 #include "start/packcheck.h"
 #include "start/packsearch.h"
+#include "start/resume.h"
 #include "start/screens.h"
 #include "start/zoom.h"
 
@@ -75,9 +78,110 @@ std::string capitalised(std::string text) {
     return text;
 }
 
+// The lesson's place while the program runs: the screen and the zoom in force, and the arguments of
+// the start afresh where the zoom has to change.
+struct Lesson {
+    std::string screen;              // by name; "" the primary
+    std::optional<std::string> zoom; // --zoom or POSTERS_ZOOM, or the desktop's own QT_SCALE_FACTOR
+    bool zoomFromDesktop = false;
+    double factor = 1; // in force, where there is a zoom
+    std::optional<std::vector<std::string>> restartWith;
+    std::string state;
+    // When this process was started afresh by itself: screens that change again within moments (as
+    // they settle while it starts) move the windows instead, so that the viewer never starts itself
+    // over and over.
+    std::optional<std::chrono::steady_clock::time_point> resumedAt;
+} g_lesson;
+
+std::optional<std::size_t> indexOf(const std::vector<screens::Info>& all, const std::string& name) {
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (!name.empty() && all[i].name == name)
+            return i;
+    return std::nullopt;
+}
+
+// The line that says a factor was reduced, naming the desktop's scale factor where that set it.
+std::string reducedLine(const std::string& reduced, bool fromDesktop) {
+    const std::string_view ours = "the zoom ";
+    if (!fromDesktop || !reduced.starts_with(ours))
+        return "posters: " + reduced + ".\n";
+    return "posters: the desktop's scale factor (QT_SCALE_FACTOR) " + reduced.substr(ours.size()) + ".\n";
+}
+
+// The windows to the screen `screen` (none: the primary) at the factor `zoom` gives there: moved
+// where the factor stays, else the program starts afresh with the lesson's state.
+void moveLesson(const std::vector<screens::Info>& all, std::optional<std::size_t> screen,
+                const std::optional<std::string>& zoom, bool zoomFromDesktop, bool screensChanged) {
+    if (all.empty())
+        return;
+    follow::Where where;
+    try {
+        where = follow::decide(all, screen, zoom, g_lesson.factor);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "posters: %s.\n", e.what());
+        return;
+    }
+    const bool justResumed = screensChanged && g_lesson.resumedAt &&
+                             std::chrono::steady_clock::now() - *g_lesson.resumedAt < std::chrono::seconds(3);
+    if (where.restart && !justResumed) {
+        std::vector<std::string> args{"--screen", all[where.screen].name};
+        if (!zoomFromDesktop)
+            args.insert(args.end(), {"--zoom", *zoom});
+        args.push_back("."); // the pack: the working directory
+        g_lesson.restartWith = std::move(args);
+        g_lesson.state = resume::format(resume::capture());
+        forms::end();
+        return;
+    }
+    if (!where.reduced.empty() && zoom != g_lesson.zoom)
+        std::fputs(reducedLine(where.reduced, zoomFromDesktop).c_str(), stderr);
+    g_lesson.screen = screen ? all[where.screen].name : std::string();
+    g_lesson.zoom = zoom;
+    g_lesson.zoomFromDesktop = zoomFromDesktop;
+    forms::useScreen(g_lesson.screen);
+    forms::placeOnScreen();
+}
+
+void followTheScreens() {
+    // A screen unplugged or changed: the screen in use where it is still there, else the primary.
+    forms::onScreensChanged([] {
+        const std::vector<screens::Info> all = screens::current();
+        moveLesson(all, indexOf(all, g_lesson.screen), g_lesson.zoom, g_lesson.zoomFromDesktop, true);
+    });
+    // A later start's --screen and --zoom, checked by that start: where one names nothing here (the
+    // screens changed in between), that one is left as it is.
+    forms::onLaterStart([](const std::optional<std::string>& screen, const std::optional<std::string>& zoom) {
+        const std::vector<screens::Info> all = screens::current();
+        std::optional<std::size_t> index = indexOf(all, g_lesson.screen);
+        if (screen) {
+            if (const screens::Choice choice = screens::choose(all, *screen); choice.index)
+                index = choice.index;
+            else
+                std::fprintf(stderr, "posters: %s\n", choice.message.c_str());
+        }
+        std::optional<std::string> z = g_lesson.zoom;
+        bool fromDesktop = g_lesson.zoomFromDesktop;
+        if (zoom)
+            try {
+                zoom::parse(*zoom);
+                z = zoom;
+                fromDesktop = false;
+            } catch (const std::invalid_argument& e) {
+                std::fprintf(stderr, "posters: %s.\n", e.what());
+            }
+        moveLesson(all, index, z, fromDesktop, false);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // The state a viewer hands to itself started afresh (see resume.h): the program's own variable,
+    // for this start alone.
+    const std::optional<resume::State> resumed = resume::parse(qgetenv("POSTERS_RESUME").toStdString());
+    qunsetenv("POSTERS_RESUME");
+    if (resumed)
+        g_lesson.resumedAt = std::chrono::steady_clock::now();
     Options options;
     std::optional<QByteArray> pack;
     QString message;
@@ -144,7 +248,18 @@ int main(int argc, char** argv) {
             ? std::optional<std::string>(qgetenv("QT_SCALE_FACTOR").toStdString())
             : std::nullopt;
     // A bad zoom is a mistake whether or not there is a display; with one, it is shown in a box too.
-    const std::optional<std::string> zoomSetting = zoom::setting(options.zoom);
+    std::optional<std::string> zoomSetting = zoom::setting(options.zoom);
+    // A desktop's own scale factor follows the same rule as a zoom: reduced where the windows would
+    // reach past the screen. One that is no factor is left to Qt.
+    bool zoomFromDesktop = false;
+    if (!zoomSetting && desktopScale)
+        try {
+            if (!zoom::parse(*desktopScale).fit) {
+                zoomSetting = desktopScale;
+                zoomFromDesktop = true;
+            }
+        } catch (const std::invalid_argument&) {
+        }
     const std::optional<std::string> screenSetting = screens::setting(options.screen);
     try {
         if (zoomSetting)
@@ -181,22 +296,31 @@ int main(int argc, char** argv) {
                         .name = all[*chosen].name};
             if (const auto applied = zoom::apply(zoomSetting, area)) {
                 if (!applied->reduced.empty())
-                    std::fprintf(stderr, "posters: %s.\n", applied->reduced.c_str());
+                    std::fputs(reducedLine(applied->reduced, zoomFromDesktop).c_str(), stderr);
                 forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
+                g_lesson.factor = applied->factor;
             }
         } catch (const std::invalid_argument& e) {
             return forms::failBeforeStart(argc, argv, capitalised(e.what()) + ".", 2);
         }
-        if (screenSetting && chosen)
+        if (screenSetting && chosen) {
             forms::useScreen(all[*chosen].name);
+            g_lesson.screen = all[*chosen].name;
+        }
     }
-    // A second start (a second click on the launcher) brings the running viewer forward instead.
-    if (forms::handedToRunningViewer()) {
-        if (zoomSetting || screenSetting)
-            std::fprintf(stderr, "posters: a viewer is running already and was brought forward; its "
-                                 "screen and zoom stay as they are (end it to start on another).\n");
+    g_lesson.zoom = zoomSetting;
+    g_lesson.zoomFromDesktop = zoomFromDesktop;
+    // A second start (a second click on the launcher) brings the running viewer forward instead, and
+    // moves its lesson to the screen and zoom it names.
+    if (forms::handedToRunningViewer(screenSetting, zoomFromDesktop ? std::nullopt : zoomSetting))
         return 0;
-    }
     registerAllWindows();
-    return forms::run(argc, argv, "Titlefrm");
+    followTheScreens();
+    const int status = resumed ? forms::run(argc, argv, [&] { resume::restore(*resumed); })
+                               : forms::run(argc, argv, "Titlefrm");
+    if (!g_lesson.restartWith)
+        return status;
+    const std::string why = forms::restartProgram(*g_lesson.restartWith, g_lesson.state);
+    std::fprintf(stderr, "posters: %s.\n", why.c_str());
+    return 1;
 }

@@ -15,7 +15,9 @@ struct PosterNotes {
 };
 
 constexpr std::array<PosterNotes, kPosterCount> kNotes{{
-    {1, "squares of every size and tilt with their corners on a dot grid",
+    {1,
+     "four squares with their corners on a dot grid: 1 by 1, 5 by 5 and two tilted between them, of sides "
+     "the square roots of 13 and 17",
      "counting systematically; square numbers; area by counting and by subtraction; tilted squares and "
      "the sum of two squares"},
     {2,

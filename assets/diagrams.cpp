@@ -28,6 +28,11 @@ QImage blank(int width, int height) {
     return image;
 }
 
+// A length of a diagram drawn at `scale` times its size, in whole pixels.
+int scaled(int pixels, double scale) {
+    return int(std::lround(pixels * scale));
+}
+
 QFont diagramFont(const char* family, int pixelSize, bool italic = false) {
     QFont f(QString::fromLatin1(family));
     f.setPixelSize(pixelSize);
@@ -89,12 +94,14 @@ QImage nestedFigure(int side) {
     });
 }
 
-QImage arrowheadDiagram() {
+QImage arrowheadDiagram(double scale) {
     using namespace sunflower;
     constexpr int kWidth = 1700, kHeight = 1150;
-    QImage image = blank(kWidth, kHeight);
+    QImage image = blank(scaled(kWidth, scale), scaled(kHeight, scale));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    if (scale != 1)
+        p.scale(scale, scale);
 
     // The arrowhead between the first two squares of the outer ring, its tip turned to point up,
     // in the middle across and a little below the top, so that the gap outside the flower shows
@@ -108,7 +115,7 @@ QImage arrowheadDiagram() {
         turned * QTransform::fromTranslate(kWidth / 2.0 - box.center().x(), 100 - box.top());
 
     // Outside the flower a pale sky, as on the poster; the squares around the arrowhead pale gold.
-    p.fillRect(image.rect(), QColor(226, 238, 250));
+    p.fillRect(QRect(0, 0, kWidth, kHeight), QColor(226, 238, 250));
     p.setBrush(Qt::white);
     p.setPen(Qt::NoPen);
     p.drawEllipse(toImage.map(QPointF(0, 0)), 4000.0, 4000.0); // the flower's disc, radius 1
@@ -158,11 +165,17 @@ QImage arrowheadDiagram() {
     return image;
 }
 
-QImage nestedSquaresTemplate() {
+QImage arrowheadDiagram() {
+    return arrowheadDiagram(1);
+}
+
+QImage nestedSquaresTemplate(double scale) {
     constexpr int kWidth = 1800, kHeight = 1200;
-    QImage image = blank(kWidth, kHeight);
+    QImage image = blank(scaled(kWidth, scale), scaled(kHeight, scale));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    if (scale != 1)
+        p.scale(scale, scale);
     const std::vector<QPolygonF> nested = baravelle::squares();
     auto placed = [](const QPolygonF& unit, QPointF corner, double side) {
         QPolygonF out;
@@ -195,6 +208,10 @@ QImage nestedSquaresTemplate() {
     for (QPointF q : placed(nested[1], corner, kLarge))
         p.drawEllipse(q, 13.0, 13.0);
     return image;
+}
+
+QImage nestedSquaresTemplate() {
+    return nestedSquaresTemplate(1);
 }
 
 QImage spiralTemplate() {

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace packgen {
 
@@ -74,16 +75,43 @@ QString questionNumber(std::span<const Work> work, std::size_t page, std::size_t
     return count == 1 ? n : n + QChar(char16_t(u'a' + index));
 }
 
-// Each page of questions under its heading, kept together on one sheet of paper.
+// Each page of questions under its heading. Each question stays whole on one sheet of paper, with
+// the texts that lead up to it (the page's heading before the first) and those that follow it up to
+// the next question's; a new sheet can start only between two questions, so the sheets fill up.
 void questionPages(RtfDocument& doc, std::span<const posters::PageTexts> pages, std::span<const Work> work,
                    std::span<const Diagram> diagrams) {
+    auto isTask = [&](std::size_t page, std::size_t label) {
+        return std::any_of(work.begin(), work.end(),
+                           [&](const Work& w) { return w.page == page && w.label == label; });
+    };
     for (std::size_t page = 0; page < pages.size(); ++page) {
+        // Where the texts leading up to each question after the first begin.
+        std::vector<std::size_t> starts;
+        constexpr std::size_t kNone = std::size_t(-1);
+        std::size_t lead = kNone; // the first text since the last question
+        bool asked = false;
+        for (std::size_t label = 0; label < pages[page].size(); ++label) {
+            if (pages[page][label].empty())
+                continue;
+            if (!isTask(page, label)) {
+                lead = lead == kNone ? label : lead;
+                continue;
+            }
+            if (asked)
+                starts.push_back(lead == kNone ? label : lead);
+            asked = true;
+            lead = kNone;
+        }
         doc.beginKeepTogether();
         doc.subheading(QStringLiteral("Questions %1").arg(page + 1));
         for (std::size_t label = 0; label < pages[page].size(); ++label) {
             const std::string_view text = pages[page][label];
             if (text.empty())
                 continue;
+            if (std::find(starts.begin(), starts.end(), label) != starts.end()) {
+                doc.endKeepTogether();
+                doc.beginKeepTogether();
+            }
             const auto task = std::find_if(work.begin(), work.end(),
                                            [&](const Work& w) { return w.page == page && w.label == label; });
             if (task == work.end())
@@ -123,13 +151,13 @@ constexpr std::array<Work, 7> kSunflowerWork = {{
     {1, 3, 3}, // the angle of rotation, with the working
     {1, 4, 3}, // the centre of rotation
     {2, 1, 3}, // the external angle, calculated
-    {2, 2, 4}, // the arrowhead's four angles
-    {2, 4, 7}, // all you can find out
+    {2, 2, 3}, // the arrowhead's four angles, which the diagram can carry too
+    {2, 4, 5}, // all you can find out
     {3, 2, 2}, // one word
 }};
 
 const std::array<Diagram, 1> kSunflowerDiagrams = {{
-    {2, 2, arrowheadDiagram, 4680,
+    {2, 2, arrowheadDiagram, 4000,
      "One arrowhead enlarged, between the squares around it: find the angles a, b, c and d."},
 }};
 
@@ -138,9 +166,9 @@ constexpr std::array<Work, 14> kBaravelleWork = {{
     {0, 1, 4}, // the relation of the two squares, and why
     {1, 0, 2}, // the triangles: name them, then explain
     {1, 1, 2},
-    {1, 2, 4},
+    {1, 2, 3},
     {1, 3, 2},
-    {1, 5, 4},
+    {1, 5, 3},
     {2, 4, 3}, // how much bigger
     {3, 0, 0}, // draw the squares: on the template
     {3, 1, 3}, // the areas of the squares

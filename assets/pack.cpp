@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "baravelle.h"
 #include "catalogue.h"
+#include "diagrams.h"
 #include "documents.h"
 #include "gifencoder.h"
 #include "iconencoder.h"
@@ -141,6 +142,12 @@ PackResult writePack(const QString& root) {
             w.image(name(QStringLiteral("14 Baravelle - medium.jpg")), posterPicture(14, px::kMedium),
                     "jpeg");
             w.image(name(QStringLiteral("14 Baravelle - small.jpg")), posterPicture(14, px::kSmall), "jpeg");
+            // The worksheets' diagrams, for a teacher to show the class: at 1x half the pixels they
+            // print with. Line drawings in few colours, so GIF keeps them crisp.
+            w.file(name(QStringLiteral("5 Sunflower - arrowhead.gif")),
+                   encodeGif(arrowheadDiagram(scale / 2.0)));
+            w.file(name(QStringLiteral("14 Baravelle - nested squares.gif")),
+                   encodeGif(nestedSquaresTemplate(scale / 2.0)));
         }
 
         for (const Document& d : documents())

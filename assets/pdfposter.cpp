@@ -16,6 +16,7 @@ namespace packgen {
 namespace {
 
 constexpr int kDpi = 600;
+constexpr double kFooterTop = 276; // mm from the top of the page
 constexpr double mm(double v) {
     return v * kDpi / 25.4;
 }
@@ -88,7 +89,7 @@ void removeCreationDate(QByteArray& pdf) {
 } // namespace
 
 QRectF posterPdfPicture() {
-    return {17, 74, 176, 176};
+    return {23, 74, 164, 164};
 }
 
 QByteArray posterPdf(int number, const QString& title, const QString& question, const QString& facts) {
@@ -129,13 +130,25 @@ QByteArray posterPdf(int number, const QString& title, const QString& question, 
         p.setPen(QPen(kNavy, mm(0.8)));
         p.setBrush(Qt::NoBrush);
         p.drawRect(picture);
+        // The facts under the picture in figures over 6 mm high (the font's 9.5 mm), read from across a
+        // classroom, on at most two lines between the picture and the footer.
+        const QFont factsFont = pdfFont("Liberation Sans", 9.5, false);
+        const QFontMetricsF factsMetrics(factsFont, &writer);
+        const QRectF factsBox(mm(15), picture.bottom() + mm(3), width - mm(30),
+                              2 * factsMetrics.lineSpacing());
+        if (factsBox.bottom() > mm(kFooterTop))
+            throw std::logic_error("two lines of facts do not fit between the picture and the footer");
+        const QRectF factsNeeded = factsMetrics.boundingRect(factsBox, flags, facts);
+        if (factsNeeded.height() > factsBox.height() || factsNeeded.width() > factsBox.width())
+            throw std::runtime_error("the facts of poster " + std::to_string(number) +
+                                     " take more than two lines on its PDF: " + facts.toStdString());
         p.setPen(kNavy);
-        p.setFont(pdfFont("Liberation Sans", 5, false));
-        p.drawText(QRectF(mm(15), picture.bottom() + mm(4), width - mm(30), mm(9)), Qt::AlignCenter, facts);
+        p.setFont(factsFont);
+        p.drawText(factsBox, flags, facts);
 
         p.setPen(QColor(90, 90, 90));
         p.setFont(pdfFont("Liberation Sans", 3.6, false));
-        p.drawText(QRectF(0, mm(276), width, mm(8)), Qt::AlignCenter,
+        p.drawText(QRectF(0, mm(kFooterTop), width, mm(8)), Qt::AlignCenter,
                    QStringLiteral("Quorlin Posters Demo  \u00b7  Tessellon"));
     }
     removeCreationDate(pdf);

@@ -8,9 +8,10 @@
 namespace packgen {
 
 // The poster `number` as a one-page A4 PDF: `title` above the picture, `question` under the title in
-// letters that read from the back of a classroom (at most two lines of them) and `facts` (one line)
-// under the picture. The picture is drawn as it prints (Medium::Print). The bytes do not depend on
-// when or where the file is made: the creation date that the PDF writer stamps is taken out.
+// letters that read from the back of a classroom (at most two lines of them) and `facts` under the
+// picture (at most two lines, in figures over 6 mm high). The picture is drawn as it prints
+// (Medium::Print). The bytes do not depend on when or where the file is made: the creation date that
+// the PDF writer stamps is taken out.
 QByteArray posterPdf(int number, const QString& title, const QString& question, const QString& facts);
 
 // Where the picture lies on the page, in millimetres from the top left corner.

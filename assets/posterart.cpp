@@ -36,7 +36,8 @@ struct Canvas {
         return pen;
     }
     void fill(const QColor& c) const { p.fillRect(QRectF(0, 0, kSide, kSide), c); }
-    void polygon(const QPolygonF& poly, const QColor& brush, const QColor& edge, double width) const {
+    // `brush` may be Qt::NoBrush, for an outline alone.
+    void polygon(const QPolygonF& poly, const QBrush& brush, const QColor& edge, double width) const {
         p.setBrush(brush);
         if (edge.isValid())
             p.setPen(pen(edge, width));
@@ -253,8 +254,14 @@ void kolam(const Canvas& c) {
             return std::tie(x, y, dx, dy) < std::tie(o.x, o.y, o.dx, o.dy);
         }
     };
+    // Six colours far apart from each other and from the ground, one for each loop.
+    static const std::array<QColor, 6> colours = {QColor(255, 214, 0),   QColor(60, 200, 245),
+                                                  QColor(110, 220, 90),  QColor(255, 120, 200),
+                                                  QColor(165, 150, 255), QColor(255, 140, 40)};
+    // Every start and bounce as it is left, in both directions of travel: a loop found once is not
+    // followed again from the other way round.
     std::set<State> used;
-    int loop = 0;
+    std::size_t loop = 0;
     for (int k = 0; k < n; ++k)
         for (int dir : {1, -1}) {
             State start{k + 0.5, 0, dir, 1};
@@ -269,6 +276,7 @@ void kolam(const Canvas& c) {
                 s.x += s.dx * t;
                 s.y += s.dy * t;
                 corners.push_back({s.x, s.y});
+                used.insert({s.x, s.y, -s.dx, -s.dy}); // leaving here the other way round
                 if (std::abs(tx - t) < 1e-9)
                     s.dx = -s.dx;
                 if (std::abs(ty - t) < 1e-9)
@@ -279,13 +287,16 @@ void kolam(const Canvas& c) {
             // Round each bounce off a little inside the square, as a kolam line curves round.
             QPainterPath path;
             const std::size_t m = corners.size();
-            auto towards = [&](QPointF from, QPointF to, double d) {
+            // Half a cell along each side, or less on a side too short for both of its ends to curve
+            // without crossing: the loops round the corners of the square.
+            auto towards = [&](QPointF from, QPointF to) {
                 const QPointF v = to - from;
-                return from + v * (d / std::hypot(v.x(), v.y()));
+                const double length = std::hypot(v.x(), v.y());
+                return from + v * (std::min(0.5, 0.4 * length) / length);
             };
             for (std::size_t i = 0; i < m; ++i) {
                 const QPointF prev = corners[(i + m - 1) % m], here = corners[i], next = corners[(i + 1) % m];
-                const QPointF a = at(towards(here, prev, 0.5)), b = at(towards(here, next, 0.5));
+                const QPointF a = at(towards(here, prev)), b = at(towards(here, next));
                 if (i == 0)
                     path.moveTo(a);
                 else
@@ -294,7 +305,7 @@ void kolam(const Canvas& c) {
             }
             path.closeSubpath();
             c.p.setBrush(Qt::NoBrush);
-            c.p.setPen(c.pen(hsv(40 + 35 * loop, 0.25, 1.0), 14));
+            c.p.setPen(c.pen(colours[loop % colours.size()], 14));
             c.p.drawPath(path);
             ++loop;
         }
@@ -802,8 +813,9 @@ void translating(const Canvas& c) {
         c.polygon(rect(o + at.x() * u, o + at.y() * u, 2 * u, 2 * u), hsv(350 - 25 * k, 0.75, 0.95, 0.85),
                   QColor(60, 20, 20), 5);
     }
-    c.p.setPen(c.pen(QColor(30, 30, 30), 6));
     for (int k = 0; k < 3; ++k) {
+        // The head's polygon leaves the painter without a pen: set it for every shaft.
+        c.p.setPen(c.pen(QColor(30, 30, 30), 6));
         const QPointF from = QPointF(o, o) + (start + move * k + QPointF(1, 1)) * u;
         const QPointF to = QPointF(o, o) + (start + move * (k + 1) + QPointF(1, 1)) * u;
         c.p.drawLine(from, to);

@@ -52,8 +52,8 @@ constexpr std::array<Menu, kMenuCount> kMenus{{
               "towards the middle, in stripes of blue and white, like a whirlpool."},
          {.title = "Squares as Kolams",
           .icon = "Images\\8 Squares as Kolams - icon.jpg",
-          .iconDescription = "A kolam on a dark red background: six rows of six white dots, with a looping "
-                             "line that weaves round every dot."},
+          .iconDescription = "A kolam on a dark red background: six rows of six white dots, with six closed "
+                             "lines, each in a colour of its own, that weave round the dots."},
          {.title = "Cloned Square Turning",
           .icon = "Images\\9 Cloned square turning - icon.jpg",
           .iconDescription =

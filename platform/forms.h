@@ -399,6 +399,23 @@ void end();
 // primary screen). A window's Left and Top are from that screen's top left corner.
 void useScreen(std::string name);
 
+// While the program runs, the screens may change: one unplugged or plugged in, a screen's size or its
+// desktop's panels changed. Once they have settled (a fifth of a second after the last change),
+// `handler` runs as an event; without one, placeOnScreen() does. A later start that asks for a screen
+// or a zoom (handedToRunningViewer) runs `laterStart` with what it asked, before its window comes
+// forward.
+void onScreensChanged(std::function<void()> handler);
+void onLaterStart(
+    std::function<void(const std::optional<std::string>& screen, const std::optional<std::string>& zoom)>
+        handler);
+// Places every window on the screen in use as it was placed at the start: centred on it, wholly on it
+// (its top left corner on the screen where it is larger), a backdrop or a full-screen window covering it.
+void placeOnScreen();
+
+// Raises the Click of a control as a user's click on it does (a fault where the window has no such
+// control).
+void click(std::string_view window, std::string_view control, int index = -1);
+
 struct Screen {
     static Twips width();
     static Twips height();
@@ -435,6 +452,12 @@ public:
 // shell opens get as it was before: `value`, or unset where it had none.
 void keepFromOpenedPrograms(std::string name, std::optional<std::string> value);
 
+// Runs the program afresh in this process (the same process id, its windows gone: call it once run()
+// has returned), with `arguments` after its name and `state` in the variable POSTERS_RESUME; the
+// variables kept from opened programs get their desktop's values back first. Returns only where it
+// cannot, with why.
+std::string restartProgram(const std::vector<std::string>& arguments, const std::string& state);
+
 // Where an uncaught failure goes. The default shows a message box and writes to standard error.
 using FailureReporter = std::function<void(const std::string& message)>;
 void setFailureReporter(FailureReporter reporter);
@@ -442,13 +465,18 @@ void setFailureReporter(FailureReporter reporter);
 // Runs the program: creates the toolkit's application object, loads and shows `startForm`, and
 // returns the exit status when the program ends.
 int run(int& argc, char** argv, std::string_view startForm);
+// The same with a start of the caller's own, run as an event in place of showing a start window.
+int run(int& argc, char** argv, const std::function<void()>& startWith);
 
 // One viewer per user and display. Where a viewer of this user already shows its windows on the
 // display this program would use, asks it to bring its front window forward and returns true: this
 // start is not needed. Otherwise returns false, and run() answers later starts the same way. A socket
 // left by a viewer that was killed is removed; where there is no private folder for the socket, or
 // the running viewer does not answer, the program starts as it would without it.
-bool handedToRunningViewer();
+// A later start's --screen and --zoom, as given, go to the running viewer with the request: it moves the
+// lesson there (onLaterStart). Each is at most 32 characters of printable text without blanks.
+bool handedToRunningViewer(const std::optional<std::string>& screen = std::nullopt,
+                           const std::optional<std::string>& zoom = std::nullopt);
 
 // Where an X display is named (Xwayland in a Wayland session too) and QT_QPA_PLATFORM is not set, asks
 // Qt for X first: the windows' fixed places, their stacking and the backdrop need it. The programs the

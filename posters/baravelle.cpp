@@ -45,8 +45,9 @@ constexpr auto kFigureRows = std::to_array<ControlDef>({
      .borderColor = kSystemWindowText, .backStyle = 0, .visible = false,
      .accessibleName = "Drawing of squares inside squares",
      .description = "A square with a tilted square inside it, whose corners are at the middles of its "
-                    "sides; inside that an upright square half the size of the first, and inside that "
-                    "again a tilted square with its corners at the middles of the sides."},
+                    "sides; inside that an upright square with half the side of the first and a quarter "
+                    "of its area, and inside that again a tilted square with its corners at the middles "
+                    "of the sides."},
     {.kind = Kind::Shape, .name = "Shape2", .index = 1, .left = 2400, .top = 4080, .width = 495, .height = 495,
      .borderColor = kSystemWindowText, .backStyle = 0, .visible = false},
     {.kind = Kind::Line, .name = "Line2", .index = 0, .x1 = 2160, .y1 = 4320, .x2 = 2640, .y2 = 3840,

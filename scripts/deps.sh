@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  qt6-base-dev libgl-dev libxcb1-dev
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-randr0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xdotool openbox xfwm4 x11-utils x11-xserver-utils libxfixes-dev wmctrl poppler-utils
+  libreoffice-writer
   mutter kwin-x11 kwin-style-breeze sway xwayland qt6-wayland weston
   dbus at-spi2-core python3-pyatspi orca
   xdg-utils desktop-file-utils appstream lintian dpkg-dev

@@ -91,6 +91,10 @@ std::vector<Info> ask(int argc, char** argv) {
     args.push_back(nullptr);
     int n = argc;
     QGuiApplication probe(n, args.data());
+    return current();
+}
+
+std::vector<Info> current() {
     bool ok = false;
     const double set = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
     const QScreen* primary = QGuiApplication::primaryScreen();

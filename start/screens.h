@@ -44,5 +44,7 @@ std::string listing(const std::vector<Info>& all);
 // Asks the window system for its screens through a short-lived QGuiApplication (argv is left as
 // it is). Needs a display.
 std::vector<Info> ask(int argc, char** argv);
+// The screens as the running application sees them now.
+std::vector<Info> current();
 
 } // namespace screens

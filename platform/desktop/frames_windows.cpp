@@ -38,6 +38,8 @@ void prepareNativeWindow(QWidget& window, const FormDef& def, bool) {
 
 // Windows keeps a window at the bottom and another in front without help.
 void passFocusToBackdrop(const QWidget&) {}
+// Qt's Windows platform places a window in the monitor's own pixels already.
+void coverScreenExactly(QWidget&, const QScreen&) {}
 void keepBehind(QWidget&) {}
 bool keepInFrontOfBackdrop(QWidget&, const QWidget*) {
     return false;

@@ -25,6 +25,7 @@
 #include <QWindow>
 
 // Project
+#include "laterstart.h"
 #include "platform/forms/widgets.h"
 
 namespace forms {
@@ -132,7 +133,7 @@ std::string readLine(int fd, int ms) {
 enum class Reached { Answered, Silent, NoneThere };
 
 // Asks the viewer listening at `address` to bring its front window forward.
-Reached askRunning(const sockaddr_un& address) {
+Reached askRunning(const sockaddr_un& address, std::string_view request = kRequest) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Reached::NoneThere;
@@ -142,7 +143,7 @@ Reached askRunning(const sockaddr_un& address) {
     } closer{fd};
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return Reached::NoneThere; // no socket, or one left by a viewer that ended without removing it
-    if (!writeAll(fd, kRequest))
+    if (!writeAll(fd, request))
         return Reached::Silent;
     return readLine(fd, kAnswerMs) == kAnswer ? Reached::Answered : Reached::Silent;
 }
@@ -184,9 +185,17 @@ void answer() {
     if (fd < 0)
         return;
     // A later start sends its line at once; one that sends nothing holds the viewer a moment only.
-    if (readLine(fd, 200) == kRequest) {
+    const std::string line = readLine(fd, 200);
+    const std::optional<LaterStartMove> move = laterStartMove(line);
+    if (line == kRequest || move) {
         bool shown = false;
-        fromToolkit([&] { shown = bringForward(); });
+        fromToolkit([&] {
+            auto& rt = Runtime::get();
+            if (move && rt.laterStart)
+                rt.laterStart(move->screen, move->zoom);
+            // Started afresh on the screen asked for: the later start is answered all the same.
+            shown = rt.hasEnded || bringForward();
+        });
         if (shown)
             writeAll(fd, kAnswer);
     }
@@ -195,7 +204,7 @@ void answer() {
 
 } // namespace
 
-bool handedToRunningViewer() {
+bool handedToRunningViewer(const std::optional<std::string>& screen, const std::optional<std::string>& zoom) {
     const std::optional<std::string> key = displayKey();
     const std::optional<std::string> folder = key ? privateFolder() : std::nullopt;
     if (!folder)
@@ -206,7 +215,7 @@ bool handedToRunningViewer() {
         return false;
     // Two tries: a socket left behind is removed once, and a start racing this one may win the name.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (askRunning(*address)) {
+        switch (askRunning(*address, laterStartRequest(screen, zoom))) {
         case Reached::Answered:
             return true;
         case Reached::Silent:

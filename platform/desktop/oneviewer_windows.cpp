@@ -3,6 +3,7 @@
 // name while the viewer holds it). The first viewer waits on it from the event loop; a later start
 // connects, checks that the pipe is its own user's, asks for the front window and ends.
 #include "platform/forms/internal.h"
+#include "laterstart.h"
 
 // Standard library
 #include <memory>
@@ -148,7 +149,7 @@ std::string readLine(HANDLE pipe, int ms) {
 enum class Reached { Answered, Silent, NoneThere };
 
 // Asks the viewer holding the pipe to bring its front window forward.
-Reached askRunning(const std::wstring& name, const std::wstring& sid) {
+Reached askRunning(const std::wstring& name, const std::wstring& sid, std::string_view request) {
     for (QDeadlineTimer until(kAnswerMs);;) {
         Handle pipe(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
@@ -165,7 +166,7 @@ Reached askRunning(const std::wstring& name, const std::wstring& sid) {
         ULONG server = 0;
         if (::GetNamedPipeServerProcessId(pipe.h, &server))
             ::AllowSetForegroundWindow(server);
-        if (!writeAll(pipe.h, kRequest, kAnswerMs))
+        if (!writeAll(pipe.h, request, kAnswerMs))
             return Reached::Silent;
         return readLine(pipe.h, kAnswerMs) == kAnswer ? Reached::Answered : Reached::Silent;
     }
@@ -243,9 +244,17 @@ void answer() {
     DWORD unused = 0;
     if (::GetOverlappedResult(l.pipe.h, &l.connecting, &unused, FALSE)) {
         // A later start sends its line at once; one that sends nothing holds the viewer a moment only.
-        if (readLine(l.pipe.h, 200) == kRequest) {
+        const std::string line = readLine(l.pipe.h, 200);
+        const std::optional<LaterStartMove> move = laterStartMove(line);
+        if (line == kRequest || move) {
             bool shown = false;
-            fromToolkit([&] { shown = bringForward(); });
+            fromToolkit([&] {
+                auto& rt = Runtime::get();
+                if (move && rt.laterStart)
+                    rt.laterStart(move->screen, move->zoom);
+                // Started afresh on the screen asked for: the later start is answered all the same.
+                shown = rt.hasEnded || bringForward();
+            });
             if (shown && writeAll(l.pipe.h, kAnswer, 200))
                 ::FlushFileBuffers(l.pipe.h);
         }
@@ -256,7 +265,7 @@ void answer() {
 
 } // namespace
 
-bool handedToRunningViewer() {
+bool handedToRunningViewer(const std::optional<std::string>& screen, const std::optional<std::string>& zoom) {
     if (!onTheDesktop())
         return false;
     const std::optional<std::wstring> sid = userSid();
@@ -265,7 +274,7 @@ bool handedToRunningViewer() {
     const std::wstring name = pipeName(*sid);
     // Two tries: a start racing this one may take the name between the ask and the making.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (askRunning(name, *sid)) {
+        switch (askRunning(name, *sid, laterStartRequest(screen, zoom))) {
         case Reached::Answered:
             return true;
         case Reached::Silent:

@@ -13,6 +13,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 // Qt
 #include <QFile>
@@ -80,3 +81,28 @@ bool handToDesktop(const QString& t, std::string_view target, const std::string&
 }
 
 } // namespace forms::opener
+
+namespace forms {
+
+std::string restartProgram(const std::vector<std::string>& arguments, const std::string& state) {
+    // The program's own file, never a path from outside; the desktop's own values of the variables
+    // the program set for itself, so that the new start sets them as this one did.
+    std::vector<std::string> env = opener::openedProgramsEnvironment();
+    std::erase_if(env, [](const std::string& e) { return e.starts_with("POSTERS_RESUME="); });
+    env.push_back("POSTERS_RESUME=" + state);
+    std::vector<std::string> args{"posters"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::execve("/proc/self/exe", argv.data(), envp.data());
+    return std::string("the viewer could not start itself afresh (") + std::strerror(errno) + ")";
+}
+
+} // namespace forms

@@ -4,7 +4,10 @@
 #include "shell.h"
 
 // Standard library
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -94,3 +97,57 @@ bool handToDesktop(const QString& t, std::string_view, const std::string& file) 
 }
 
 } // namespace forms::opener
+
+namespace forms {
+
+namespace {
+
+// An argument on a Windows command line, as the C runtime's parser reads it back.
+std::wstring commandLineArgument(const std::wstring& a) {
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : a) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, L'\\');
+    return out + L'"';
+}
+
+} // namespace
+
+// Windows runs no program afresh in its own process: the program starts itself again, with the same
+// arguments and the state in POSTERS_RESUME, waits for it and ends with its status, so that whoever
+// waits for this process (a shortcut's start, a deployment tool) sees the lesson's end.
+std::string restartProgram(const std::vector<std::string>& arguments, const std::string& state) {
+    std::wstring self(32768, L'\0');
+    const DWORD n = ::GetModuleFileNameW(nullptr, self.data(), DWORD(self.size()));
+    if (n == 0 || n >= self.size())
+        return "the viewer could not find its own file to start itself afresh";
+    self.resize(n);
+    std::wstring commandLine = commandLineArgument(self);
+    for (const std::string& a : arguments)
+        commandLine += L' ' + commandLineArgument(QString::fromLocal8Bit(a).toStdWString());
+    const opener::KeptVariables kept;
+    ::SetEnvironmentVariableW(L"POSTERS_RESUME", QString::fromStdString(state).toStdWString().c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (!::CreateProcessW(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                          &startup, &started))
+        return "the viewer could not start itself afresh (Windows error " + std::to_string(::GetLastError()) + ")";
+    ::CloseHandle(started.hThread);
+    ::WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = 1;
+    ::GetExitCodeProcess(started.hProcess, &status);
+    std::exit(int(status));
+}
+
+} // namespace forms

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -27,6 +29,9 @@
 #if __has_include(<xcb/xcb.h>) && QT_CONFIG(xcb)
 #define POSTERS_HAVE_XCB 1
 #include <xcb/xcb.h>
+#ifdef POSTERS_HAVE_XCB_RANDR
+#include <xcb/randr.h>
+#endif
 #endif
 
 namespace forms {
@@ -352,6 +357,40 @@ bool keepInFrontOfBackdrop(QWidget&, const QWidget*) {
     return false;
 }
 #endif
+
+void coverScreenExactly(QWidget& window, const QScreen& screen) {
+#if defined(POSTERS_HAVE_XCB) && defined(POSTERS_HAVE_XCB_RANDR)
+    xcb_connection_t* c = connection();
+    const auto id = xcb_window_t(nativeWindowOf(window));
+    const qreal ratio = screen.devicePixelRatio();
+    if (!c || !id || ratio == std::floor(ratio))
+        return; // Qt's own pixels are whole device pixels
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_randr_get_monitors_reply_t, decltype(&std::free)> monitors(
+        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), nullptr), &std::free);
+    if (!monitors)
+        return;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem;
+         xcb_randr_monitor_info_next(&it)) {
+        std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> name(
+            xcb_get_atom_name_reply(c, xcb_get_atom_name(c, it.data->name), nullptr), &std::free);
+        if (!name || QString::fromLatin1(xcb_get_atom_name_name(name.get()),
+                                         xcb_get_atom_name_name_length(name.get())) != screen.name())
+            continue;
+        const std::array<std::uint32_t, 4> place{std::uint32_t(it.data->x), std::uint32_t(it.data->y),
+                                                 it.data->width, it.data->height};
+        xcb_configure_window(c, id,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             place.data());
+        xcb_flush(c);
+        return;
+    }
+#else
+    (void)window;
+    (void)screen;
+#endif
+}
 
 WId nativeWindowOf(const QWidget& window) {
     const QWindow* handle = window.windowHandle();

@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <qwindowdefs.h>
 
+class QScreen;
 class QWidget;
 
 namespace forms {
@@ -39,6 +40,12 @@ void keepBehind(QWidget& backdrop);
 // True where it made the window such a transient: the window is then not to be activated, as sway
 // takes a request to activate a window for a call for attention ("urgent"). Does nothing elsewhere.
 bool keepInFrontOfBackdrop(QWidget& window, const QWidget* backdrop);
+
+// Makes a window cover the screen exactly, in the window system's own pixels: at a fractional scale
+// factor no size in Qt's pixels is the screen's (1280 at 1.33 is 962.4 of them), and the window would
+// leave a pixel of the desktop beside it. Does nothing where the window already covers it, and on
+// other platforms.
+void coverScreenExactly(QWidget& window, const QScreen& screen);
 
 // The frame the window system will draw around a window of this definition, asked before any window
 // is shown: the X11 window manager's answer to _NET_REQUEST_FRAME_EXTENTS for a window with the same

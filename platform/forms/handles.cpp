@@ -320,6 +320,9 @@ void Form::show() {
         w->showMaximized();
     else
         w->show();
+    if (f.def->maximized || f.def->fullScreen)
+        if (const QScreen* s = screenInUse())
+            coverScreenExactly(*w, *s);
     // Qt makes the native window afresh as it maps it where a window's flags changed (to stay on top
     // or below) after the native window was made; our hints would stay with the old one. The flags
     // are set once, as the window is built, before there is a native window: a window made afresh

@@ -3,10 +3,12 @@
 
 #include "platform/forms.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QIcon>
@@ -202,7 +204,10 @@ public:
     int screenPointer = 0;
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
     void setKeyboardCue(bool on, FormImpl* by);
-    std::string screenName;            // the screen the windows use; "" the primary
+    std::string screenName;             // the screen the windows use; "" the primary
+    std::pair<QString, QRect> placedOn; // the screen in use, when the windows were last placed on it
+    std::function<void()> screensChanged;
+    std::function<void(const std::optional<std::string>&, const std::optional<std::string>&)> laterStart;
     std::optional<QMargins> seenFrame; // the window manager's frame, once a window has had one
     bool frameAsked = false;           // the window system was asked for it before the first window
 
@@ -217,6 +222,9 @@ public:
 // where a window's Left and Top count from.
 QScreen* screenInUse();
 QPoint screenOrigin();
+// Watches the screens for onScreensChanged (run() asks for it; a host that owns the application
+// object may too).
+void watchScreens();
 
 // Natively on Wayland (Qt's "wayland" platform), where the compositor places the windows and the
 // program can only ask for full screen and for one window to be kept in front of another.

@@ -3,6 +3,7 @@
 #include "internal.h"
 
 // Standard library
+#include <algorithm>
 #include <cstdio>
 
 // Qt
@@ -10,6 +11,7 @@
 #include <QCursor>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 // Project
 #include "platform/desktop/fonts.h"
@@ -80,6 +82,106 @@ QScreen* screenInUse() {
 QPoint screenOrigin() {
     const QScreen* s = screenInUse();
     return s ? s->geometry().topLeft() : QPoint();
+}
+
+void onScreensChanged(std::function<void()> handler) {
+    Runtime::get().screensChanged = std::move(handler);
+}
+
+void onLaterStart(
+    std::function<void(const std::optional<std::string>&, const std::optional<std::string>&)> handler) {
+    Runtime::get().laterStart = std::move(handler);
+}
+
+void placeOnScreen() {
+    auto& rt = Runtime::get();
+    const QScreen* s = screenInUse();
+    if (!s)
+        return;
+    // Where the screen in use is the one the windows were placed on, as it was (another screen came
+    // or went), a window that is wholly on it stays where it is, moved by the user or not.
+    const bool sameScreen = rt.placedOn == std::pair(s->name(), s->geometry());
+    rt.placedOn = {s->name(), s->geometry()};
+    for (auto& [name, f] : rt.forms) {
+        if (!f->widget)
+            continue;
+        if (sameScreen && (!f->widget->isVisible() || s->geometry().contains(f->widget->frameGeometry())))
+            continue;
+        if (!f->def->maximized && !f->def->fullScreen) {
+            // Centred, as every window is placed at the start; one larger than the screen keeps its
+            // title bar on it.
+            f->left = std::max<Twips>(0, (Screen::width() - f->width) / 2);
+            f->top = std::max<Twips>(0, (Screen::height() - f->height) / 2);
+        }
+        if (f->def->maximized && f->widget->isMaximized()) {
+            // The window manager keeps a maximised window where it was: it is maximised again where
+            // it now is.
+            f->widget->showNormal();
+            f->applyGeometry();
+            f->widget->showMaximized();
+        } else {
+            f->applyGeometry();
+        }
+        if ((f->def->maximized || f->def->fullScreen) && f->widget->isVisible())
+            coverScreenExactly(*f->widget, *screenInUse());
+    }
+}
+
+void click(std::string_view window, std::string_view control, int index) {
+    FormImpl& f = Runtime::get().formFor(window);
+    f.lookup(control, index < 0 ? std::nullopt : std::optional<int>(index));
+    f.callHandler(control, index, Event::Click);
+}
+
+namespace {
+
+// The screens' signals come in bursts (a monitor removed moves the others, changes the primary and
+// the work areas): the handler runs once they have settled.
+class ScreenWatch : public QObject {
+public:
+    explicit ScreenWatch(QObject* parent) : QObject(parent) {
+        setObjectName(QStringLiteral("posters-screen-watch"));
+        m_settle.setSingleShot(true);
+        m_settle.setInterval(200);
+        connect(&m_settle, &QTimer::timeout, this, [] {
+            fromToolkit([] {
+                auto& rt = Runtime::get();
+                if (rt.screensChanged)
+                    rt.screensChanged();
+                else
+                    placeOnScreen();
+            });
+        });
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* s) {
+            watch(s);
+            changed();
+        });
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { changed(); });
+        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { changed(); });
+        for (QScreen* s : QGuiApplication::screens())
+            watch(s);
+    }
+
+private:
+    void watch(QScreen* s) {
+        connect(s, &QScreen::geometryChanged, this, [this] { changed(); });
+        connect(s, &QScreen::availableGeometryChanged, this, [this] { changed(); });
+    }
+    void changed() {
+        if (!Runtime::get().hasEnded)
+            m_settle.start();
+    }
+    QTimer m_settle;
+};
+
+} // namespace
+
+void watchScreens() {
+    if (auto* app = QCoreApplication::instance();
+        app && qGuiApp && !app->findChild<QObject*>(QStringLiteral("posters-screen-watch")))
+        new ScreenWatch(app);
+    if (const QScreen* s = screenInUse())
+        Runtime::get().placedOn = {s->name(), s->geometry()};
 }
 
 void MessageBox::showEvent(QShowEvent* e) {
@@ -168,6 +270,9 @@ void reset() {
     rt.keyboardCue = false;
     rt.seenFrame.reset();
     rt.screenName.clear();
+    rt.screensChanged = nullptr;
+    rt.laterStart = nullptr;
+    rt.placedOn = {};
     rt.frameAsked = false;
     restoreScreenPointer();
     forgetWorkingFolder();
@@ -219,6 +324,11 @@ void preferX11() {
 }
 
 int run(int& argc, char** argv, std::string_view startForm) {
+    const std::string name(startForm);
+    return run(argc, argv, [&] { show(name); });
+}
+
+int run(int& argc, char** argv, const std::function<void()>& startWith) {
     preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
@@ -226,8 +336,10 @@ int run(int& argc, char** argv, std::string_view startForm) {
     initToolkit();
     endWithTheSession();
     answerLaterStarts();
+    watchScreens();
     auto& rt = Runtime::get();
-    start(startForm);
+    rememberWorkingFolder();
+    dispatch(startWith);
     if (rt.hasEnded) {
         stopAnswering();
         return rt.status;

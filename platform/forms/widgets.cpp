@@ -273,20 +273,19 @@ void ControlWidget::paintEvent(QPaintEvent*) {
                    QPointF(px(c.x2) - left, px(c.y2) - top) + half);
         break;
     }
-    case Kind::Shape:
-        if (c.borderWidth > 1) {
-            const int w = std::min({c.borderWidth, r.width(), r.height()});
-            const QColor colour = toQColor(c.borderColor);
-            p.fillRect(QRect(r.left(), r.top(), r.width(), w), colour);
-            p.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colour);
-            p.fillRect(QRect(r.left(), r.top(), w, r.height()), colour);
-            p.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), colour);
-            break;
-        }
-        p.setPen(QPen(toQColor(c.borderColor), 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+    case Kind::Shape: {
+        // Filled, never stroked: at a fractional scale factor the widget's first device pixel row and
+        // column start inside its first logical pixel, and a one-device-pixel pen on the logical edge
+        // falls just outside, so that the outline loses its top and left sides. A fill of the whole
+        // logical pixel covers at least one device pixel inside the widget at every factor.
+        const int w = std::min({c.borderWidth, r.width(), r.height()});
+        const QColor colour = toQColor(c.borderColor);
+        p.fillRect(QRect(r.left(), r.top(), r.width(), w), colour);
+        p.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colour);
+        p.fillRect(QRect(r.left(), r.top(), w, r.height()), colour);
+        p.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), colour);
         break;
+    }
     case Kind::CheckBox:
     case Kind::CommandButton:
         break;

@@ -57,4 +57,53 @@ TEST_F(ScreenTest, AScreenThatIsGoneIsThePrimary) {
     }
 }
 
+// The windows placed again once the screen they were on is gone (here: the primary named in its place):
+// the main menu centred on the screen now in use, the backdrop covering it.
+TEST_F(ScreenTest, PlacedAgainTheWindowsAreCentredOnTheScreenInUseAndTheBackdropCoversIt) {
+    useScreen(QGuiApplication::screens().last()->name().toStdString());
+    startProgram();
+    fixture::click(form("Titlefrm").ctl("Command1"));
+    fixture::click(form("intro0").ctl("Check1")); // "Hide Desktop"
+    ASSERT_TRUE(fixture::isShown("Grey"));
+    // Moved by the user meanwhile: placed again, it is centred all the same.
+    form("intro0").setLeft(0);
+    useScreen("");
+    dispatch([] { placeOnScreen(); });
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QPointF menu = centreOf(form("intro0"));
+    EXPECT_NEAR(menu.x(), QRectF(primary->geometry()).center().x(), 1);
+    EXPECT_NEAR(menu.y(), QRectF(primary->geometry()).center().y(), 1);
+    EXPECT_EQ(forms::testing::widgetOf(form("Grey"))->geometry(), primary->geometry());
+    EXPECT_EQ(Screen::width(), primary->geometry().width() * 15);
+}
+
+// On a screen smaller than the window (app_tests.small_screen), placed again, its frame's top left
+// corner is the screen's: the title bar and the top row of controls stay on it.
+TEST_F(ScreenTest, AWindowLargerThanItsScreenKeepsItsTopLeftCornerOnIt) {
+    startProgram();
+    fixture::click(form("Titlefrm").ctl("Command1"));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    dispatch([] { placeOnScreen(); });
+    const QRect frame = forms::testing::widgetOf(form("intro0"))->frameGeometry();
+    if (frame.width() <= screen.width() && frame.height() <= screen.height())
+        GTEST_SKIP() << "the screen is as large as the window: see app_tests.small_screen";
+    EXPECT_EQ(frame.topLeft(), screen.topLeft());
+}
+
+// Placed again on the screen they were on, unchanged (a projector plugged in beside it): a window the
+// user moved stays where it is.
+TEST_F(ScreenTest, PlacedAgainOnTheSameScreenTheWindowsStayWhereTheyAre) {
+    startProgram();
+    fixture::click(form("Titlefrm").ctl("Command1"));
+    dispatch([] { placeOnScreen(); }); // the windows as they are placed at the start
+    QWidget* menu = forms::testing::widgetOf(form("intro0"));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (!screen.contains(menu->frameGeometry().translated(-20, 0)))
+        GTEST_SKIP() << "the screen is too small to move the window on it";
+    form("intro0").setLeft(form("intro0").left() - 300); // 20 pixels to the left
+    const QRect moved = menu->frameGeometry();
+    dispatch([] { placeOnScreen(); });
+    EXPECT_EQ(menu->frameGeometry(), moved);
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,28 @@ std::vector<Expected> viewerPictures() {
     return out;
 }
 
+// The worksheets' diagrams, which no window shows yet: pictures for a teacher to show the class, each
+// the diagram its worksheet prints, at 1x small enough for the smallest projector (1024 x 768).
+struct Diagram {
+    Expected picture;
+    const char* worksheet; // which prints it at twice the pixels
+};
+const std::vector<Diagram>& shownDiagrams() {
+    static const std::vector<Diagram> all = {
+        {{"Images/5 Sunflower - arrowhead.gif", Kind::Gif, {1024, 768}}, "Notes/5 SunflowerQ.doc"},
+        {{"Images/14 Baravelle - nested squares.gif", Kind::Gif, {1024, 768}},
+         "Notes/14 BaravelleSpiralsQ.doc"},
+    };
+    return all;
+}
+
+std::vector<Expected> everyPicture() {
+    std::vector<Expected> out = viewerPictures();
+    for (const Diagram& d : shownDiagrams())
+        out.push_back(d.picture);
+    return out;
+}
+
 // The same picture at twice the pixels, for screens of a device pixel ratio above 1.
 QString twinOf(const QString& path) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -121,6 +144,17 @@ const QStringList kDocuments = {"Notes/Introductory Notes.doc",    "Notes/Numera
                                 "Notes/5 SunflowerTN.doc",         "Notes/5 SunflowerQ.doc",
                                 "Notes/14 BaravelleSpiralsTN.doc", "Notes/14 BaravelleSpiralsQ.doc"};
 const QStringList kPdfs = {"pdfs/5 Sunflower.pdf", "pdfs/14 Baravelle.pdf"};
+
+// Where a tool the test needs is missing: in CI (which installs it through scripts/deps.sh) a
+// failure, elsewhere a skip that says what to install.
+#define REQUIRE_TOOL(missing, what)                                                                          \
+    do {                                                                                                     \
+        if (missing) {                                                                                       \
+            if (qEnvironmentVariableIsSet("CI"))                                                             \
+                FAIL() << what << " is not installed: scripts/deps.sh installs it";                          \
+            GTEST_SKIP() << what << " is not installed (scripts/deps.sh installs it)";                       \
+        }                                                                                                    \
+    } while (false)
 
 // ---------------------------------------------------------------------------------------- helpers
 
@@ -384,13 +418,13 @@ protected:
 
 } // namespace
 
-TEST_F(Pack, HoldsExactlyTheFilesTheViewerReads) {
+TEST_F(Pack, HoldsExactlyTheFilesTheViewerReadsAndTheDiagramsToShow) {
     QStringList expected;
-    for (const Expected& e : viewerPictures())
+    for (const Expected& e : everyPicture())
         expected << e.path << twinOf(e.path);
     expected << kDocuments << kPdfs;
     expected.sort();
-    ASSERT_EQ(expected.size(), 2 * 42 + 6 + 2);
+    ASSERT_EQ(expected.size(), 2 * (42 + 2) + 6 + 2);
     EXPECT_EQ(filesUnder(root()), expected);
 }
 
@@ -415,7 +449,7 @@ TEST_F(Pack, EveryPictureHasItsFormatAndFitsItsLayoutBox) {
 // halved again it is closer to its picture than to any other of that size (it has finer detail, so
 // it is never equal).
 TEST_F(Pack, EveryPictureHasATwinOfTwiceItsSizeDrawnTheSame) {
-    const std::vector<Expected> all = viewerPictures();
+    const std::vector<Expected> all = everyPicture();
     for (const Expected& e : all) {
         const QString twin = twinOf(e.path);
         SCOPED_TRACE(twin.toStdString());
@@ -757,21 +791,39 @@ int ruledHeight(const RtfParagraph& p) {
 
 const QRegularExpression kNumbered(QStringLiteral("^(\\d+)([a-z]?)\t(.+)$"));
 
-TEST_F(Pack, WorksheetsKeepEachPageOfQuestionsOnOneSheetWithRoomForAnswers) {
+TEST_F(Pack, WorksheetsKeepEachQuestionWholeOnOneSheetWithRoomForAnswers) {
     for (const char* path : {"Notes/5 SunflowerQ.doc", "Notes/14 BaravelleSpiralsQ.doc"}) {
         SCOPED_TRACE(path);
         const Worksheet w = worksheet(read(QString::fromLatin1(path)));
         const std::vector<RtfParagraph>& groups = w.groups;
         ASSERT_GE(w.starts.size(), 5u);
+        int breaksWithinPages = 0;
         for (std::size_t s = 0; s + 1 < w.starts.size(); ++s) {
             SCOPED_TRACE(groups[w.starts[s]].text.toStdString());
             int ruled = 0;
+            bool asked = false; // a numbered question since the heading or the last place a sheet can end
             for (std::size_t i = w.starts[s]; i < w.starts[s + 1]; ++i) {
                 const RtfParagraph& g = groups[i];
                 const bool last = i + 1 == w.starts[s + 1];
-                // Whole, and tied to the next, so that a page break can come only before the heading.
+                asked = asked || kNumbered.match(g.text).hasMatch();
+                // Whole, and tied to the next but where a question and what follows it are done: a
+                // sheet can end only there, before the texts that lead up to the next question, so
+                // that the heading stays with the first and no question is cut.
                 EXPECT_TRUE(g.has("keep")) << g.text.toStdString();
-                EXPECT_EQ(g.has("keepn"), !last) << g.text.toStdString();
+                if (last) {
+                    EXPECT_FALSE(g.has("keepn")) << "the page's last paragraph holds on to the next page";
+                }
+                if (!g.has("keepn")) {
+                    EXPECT_TRUE(asked) << "a sheet can end before any question: " << g.text.toStdString();
+                    if (!last) {
+                        const RtfParagraph& next = groups[i + 1];
+                        EXPECT_TRUE(ruledHeight(next) == 0 && !isPicture(next) && !next.has("i"))
+                            << "a sheet can end inside a question, before \"" << next.text.toStdString()
+                            << "\"";
+                        ++breaksWithinPages;
+                    }
+                    asked = false;
+                }
                 ruled += ruledHeight(g) > 0;
                 // Every question is followed by room to answer in: ruled lines at least half an
                 // inch high in all, or a diagram to work on (a caption may stand under it).
@@ -792,6 +844,8 @@ TEST_F(Pack, WorksheetsKeepEachPageOfQuestionsOnOneSheetWithRoomForAnswers) {
             }
             EXPECT_GE(ruled, 1) << "no lines to write on";
         }
+        // Sheets can end between the questions of a page too, so that they fill up.
+        EXPECT_GE(breaksWithinPages, 2);
     }
 }
 
@@ -915,6 +969,47 @@ TEST_F(Pack, DiagramsStandBesideTheQuestionsTheyServe) {
         const auto w = width.match(QString::fromLatin1(next.rtf));
         ASSERT_TRUE(w.hasMatch());
         EXPECT_GE(w.captured(1).toInt(), c.minWidthTwips);
+    }
+}
+
+namespace {
+
+// Every picture embedded in an RTF document, decoded, in the order they stand.
+std::vector<QImage> embeddedPictures(const QByteArray& rtf) {
+    static const QRegularExpression pict(
+        QStringLiteral("\\{\\\\pict\\\\(png|jpeg)blip[^\\n]*\\n([0-9a-f\\n]+)\\}"));
+    std::vector<QImage> out;
+    for (auto it = pict.globalMatch(QString::fromLatin1(rtf)); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back(QImage::fromData(QByteArray::fromHex(m.captured(2).toLatin1()),
+                                       m.captured(1) == QLatin1String("png") ? "PNG" : "JPEG")
+                          .convertToFormat(QImage::Format_RGB32));
+    }
+    return out;
+}
+
+} // namespace
+
+// The diagrams a teacher can show are those the pupils have on paper: the twin is the worksheet's own
+// picture, pixel for pixel but for the GIF's fewer colours, and the picture fits a projector's screen.
+TEST_F(Pack, DiagramsToShowAreTheWorksheetsOwn) {
+    for (const Diagram& d : shownDiagrams()) {
+        SCOPED_TRACE(d.picture.path.toStdString());
+        const QImage shown = picture(d.picture.path, d.picture.kind);
+        ASSERT_FALSE(shown.isNull()) << "does not decode";
+        EXPECT_LE(shown.width(), d.picture.box.width);
+        EXPECT_LE(shown.height(), d.picture.box.height);
+        // Large enough to show the class: over half the smallest screen's width.
+        EXPECT_GE(shown.width(), d.picture.box.width / 2);
+        const QImage twin =
+            picture(twinOf(d.picture.path), d.picture.kind).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(twin.isNull());
+        const std::vector<QImage> printed = embeddedPictures(read(QString::fromLatin1(d.worksheet)));
+        const auto same = std::find_if(printed.begin(), printed.end(),
+                                       [&](const QImage& p) { return p.size() == twin.size(); });
+        ASSERT_NE(same, printed.end())
+            << d.worksheet << " prints no picture of " << twin.width() << " x " << twin.height();
+        EXPECT_LT(meanDifference(*same, twin), 2.0) << "not the diagram of " << d.worksheet;
     }
 }
 
@@ -1042,8 +1137,7 @@ TEST_F(Pack, BlueAndRedSpiralsPrintAsDifferentGreysAndKeepTheirColoursOnScreen) 
 
     // The PDF as a greyscale printer driver would see it.
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    REQUIRE_TOOL(pdftoppm.isEmpty(), "pdftoppm (poppler-utils)");
     constexpr int kDpi = 60;
     const QImage rendered =
         renderGrey(pdftoppm, QDir(root()).filePath(QStringLiteral("pdfs/14 Baravelle.pdf")), kDpi);
@@ -1066,37 +1160,82 @@ TEST_F(Pack, BlueAndRedSpiralsPrintAsDifferentGreysAndKeepTheirColoursOnScreen) 
     }
 }
 
+namespace {
+
+// A word of a PDF as pdftotext places it, in points from the top left of the page.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+
+std::vector<PdfWord> pdfWords(const QString& pdftotext, const QString& file) {
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QString words =
+        QString::fromUtf8(runTool(pdftotext, {QStringLiteral("-bbox"), file, QStringLiteral("-")}));
+    std::vector<PdfWord> all;
+    for (auto it = word.globalMatch(words); it.hasNext();) {
+        const auto m = it.next();
+        all.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                       m.captured(5)});
+    }
+    return all;
+}
+
+// The first letter of a word as printed: the first run of inked columns where pdftoppm renders the
+// word at `dpi`; its height in millimetres and its darkest grey (0 to 255), or a height of 0 where
+// nothing is inked.
+struct Letter {
+    double heightMm = 0;
+    int darkest = 255;
+};
+
+Letter firstLetter(const QString& pdftoppm, const QString& file, const PdfWord& word, int dpi) {
+    const QRect px = QRectF(word.box.topLeft() * dpi / 72.0, word.box.size() * dpi / 72.0)
+                         .toAlignedRect()
+                         .adjusted(-2, -2, 2, 2);
+    const QImage image = renderGrey(pdftoppm, file, dpi, px);
+    auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int left = -1, top = image.height(), bottom = -1;
+    Letter letter;
+    for (int x = 0; x < image.width(); ++x) {
+        bool any = false;
+        for (int y = 0; y < image.height(); ++y)
+            if (inked(x, y)) {
+                any = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                letter.darkest = std::min(letter.darkest, qGray(image.pixel(x, y)));
+            }
+        if (any && left < 0)
+            left = x;
+        if (!any && left >= 0)
+            break;
+    }
+    if (bottom >= 0)
+        letter.heightMm = (bottom - top + 1) * 25.4 / dpi;
+    return letter;
+}
+
+} // namespace
+
 TEST_F(Pack, PdfQuestionLinesReadFromTheBackOfTheRoom) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftotext.isEmpty() || pdftoppm.isEmpty())
-        GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    REQUIRE_TOOL(pdftotext.isEmpty() || pdftoppm.isEmpty(), "pdftotext and pdftoppm (poppler-utils)");
     // Capitals at least 10 mm high, a four-hundredth of 4 m, the rule for signs read in good light;
     // black, not grey.
     constexpr double kCapitalMm = 10.0;
     constexpr int kDpi = 150;
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (const QString& pdf : kPdfs) {
         SCOPED_TRACE(pdf.toStdString());
         const QString file = QDir(root()).filePath(pdf);
-        const QString words =
-            QString::fromUtf8(runTool(pdftotext, {QStringLiteral("-bbox"), file, QStringLiteral("-")}));
         // The question is the text that ends in a question mark; its first word, under the title,
         // starts with a capital.
-        struct Word {
-            QRectF box;
-            QString text;
-        };
-        std::vector<Word> all;
-        for (auto it = word.globalMatch(words); it.hasNext();) {
-            const auto m = it.next();
-            all.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                           m.captured(5)});
-        }
+        const std::vector<PdfWord> all = pdfWords(pdftotext, file);
         const auto mark =
-            std::find_if(all.begin(), all.end(), [](const Word& w) { return w.text.endsWith('?'); });
+            std::find_if(all.begin(), all.end(), [](const PdfWord& w) { return w.text.endsWith('?'); });
         ASSERT_NE(mark, all.end()) << "no question on the poster";
         ASSERT_GE(mark - all.begin(), 2) << "no title above the question";
         // Words in reading order: the question starts after the title's last word, on a lower line.
@@ -1105,35 +1244,102 @@ TEST_F(Pack, PdfQuestionLinesReadFromTheBackOfTheRoom) {
             --first;
         ASSERT_NE(first, all.begin());
         ASSERT_TRUE(first->text.front().isUpper()) << first->text.toStdString();
-        // Its first letter as printed: the first run of inked columns of the word.
-        const QRect px = QRectF(first->box.topLeft() * kDpi / 72.0, first->box.size() * kDpi / 72.0)
-                             .toAlignedRect()
-                             .adjusted(-2, -2, 2, 2);
-        const QImage image = renderGrey(pdftoppm, file, kDpi, px);
-        ASSERT_FALSE(image.isNull()) << "pdftoppm did not render the question";
-        auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
-        int left = -1, right = -1, top = image.height(), bottom = -1, darkest = 255;
-        for (int x = 0; x < image.width(); ++x) {
-            bool any = false;
-            for (int y = 0; y < image.height(); ++y)
-                if (inked(x, y)) {
-                    any = true;
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
-                }
-            if (any && left < 0)
-                left = x;
-            if (!any && left >= 0) {
-                right = x;
-                break;
-            }
+        const Letter letter = firstLetter(pdftoppm, file, *first, kDpi);
+        ASSERT_GT(letter.heightMm, 0) << "no ink where the question is";
+        EXPECT_GE(letter.heightMm, kCapitalMm)
+            << "\"" << first->text.toStdString() << "\" starts " << letter.heightMm << " mm high";
+        EXPECT_LE(letter.darkest, 40) << "the question is printed grey";
+    }
+}
+
+// The facts under the picture read from across the classroom too: figures and capitals at least
+// 6 mm high, a four-hundredth of 2.4 m.
+TEST_F(Pack, PdfCaptionUnderThePictureReadsFromAcrossTheRoom) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    REQUIRE_TOOL(pdftotext.isEmpty() || pdftoppm.isEmpty(), "pdftotext and pdftoppm (poppler-utils)");
+    constexpr double kCapitalMm = 6.0;
+    constexpr int kDpi = 150;
+    const double pictureBottom = packgen::posterPdfPicture().bottom() * 72 / 25.4; // in points
+    for (const QString& pdf : kPdfs) {
+        SCOPED_TRACE(pdf.toStdString());
+        const QString file = QDir(root()).filePath(pdf);
+        // The caption is the first line under the picture: its first word is the topmost there,
+        // the leftmost of that line.
+        std::vector<PdfWord> under;
+        for (const PdfWord& w : pdfWords(pdftotext, file))
+            if (w.box.top() > pictureBottom)
+                under.push_back(w);
+        ASSERT_FALSE(under.empty()) << "nothing under the picture";
+        const double line =
+            std::min_element(under.begin(), under.end(), [](const PdfWord& a, const PdfWord& b) {
+                return a.box.top() < b.box.top();
+            })->box.top();
+        const PdfWord first =
+            *std::min_element(under.begin(), under.end(), [&](const PdfWord& a, const PdfWord& b) {
+                const bool aOn = std::abs(a.box.top() - line) < 2, bOn = std::abs(b.box.top() - line) < 2;
+                return aOn != bOn ? aOn : a.box.left() < b.box.left();
+            });
+        // A figure or a capital: as tall as a capital, unlike a lower-case letter without ascender.
+        ASSERT_TRUE(first.text.front().isDigit() || first.text.front().isUpper()) << first.text.toStdString();
+        const Letter letter = firstLetter(pdftoppm, file, first, kDpi);
+        ASSERT_GT(letter.heightMm, 0) << "no ink where the caption is";
+        EXPECT_GE(letter.heightMm, kCapitalMm)
+            << "\"" << first.text.toStdString() << "\" starts " << letter.heightMm << " mm high";
+    }
+}
+
+// The worksheets as a word processor lays them out on A4: on as few sheets as their questions fill,
+// for a class of 30 180 sheets rather than 240, with no question cut between two sheets (none starts
+// with ruled lines).
+TEST_F(Pack, WorksheetsPrintOnTheFewSheetsTheirQuestionsFill) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    REQUIRE_TOOL(soffice.isEmpty() || pdfinfo.isEmpty() || pdftotext.isEmpty(),
+                 "LibreOffice Writer (libreoffice-writer) and poppler-utils");
+    struct Case {
+        const char* worksheet;
+        int sheets;
+    };
+    const Case cases[] = {{"Notes/5 SunflowerQ.doc", 2}, {"Notes/14 BaravelleSpiralsQ.doc", 4}};
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    // A profile of its own, so that runs side by side, or a teacher's open LibreOffice, never meet.
+    QStringList arguments = {QStringLiteral("-env:UserInstallation=") +
+                                 QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(),
+                             QStringLiteral("--headless"),
+                             QStringLiteral("--convert-to"),
+                             QStringLiteral("pdf"),
+                             QStringLiteral("--outdir"),
+                             out.path()};
+    for (const Case& c : cases)
+        arguments << QDir(root()).filePath(QString::fromLatin1(c.worksheet));
+    QProcess office;
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(soffice, arguments);
+    ASSERT_TRUE(office.waitForFinished(240000)) << "LibreOffice did not finish converting";
+    const QString said = QString::fromUtf8(office.readAll());
+    ASSERT_EQ(office.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    ASSERT_EQ(office.exitCode(), 0) << said.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.worksheet);
+        const QString pdf = out.filePath(QFileInfo(QString::fromLatin1(c.worksheet)).completeBaseName() +
+                                         QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << "LibreOffice wrote no PDF: " << said.toStdString();
+        const QString info = QString::fromUtf8(runTool(pdfinfo, {pdf}));
+        const auto pages =
+            QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
+                .match(info);
+        ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+        EXPECT_EQ(pages.captured(1).toInt(), c.sheets);
+        for (int page = 2; page <= pages.captured(1).toInt(); ++page) {
+            const QString text = QString::fromUtf8(runTool(
+                pdftotext, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                            QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+            const QString top = text.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+            EXPECT_FALSE(top.startsWith(QLatin1Char('_')))
+                << "sheet " << page << " goes on with a question's lines";
         }
-        ASSERT_GE(bottom, 0) << "no ink where the question is";
-        ASSERT_GT(right, left);
-        const double capitalMm = (bottom - top + 1) * 25.4 / kDpi;
-        EXPECT_GE(capitalMm, kCapitalMm)
-            << "\"" << first->text.toStdString() << "\" starts " << capitalMm << " mm high";
-        EXPECT_LE(darkest, 40) << "the question is printed grey";
     }
 }

@@ -1,5 +1,5 @@
-// The program on large screens, in a real X session of 1920 x 1080 (POSTERS_E2E_SCREEN): Qt's scale
-// factor with the pack's NAME@2x pictures and without them, and --zoom fit.
+// The program on large screens, in a real X session of 1920 x 1080 or 2560 x 1440 (POSTERS_E2E_SCREEN):
+// Qt's scale factor with the pack's NAME@2x pictures and without them, and --zoom fit.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -61,8 +62,11 @@ std::optional<QPoint> findExactly(const QImage& shot, const QImage& needle, QPoi
 
 class LargeScreen : public ::testing::Test {
 protected:
+    // The screen the journey runs on (POSTERS_E2E_SCREEN).
+    virtual QSize screen() const { return {1920, 1080}; }
     void SetUp() override {
-        ASSERT_EQ(x.screenSize(), QSize(1920, 1080)) << "run with POSTERS_E2E_SCREEN=1920x1080";
+        ASSERT_EQ(x.screenSize(), screen())
+            << "run with POSTERS_E2E_SCREEN=" << screen().width() << "x" << screen().height();
     }
     void TearDown() override {
         if (program && program->state() != QProcess::NotRunning) {
@@ -90,9 +94,16 @@ protected:
     QImage titleShot;
 };
 
+// Scale 2 on a screen where the main menu fits at 2 (1600 x 1200 and its frame): 2560 x 1440. On a
+// smaller screen the desktop's scale factor is reduced to the largest that fits, as a zoom is.
+class ScaleTwo : public LargeScreen {
+protected:
+    QSize screen() const override { return {2560, 1440}; }
+};
+
 // The first entry's icon, Image1(0) at 10320, 1260 with a 1-pixel border, shows its @2x file as it is:
 // every device pixel of the picture comes from the file, none is scaled up from the 1x picture.
-TEST_F(LargeScreen, AtScaleTwoAnIconIsItsTwinPixelForPixel) {
+TEST_F(ScaleTwo, AtScaleTwoAnIconIsItsTwinPixelForPixel) {
     const GeneratedPack pack;
     ASSERT_TRUE(pack.ok()) << pack.output().toStdString();
     const quint64 menu = startToMainMenu(pack.dir(), {}, {"QT_SCALE_FACTOR=2"}, 2);
@@ -119,7 +130,7 @@ TEST_F(LargeScreen, AtScaleTwoAnIconIsItsTwinPixelForPixel) {
 
 // A copied pack without the @2x files: at scale 2 the 1x pictures show, twice as large, and the
 // clicks reach their controls.
-TEST_F(LargeScreen, WithoutTwinsScaleTwoStillWorks) {
+TEST_F(ScaleTwo, WithoutTwinsScaleTwoStillWorks) {
     fixture::Pack pack; // the small pack: no @2x file
     const quint64 menu = startToMainMenu(pack.dir(), {}, {"QT_SCALE_FACTOR=2"}, 2);
     ASSERT_NE(menu, 0u) << "the main menu never appeared";
@@ -139,19 +150,35 @@ TEST_F(LargeScreen, WithoutTwinsScaleTwoStillWorks) {
     EXPECT_NE(x.waitForWindow(program->processId(), "^Baravelle Spirals$"), 0u);
 }
 
-// At scale 2 the main menu, 1600 x 1200 device pixels, is taller than the 1080 of the screen: it
-// stays centred and reaches past the top and the bottom edge, as on any screen smaller than the
-// window; --zoom fit (below) is what makes it fit.
-TEST_F(LargeScreen, AtScaleTwoAMainMenuTallerThanTheScreenStaysCentred) {
+// A desktop's own QT_SCALE_FACTOR=2 on 1920 x 1080 would make the main menu 1200 device pixels high,
+// its title bar above the screen: it follows the rule of a zoom, reduced to 1.8, the largest at which
+// it fits, with one line saying so.
+TEST_F(LargeScreen, ADesktopsScaleFactorTooLargeForTheScreenIsReducedToTheLargestThatFits) {
     fixture::Pack pack;
-    const quint64 menu = startToMainMenu(pack.dir(), {}, {"QT_SCALE_FACTOR=2"}, 2);
+    // Started here rather than by the session, so that its standard error comes to the test.
+    program = std::make_unique<QProcess>();
+    QProcessEnvironment env = x.environment();
+    env.insert("QT_SCALE_FACTOR", "2");
+    program->setProcessEnvironment(env);
+    program->setWorkingDirectory(pack.dir());
+    program->start(QStringLiteral(POSTERS_PROGRAM), QStringList{});
+    const quint64 title = x.waitForWindow(program->processId(), "^ $");
+    ASSERT_NE(title, 0u) << "no title window";
+    x.click(at(x.geometry(title), 1320 - 30 + 1335 / 2.0, 5880 - 120 + 375 / 2.0, 1.8));
+    const quint64 menu = x.waitForWindow(program->processId(), "^Vendaro$");
     ASSERT_NE(menu, 0u) << "the main menu never appeared";
     const QRect outer = x.frameGeometry(menu);
-    EXPECT_NEAR(outer.height(), 1200, 4);
-    EXPECT_LT(outer.top(), 0);
-    EXPECT_GT(outer.bottom(), 1080);
-    EXPECT_NEAR(outer.center().x(), 1920 / 2, 3);
-    EXPECT_NEAR(outer.center().y(), 1080 / 2, 3);
+    EXPECT_NEAR(outer.height(), 1080, 2) << outer.width() << " x " << outer.height();
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(outer))
+        << outer.x() << "," << outer.y() << " " << outer.width() << " x " << outer.height();
+    program->terminate();
+    program->waitForFinished(3000);
+    const QStringList lines = QString::fromLocal8Bit(program->readAllStandardError())
+                                  .split('\n', Qt::SkipEmptyParts)
+                                  .filter(QRegularExpression("^posters: "));
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("QT_SCALE_FACTOR") && lines[0].contains(" 2 ") && lines[0].contains("1.8"))
+        << lines[0].toStdString();
 }
 
 // --zoom fit on 1920 x 1080: the main menu (12000 x 9000 twips, 800 x 600 at factor 1) takes the
@@ -173,9 +200,56 @@ TEST_F(LargeScreen, ZoomFitTakesTheScreensHeightAndNoWindowReachesPastItsEdges) 
     }
 }
 
+// The nested squares of the fourth Baravelle Spirals page at --zoom fit (1.8) as the screen shows them:
+// every side of both upright squares is there (drawn with a one-pixel pen, the top and left sides
+// fell just outside their control at this factor).
+TEST_F(LargeScreen, AtZoomFitTheNestedSquaresAreWholeOnTheScreen) {
+    fixture::Pack pack;
+    const double scale = 1.8;
+    const quint64 menu = startToMainMenu(pack.dir(), {"--zoom", "fit"}, {}, scale);
+    ASSERT_NE(menu, 0u) << "the main menu never appeared";
+    const QRect client = x.geometry(menu);
+    x.click(at(client, 435 + 1755 / 2.0, 1500 + 2 * 795 + 495 / 2.0, scale)); // "Menu 3"
+    x.click(at(client, 6360 + 3495 / 2.0, 5520 + 495 / 2.0, scale));          // "Baravelle Spirals"
+    const quint64 page = x.waitForWindow(program->processId(), "^Baravelle Spirals$");
+    ASSERT_NE(page, 0u) << "no poster page";
+    ASSERT_TRUE(x.syncWithWindowManager());
+    const QRect pageClient = x.geometry(page);
+    // PageDown: "Show Questions", then "Next Questions" three times (clicks in one place this quickly
+    // would be double clicks).
+    for (int i = 0; i < 4; ++i)
+        x.key("Next");
+    const QImage shot = e2e::settledScreenshot();
+    if (!qEnvironmentVariableIsEmpty("POSTERS_E2E_SHOTS"))
+        shot.save(qEnvironmentVariable("POSTERS_E2E_SHOTS") + "/fit-nested-squares.png");
+    // A dark pixel across the side, within the logical pixel it runs through.
+    const auto drawn = [&](double x0, double y0, bool across) {
+        const QPoint middle = at(pageClient, x0, y0, scale);
+        for (int d = -2; d <= 3; ++d) {
+            const QColor c = shot.pixelColor(middle + (across ? QPoint(0, d) : QPoint(d, 0)));
+            if (c.red() < 80 && c.green() < 80 && c.blue() < 80)
+                return true;
+        }
+        return false;
+    };
+    struct Square {
+        const char* name;
+        double left, top, size;
+    };
+    for (const Square& q : {Square{"Shape2(0)", 2160, 3840, 975}, Square{"Shape2(1)", 2400, 4080, 495}}) {
+        SCOPED_TRACE(q.name);
+        // A quarter along each side: the tilted squares' corners touch the sides' middles.
+        const double last = q.size - 15, quarter = q.size / 4; // the last logical pixel's row and column
+        EXPECT_TRUE(drawn(q.left + quarter, q.top + 7, true)) << "no top";
+        EXPECT_TRUE(drawn(q.left + quarter, q.top + last + 7, true)) << "no bottom";
+        EXPECT_TRUE(drawn(q.left + 7, q.top + quarter, false)) << "no left";
+        EXPECT_TRUE(drawn(q.left + last + 7, q.top + quarter, false)) << "no right";
+    }
+}
+
 // The title window at scale 2 and 1.5 (QT_SCALE_FACTOR): centred on the screen to the device pixel
 // the window manager's frame allows, and in the same place when the exit confirmation shows it again.
-TEST_F(LargeScreen, AtEveryScaleTheTitleWindowIsCentredAndStaysWhereItWasWhenShownAgain) {
+TEST_F(ScaleTwo, AtEveryScaleTheTitleWindowIsCentredAndStaysWhereItWasWhenShownAgain) {
     fixture::Pack pack;
     for (const double scale : {2.0, 1.5}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
@@ -187,8 +261,8 @@ TEST_F(LargeScreen, AtEveryScaleTheTitleWindowIsCentredAndStaysWhereItWasWhenSho
         const QRect first = titleClient.marginsAdded(*frame);
         // A window is placed in Qt's pixels: half of one at scale 2 is a device pixel.
         const QPointF centre(first.x() + first.width() / 2.0, first.y() + first.height() / 2.0);
-        EXPECT_NEAR(centre.x(), 1920 / 2.0, scale / 2 + 0.5) << first.x() << "," << first.y();
-        EXPECT_NEAR(centre.y(), 1080 / 2.0, scale / 2 + 0.5) << first.x() << "," << first.y();
+        EXPECT_NEAR(centre.x(), screen().width() / 2.0, scale / 2 + 0.5) << first.x() << "," << first.y();
+        EXPECT_NEAR(centre.y(), screen().height() / 2.0, scale / 2 + 0.5) << first.x() << "," << first.y();
         EXPECT_NEAR(titleClient.height(), 6660 / 15 * scale, 1);
         x.key("Escape"); // the main menu's "Exit": the title window asks to confirm
         const quint64 again = x.waitForWindow(program->processId(), "^ $");
@@ -203,7 +277,7 @@ TEST_F(LargeScreen, AtEveryScaleTheTitleWindowIsCentredAndStaysWhereItWasWhenSho
 
 // The hand over the main menu's "Exit" at scale 2: the server shows the @2x cursor with its own hot
 // spot, as the file has it (u16 at offsets 10 and 12), not the 1x one's. A journey of its own.
-class ScaledCursor : public LargeScreen {};
+class ScaledCursor : public ScaleTwo {};
 
 TEST_F(ScaledCursor, AtScaleTwoTheHandsHotSpotIsThatOfTheTwinItIsDrawnFrom) {
     if (QStringLiteral(POSTERS_POINTER_CURSOR).isEmpty())

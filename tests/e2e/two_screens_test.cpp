@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -89,6 +90,39 @@ protected:
             program->kill();
             program->waitForFinished(3000);
         }
+        // The monitors as the suite made them, for the next test.
+        // (The first monitor listed is the primary: both go, and come back in their order.)
+        if (changedMonitors) {
+            run(x, "xrandr", {"--delmonitor", "LAPTOP"});
+            run(x, "xrandr", {"--delmonitor", "PROJ"});
+            run(x, "xrandr", {"--setmonitor", "LAPTOP", "1280/338x800/211+0+0", "none"});
+            run(x, "xrandr", {"--setmonitor", "PROJ", "1920/508x1080/286+1280+0", "screen"});
+            changedMonitors = false;
+            e2e::waitUntil(
+                [] {
+                    QCoreApplication::processEvents();
+                    return QGuiApplication::screens().size() == 2 &&
+                           QGuiApplication::primaryScreen()->name() == "LAPTOP";
+                },
+                3000);
+        }
+    }
+    // Passes the title window at `scale` and waits for the main menu.
+    quint64 toMainMenu(double scale) {
+        const quint64 title = x.waitForWindow(program->processId(), "^ $");
+        if (!title)
+            return 0;
+        x.click(at(x.geometry(title), 1320 - 30 + 1335 / 2.0, 5880 - 120 + 375 / 2.0, scale));
+        return x.waitForWindow(program->processId(), "^Vendaro$");
+    }
+    // Whether the window's frame is wholly on `screen`, centred on it, `height` pixels high.
+    bool centredOn(quint64 window, const QRect& screen, int height) const {
+        const QRect r = x.frameGeometry(window);
+        return screen.contains(r) && std::abs(r.center().x() - screen.center().x()) <= 2 &&
+               std::abs(r.center().y() - screen.center().y()) <= 2 && std::abs(r.height() - height) <= 3;
+    }
+    static QString describe(const QRect& r) {
+        return QString("%1,%2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
     // Starts the program with its standard output and error kept apart for the test.
     void launch(const QStringList& args, const QStringList& env = {}) {
@@ -112,6 +146,7 @@ protected:
     }
 
     static inline bool monitors = false;
+    bool changedMonitors = false;
     XSession& x = XSession::get();
     fixture::Pack pack;
     std::unique_ptr<QProcess> program;
@@ -253,6 +288,152 @@ TEST_F(TwoScreens, AZoomLargerThanTheScreenAllowsIsReducedToTheLargestThatFits) 
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].contains("1.5") && lines[0].contains("LAPTOP") && lines[0].contains("1.33"))
         << lines[0].toStdString();
+}
+
+// The projector unplugged during a lesson started with "--screen projector --zoom fit": the poster page
+// on its second question page, "Hide Desktop" ticked. Within a second or so the page is on the laptop,
+// centred, at the factor that fits it (800 / 600: 1.33), on the same page, and the backdrop covers
+// the laptop's screen. (At 1.8 the page would not fit: the viewer starts afresh, the same process.)
+TEST_F(TwoScreens, AScreenUnpluggedMovesTheLessonToTheScreenThatIsThereAtAZoomThatFits) {
+    launch({"--screen", "projector", "--zoom", "fit"});
+    const quint64 menu = toMainMenu(1.8);
+    ASSERT_NE(menu, 0u) << standardError().toStdString();
+    const QRect client = x.geometry(menu);
+    x.click(at(client, 120 + 1935 / 2.0, 240 + 375 / 2.0, 1.8)); // "Hide Desktop"
+    ASSERT_NE(x.waitForWindow(program->processId(), "^Form1$"), 0u) << "no backdrop";
+    x.click(at(client, 435 + 1755 / 2.0, 1500 + 2 * 795 + 495 / 2.0, 1.8)); // "Menu 3"
+    x.click(at(client, 6360 + 3495 / 2.0, 5520 + 495 / 2.0, 1.8));          // "Baravelle Spirals"
+    quint64 page = x.waitForWindow(program->processId(), "^Baravelle Spirals$");
+    ASSERT_NE(page, 0u) << "no poster page";
+    ASSERT_TRUE(e2e::waitUntil([&] { return centredOn(page, kProjector, 1080); }))
+        << describe(x.frameGeometry(page)).toStdString();
+    const QRect pageClient = x.geometry(page);
+    x.click(at(pageClient, 120 + 3165 / 2.0, 7920 + 495 / 2.0, 1.8));  // "Show Questions"
+    x.click(at(pageClient, 3600 + 3165 / 2.0, 7920 + 495 / 2.0, 1.8)); // "Next Questions"
+    ASSERT_TRUE(x.syncWithWindowManager());
+
+    changedMonitors = true;
+    ASSERT_TRUE(run(x, "xrandr", {"--delmonitor", "PROJ"}));
+    QElapsedTimer clock;
+    clock.start();
+    const double scale = 1.33;
+    quint64 backdrop = 0;
+    const bool moved = e2e::waitUntil(
+        [&] {
+            page = x.waitForWindow(program->processId(), "^Baravelle Spirals$", 0);
+            backdrop = x.waitForWindow(program->processId(), "^Form1$", 0);
+            return page && backdrop && centredOn(page, kLaptop, int(600 * scale)) &&
+                   x.frameGeometry(backdrop) == kLaptop;
+        },
+        5000);
+    const qint64 took = clock.elapsed();
+    ASSERT_TRUE(moved) << "page at " << (page ? describe(x.frameGeometry(page)).toStdString() : "none")
+                       << ", backdrop at "
+                       << (backdrop ? describe(x.frameGeometry(backdrop)).toStdString() : "none");
+    // What it took, for the record (a journey times nothing: the wait above only gives up).
+    std::printf("the lesson moved to the laptop in %lld ms\n", static_cast<long long>(took));
+    ASSERT_TRUE(x.syncWithWindowManager());
+    const QList<quint64> stack = x.stacking();
+    EXPECT_LT(stack.indexOf(backdrop), stack.indexOf(page)) << "the backdrop is in front of the page";
+    for (const quint64 w : x.windowsOf(program->processId()))
+        EXPECT_TRUE(kLaptop.contains(x.frameGeometry(w))) << describe(x.frameGeometry(w)).toStdString();
+    // The same page: "Previous Questions" (Label3(3), black) shows, as on the second question page.
+    const QImage laptop = e2e::settledScreenshot();
+    const QPoint previous = at(x.geometry(page), 7080 + 60, 7920 + 60, scale);
+    EXPECT_EQ(laptop.pixelColor(previous), QColor(0, 0, 0)) << "not on the second question page";
+    EXPECT_EQ(program->state(), QProcess::Running);
+    // Every window opened later is on the laptop too, at its size: the help, and the main menu.
+    x.key("F1");
+    const quint64 help = x.waitForWindow(program->processId(), "^Posters about Squares: help$");
+    ASSERT_NE(help, 0u) << "no help";
+    EXPECT_TRUE(kLaptop.contains(x.frameGeometry(help))) << describe(x.frameGeometry(help)).toStdString();
+    x.key("Escape");
+    ASSERT_TRUE(x.waitForNoWindow(program->processId(), "^Posters about Squares: help$"));
+    x.key("Escape"); // "Menu"
+    const quint64 menuAgain = x.waitForWindow(program->processId(), "^Vendaro$");
+    ASSERT_NE(menuAgain, 0u) << "no main menu";
+    EXPECT_TRUE(centredOn(menuAgain, kLaptop, int(600 * scale)))
+        << describe(x.frameGeometry(menuAgain)).toStdString();
+}
+
+// Unplugged where the zoom stays (none was asked for): the same windows move, in the same process.
+// The projector's screen unplugged, and the laptop's own the other way.
+TEST_F(TwoScreens, AScreenUnpluggedUnderTheDesktopsScaleMovesTheSameWindows) {
+    struct Case {
+        QStringList args;
+        QRect from, to;
+        QString gone;
+    };
+    for (const Case& c : {Case{{"--screen", "projector"}, kProjector, kLaptop, "PROJ"},
+                          Case{{}, kLaptop, kProjector, "LAPTOP"}}) {
+        SCOPED_TRACE(c.gone.toStdString());
+        launch(c.args);
+        const quint64 menu = toMainMenu(1);
+        ASSERT_NE(menu, 0u) << standardError().toStdString();
+        const int height = x.frameGeometry(menu).height();
+        ASSERT_TRUE(centredOn(menu, c.from, height)) << describe(x.frameGeometry(menu)).toStdString();
+        x.click(at(x.geometry(menu), 120 + 1935 / 2.0, 240 + 375 / 2.0, 1)); // "Hide Desktop"
+        const quint64 backdrop = x.waitForWindow(program->processId(), "^Form1$");
+        ASSERT_NE(backdrop, 0u) << "no backdrop";
+        changedMonitors = true;
+        ASSERT_TRUE(run(x, "xrandr", {"--delmonitor", c.gone}));
+        EXPECT_TRUE(e2e::waitUntil(
+            [&] { return centredOn(menu, c.to, height) && x.frameGeometry(backdrop) == c.to; }, 3000))
+            << "menu at " << describe(x.frameGeometry(menu)).toStdString() << ", backdrop at "
+            << describe(x.frameGeometry(backdrop)).toStdString();
+        TearDown();
+    }
+}
+
+// The projector plugged in during the lesson, then the launcher's "Start on the Projector" (a second
+// start with --screen projector --zoom fit): the running lesson moves there, fitted to it, and the
+// second start ends at once.
+TEST_F(TwoScreens, ASecondStartWithAScreenAndAZoomMovesTheRunningLessonThere) {
+    launch({});
+    const quint64 menu = toMainMenu(1);
+    ASSERT_NE(menu, 0u) << standardError().toStdString();
+    ASSERT_TRUE(centredOn(menu, kLaptop, x.frameGeometry(menu).height()))
+        << describe(x.frameGeometry(menu)).toStdString();
+    QProcess second;
+    second.setProcessEnvironment(x.environment());
+    second.setWorkingDirectory(pack.dir());
+    second.start(QStringLiteral(POSTERS_PROGRAM), {"--screen", "projector", "--zoom", "fit"});
+    const auto status = e2e::waitForExit(second, 5000);
+    ASSERT_TRUE(status.has_value()) << "the second start is still running";
+    EXPECT_EQ(*status, 0) << QString::fromLocal8Bit(second.readAllStandardError()).toStdString();
+    quint64 moved = 0;
+    EXPECT_TRUE(e2e::waitUntil(
+        [&] {
+            moved = x.waitForWindow(program->processId(), "^Vendaro$", 0);
+            return moved && centredOn(moved, kProjector, 1080);
+        },
+        5000))
+        << (moved ? describe(x.frameGeometry(moved)).toStdString() : "no main menu");
+    EXPECT_EQ(x.windowsOf(second.processId()).size(), 0);
+    // A second start without either only brings the viewer forward: nothing moves.
+    QProcess third;
+    third.setProcessEnvironment(x.environment());
+    third.setWorkingDirectory(pack.dir());
+    third.start(QStringLiteral(POSTERS_PROGRAM), QStringList{});
+    ASSERT_TRUE(e2e::waitForExit(third, 5000).has_value());
+    ASSERT_TRUE(x.syncWithWindowManager());
+    EXPECT_TRUE(centredOn(x.waitForWindow(program->processId(), "^Vendaro$"), kProjector, 1080));
+}
+
+// The projector's screen made smaller while the main menu shows on it (1920 x 1080 to 1024 x 768, its
+// monitor replaced by a smaller one of the same name): the menu is centred on it again, wholly on it.
+TEST_F(TwoScreens, AScreenMadeSmallerHasTheWindowsCentredOnItAgain) {
+    launch({"--screen", "PROJ"});
+    const quint64 menu = toMainMenu(1);
+    ASSERT_NE(menu, 0u) << standardError().toStdString();
+    const int height = x.frameGeometry(menu).height();
+    ASSERT_TRUE(centredOn(menu, kProjector, height)) << describe(x.frameGeometry(menu)).toStdString();
+    changedMonitors = true;
+    ASSERT_TRUE(run(x, "xrandr", {"--delmonitor", "PROJ"}));
+    ASSERT_TRUE(run(x, "xrandr", {"--setmonitor", "PROJ", "1024/270x768/203+1280+0", "screen"}));
+    const QRect smaller(1280, 0, 1024, 768);
+    EXPECT_TRUE(e2e::waitUntil([&] { return centredOn(menu, smaller, height); }, 3000))
+        << describe(x.frameGeometry(menu)).toStdString();
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // The Baravelle Spirals question pages and their two figures.
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
+#include <QImage>
 #include <QWidget>
+
+#include <cmath>
 
 #include <regex>
 
@@ -184,6 +188,135 @@ TEST_F(BaravelleTest, RunsOfBlanksSurviveIntoWhatIsDrawn) {
         label.setCaption(c.text);
         EXPECT_EQ(fixture::grab(f).copy(box), asDrawn);
     }
+}
+
+// Each figure as a screen at that zoom shows it: the window drawn into device pixels at the factor,
+// as the window system's backing store draws it. A figure's line or outline is whole where every
+// point along it has a pixel of its colour within the logical pixel it runs through.
+// The window drawn into device pixels at the factor, as the window system's backing store draws it.
+QImage drawnAt(const Form& f, double factor) {
+    QWidget* window = forms::testing::widgetOf(f);
+    QImage shot((QSizeF(window->size()) * factor).toSize() + QSize(1, 1), QImage::Format_RGB32);
+    shot.setDevicePixelRatio(factor);
+    shot.fill(Qt::white);
+    window->render(&shot);
+    return shot;
+}
+
+std::vector<std::string> brokenParts(const Form& f, double factor, QImage shot,
+                                     std::initializer_list<Figure> figures = {kFolding, kNested}) {
+    // Within the logical pixel the point is the centre of, give or take a device pixel's rounding.
+    const int reach = int(std::ceil(factor / 2)) + 1;
+    const auto inked = [&](QPointF device, QColor colour) {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const QPoint p(int(std::floor(device.x())) + dx, int(std::floor(device.y())) + dy);
+                if (shot.rect().contains(p) && shot.pixelColor(p) == colour)
+                    return true;
+            }
+        return false;
+    };
+    // Every device pixel's worth along the segment from a to b (window pixels).
+    const auto whole = [&](QPointF a, QPointF b, QColor colour) {
+        const int steps = int(std::ceil(QLineF(a, b).length() * factor)) + 1;
+        for (int k = 0; k <= steps; ++k) {
+            const QPointF on = a + (b - a) * (double(k) / steps);
+            if (!inked(on * factor, colour))
+                return false;
+        }
+        return true;
+    };
+    std::vector<std::string> broken;
+    for (const Figure& figure : figures) {
+        for (int i = 0; i < figure.shapeCount; ++i) {
+            const Control s = f.ctl(figure.shapes, i);
+            const QColor colour = forms::toQColor(s.borderColor());
+            const QRectF r(pages::at(s.left(), s.top()), QSizeF(s.width(), s.height()) / kTwipsPerPixel);
+            // The outline's pixels: the outermost row and column of the logical rectangle, centred.
+            const QRectF edge = r.adjusted(0.5, 0.5, -0.5, -0.5);
+            const std::pair<QPointF, QPointF> sides[] = {{edge.topLeft(), edge.topRight()},
+                                                         {edge.bottomLeft(), edge.bottomRight()},
+                                                         {edge.topLeft(), edge.bottomLeft()},
+                                                         {edge.topRight(), edge.bottomRight()}};
+            const char* names[] = {"top", "bottom", "left", "right"};
+            for (int k = 0; k < 4; ++k)
+                if (!whole(sides[k].first, sides[k].second, colour))
+                    broken.push_back(std::string(figure.shapes) + "(" + std::to_string(i) + ") " + names[k]);
+        }
+        for (int i = 0; i < figure.lineCount; ++i) {
+            const Control l = f.ctl(figure.lines, i);
+            const QPointF half(0.5, 0.5);
+            if (!whole(QPointF(pages::at(l.x1(), l.y1())) + half, QPointF(pages::at(l.x2(), l.y2())) + half,
+                       forms::toQColor(l.borderColor())))
+                broken.push_back(std::string(figure.lines) + "(" + std::to_string(i) + ")");
+        }
+    }
+    return broken;
+}
+
+// Both figures shown at once (page 0 after hiding the questions on page 4), drawn at every factor in
+// steps of 1/100 up to 4 (a zoom that fits chooses in those steps), and at some beyond.
+TEST_F(BaravelleTest, EveryLineAndOutlineOfTheFiguresIsWholeAtEveryZoom) {
+    const Form f = openOnPage(3);
+    press(f, Button::ShowHide);
+    press(f, Button::ShowHide);
+    expectFigures(f, true, true);
+    std::vector<double> factors;
+    for (int hundredths = 100; hundredths <= 300; ++hundredths)
+        factors.push_back(hundredths / 100.0);
+    for (const double f : {3.5, 4.0, 5.0})
+        factors.push_back(f);
+    int failing = 0;
+    for (const double factor : factors) {
+        const std::vector<std::string> broken = brokenParts(f, factor, drawnAt(f, factor));
+        if (broken.empty())
+            continue;
+        if (++failing <= 10) {
+            std::string list;
+            for (const std::string& b : broken)
+                list += " " + b;
+            ADD_FAILURE() << "at " << factor << ":" << list;
+        }
+    }
+    EXPECT_EQ(failing, 0) << "factors with a broken figure";
+}
+
+// The figures as F11 shows them beside the picture, wider at its scale, at zooms from 1 to 2.
+TEST_F(BaravelleTest, TheFiguresOfTheFullScreenPictureAreWholeAtEveryZoom) {
+    const Form f = openOnPage(3);
+    press(f, Button::ShowHide);
+    press(f, Button::ShowHide);
+    fixture::press(f, Qt::Key_F11);
+    ASSERT_TRUE(fixture::isShown("FullPicture"));
+    const Form full = form("FullPicture");
+    const Figure both{"Shape1", 6, "Line1", 14};
+    for (int twentieths = 20; twentieths <= 40; ++twentieths) {
+        const double factor = twentieths / 20.0;
+        std::string broken;
+        for (const std::string& b : brokenParts(full, factor, drawnAt(full, factor), {both}))
+            broken += " " + b;
+        EXPECT_EQ(broken, "") << "at " << factor;
+    }
+}
+
+// The same on the screen, as the window system's backing store has drawn the window, at the factor in
+// force (posters_tests.figures_at_* run it at the factors a zoom that fits chooses on common screens).
+TEST_F(BaravelleTest, EveryLineAndOutlineOfTheFiguresIsWholeOnTheScreen) {
+    const Form f = openOnPage(3);
+    press(f, Button::ShowHide);
+    press(f, Button::ShowHide);
+    QWidget* window = forms::testing::widgetOf(f);
+    window->repaint();
+    const double factor = window->devicePixelRatio();
+    // The backing store's own image: what the window system is handed, in device pixels.
+    QPaintDevice* store = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+    ASSERT_TRUE(store && store->devType() == QInternal::Image) << "no backing store image";
+    const QImage shot = static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(shot.width(), int(window->width() * factor)) << "the screen is smaller than the window";
+    std::string broken;
+    for (const std::string& b : brokenParts(f, factor, shot))
+        broken += " " + b;
+    EXPECT_EQ(broken, "") << "at " << factor;
 }
 
 } // namespace

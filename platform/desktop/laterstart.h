@@ -1,0 +1,27 @@
+// What a later start asks of the running viewer besides bringing it forward: its --screen and --zoom,
+// on the request's one line. The one-viewer socket carries it (oneviewer.cpp).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+// The request a later start sends: "front\n" alone, or with its --screen and --zoom each after a tab
+// (empty where it gave none), "front\tPROJ\tfit\n". A value of more than kMoveField characters, or
+// with a blank or a control character in it, is not sent: the request is then the plain one.
+inline constexpr std::string_view kFrontRequest = "front\n";
+inline constexpr std::size_t kMoveField = 24;
+std::string laterStartRequest(const std::optional<std::string>& screen,
+                              const std::optional<std::string>& zoom);
+
+// The screen and zoom a request line asks for; none for the plain request and for any line that is
+// not exactly one laterStartRequest() writes with at least one of them.
+struct LaterStartMove {
+    std::optional<std::string> screen, zoom;
+    bool operator==(const LaterStartMove&) const = default;
+};
+std::optional<LaterStartMove> laterStartMove(std::string_view line);
+
+} // namespace forms
