@@ -71,22 +71,17 @@ std::string show(const QList<Entry>& entries) {
     return parts.join("; ").toStdString();
 }
 
-// What msiexec says of the install, for a failure's message.
+// msiexec ACTION MSI /qn, as a deployment runs it: its exit status.
 std::optional<int> msiexec(const WinePrefix& wine, const QString& action, const QString& msi) {
     return wine.run({"msiexec", action, WinePrefix::windowsPath(msi), "/qn"});
 }
 
-// The Start menu's shortcut, as Windows keeps it for every user (Wine keeps it in the user's own).
+// The Start menu's shortcut: where Windows keeps it for every user, or where Wine keeps it, in the
+// Start menu of its user (named after the Unix user).
 QString shortcut(const WinePrefix& wine, const QString& name) {
-    for (const QString& menu :
-         {QStringLiteral("ProgramData/Microsoft/Windows/Start Menu/Programs"),
-          QStringLiteral("users/%1/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
-              .arg(qEnvironmentVariable("USER", "root"))}) {
-        const QString lnk = wine.driveC(menu + "/" + name + ".lnk");
-        if (QFileInfo::exists(lnk))
-            return lnk;
-    }
-    // Wine names the user's folder after the Unix user.
+    const QString common = wine.driveC("ProgramData/Microsoft/Windows/Start Menu/Programs/" + name + ".lnk");
+    if (QFileInfo::exists(common))
+        return common;
     QDirIterator it(wine.driveC("users"), {name + ".lnk"}, QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
