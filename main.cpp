@@ -176,6 +176,7 @@ void followTheScreens() {
 } // namespace
 
 int main(int argc, char** argv) {
+    forms::useTheParentsConsole();
     // The state a viewer hands to itself started afresh (see resume.h): the program's own variable,
     // for this start alone.
     const std::optional<resume::State> resumed = resume::parse(qgetenv("POSTERS_RESUME").toStdString());

@@ -487,6 +487,10 @@ void preferX11();
 // its own (QT_QPA_PLATFORM). Without one the application object cannot be made.
 bool displayNamed();
 
+// Where the program was started from a console and its output goes nowhere (a Windows program of the
+// window subsystem), its standard output and error go to that console. Nothing elsewhere.
+void useTheParentsConsole();
+
 // Where the program cannot start (no pack, say): the message on standard error and in a box (or to
 // the failure reporter), no window; returns the exit status, `status`.
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status = 1);

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-
 #include "platform/desktop/files.h"
 #include "platform/forms.h"
 #include "start/allwindows.h"

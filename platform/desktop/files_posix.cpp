@@ -58,7 +58,8 @@ bool exists(const std::string& path) {
 }
 
 std::optional<std::vector<std::string>> namesIn(const std::string& folder) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), &::closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
+                                                  &::closedir);
     if (!dir)
         return std::nullopt;
     std::vector<std::string> names;

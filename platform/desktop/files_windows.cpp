@@ -29,7 +29,8 @@ std::wstring wide(const std::string& text) {
 std::string narrow(const std::wstring& text) {
     if (text.empty())
         return {};
-    const int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        ::WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(std::size_t(n), '\0');
     ::WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
     return out;
@@ -38,7 +39,8 @@ std::string narrow(const std::wstring& text) {
 // The system's own words for an error, without the line break it ends them with.
 std::string systemWords(DWORD error) {
     wchar_t* text = nullptr;
-    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                         FORMAT_MESSAGE_IGNORE_INSERTS,
                      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string words = text ? narrow(text) : "error " + std::to_string(error);
     ::LocalFree(text);
@@ -56,11 +58,13 @@ std::string cannotRead(DWORD error) {
 bool namesADevice(const std::string& path) {
     if (path.starts_with("\\\\.\\") || path.starts_with("//./"))
         return true;
-    std::string base = path.substr(path.find_last_of("/\\:") == std::string::npos ? 0 : path.find_last_of("/\\:") + 1);
+    std::string base =
+        path.substr(path.find_last_of("/\\:") == std::string::npos ? 0 : path.find_last_of("/\\:") + 1);
     base = base.substr(0, base.find('.'));
     while (!base.empty() && (base.back() == ' '))
         base.pop_back();
-    std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(base.begin(), base.end(), base.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
     if (std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices))
         return true;
@@ -70,7 +74,8 @@ bool namesADevice(const std::string& path) {
 
 bool namesAPipe(const std::string& path) {
     std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     std::replace(lower.begin(), lower.end(), '/', '\\');
     return lower.starts_with("\\\\.\\pipe\\") || lower.starts_with("\\\\?\\pipe\\");
 }
@@ -102,7 +107,8 @@ std::optional<std::vector<std::string>> namesIn(const std::string& folder) {
     WIN32_FIND_DATAW found{};
     const HANDLE h = ::FindFirstFileW(pattern.c_str(), &found);
     if (h == INVALID_HANDLE_VALUE)
-        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? std::optional(std::vector<std::string>()) : std::nullopt;
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? std::optional(std::vector<std::string>())
+                                                        : std::nullopt;
     std::vector<std::string> names;
     do {
         const std::wstring name = found.cFileName;
@@ -117,7 +123,8 @@ bool isAbsolute(std::string_view path) {
     const auto slash = [](char c) { return c == '/' || c == '\\'; };
     if (!path.empty() && slash(path.front()))
         return true;
-    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && slash(path[2]);
+    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+           slash(path[2]);
 }
 
 std::string shown(std::string path) {
@@ -167,8 +174,9 @@ RegularFile RegularFile::open(const std::string& path) {
         return f;
     }
     // Others may go on writing or removing it: the program only reads.
-    const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         f.m_why = cannotRead(::GetLastError());
         return f;

@@ -3,7 +3,6 @@
 // name while the viewer holds it). The first viewer waits on it from the event loop; a later start
 // connects, checks that the pipe is its own user's, asks for the front window and ends.
 #include "platform/forms/internal.h"
-#include "laterstart.h"
 
 // Standard library
 #include <memory>
@@ -11,9 +10,9 @@
 #include <string>
 
 // System
-#include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
+#include <windows.h>
 
 // Qt
 #include <QApplication>
@@ -23,13 +22,14 @@
 #include <QWindow>
 
 // Project
+#include "laterstart.h"
 #include "platform/forms/widgets.h"
 
 namespace forms {
 
 namespace {
 
-constexpr std::string_view kRequest = "front\n";
+constexpr std::string_view kRequest = kFrontRequest;
 constexpr std::string_view kAnswer = "ok\n";
 // How long a later start waits for the running viewer's answer before it starts after all.
 constexpr int kAnswerMs = 5000;
@@ -93,8 +93,8 @@ std::wstring pipeName(const std::wstring& sid) {
 bool ownedByUs(HANDLE pipe, const std::wstring& sid) {
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (::GetSecurityInfo(pipe, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
-                          &descriptor) != ERROR_SUCCESS)
+    if (::GetSecurityInfo(pipe, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                          nullptr, &descriptor) != ERROR_SUCCESS)
         return false;
     wchar_t* text = nullptr;
     const bool same = ::ConvertSidToStringSidW(owner, &text) && sid == text;
@@ -152,7 +152,8 @@ enum class Reached { Answered, Silent, NoneThere };
 Reached askRunning(const std::wstring& name, const std::wstring& sid, std::string_view request) {
     for (QDeadlineTimer until(kAnswerMs);;) {
         Handle pipe(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
+                                  FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
+                                  nullptr));
         if (!pipe.ok()) {
             // Busy: the viewer is answering another start; it comes back to the pipe within moments.
             if (::GetLastError() == ERROR_PIPE_BUSY && !until.hasExpired() &&
@@ -176,12 +177,14 @@ Reached askRunning(const std::wstring& name, const std::wstring& sid, std::strin
 Handle makePipe(const std::wstring& name, const std::wstring& sid) {
     const std::wstring sddl = L"O:" + sid + L"D:P(A;;GA;;;" + sid + L")";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor,
+                                                                nullptr))
         return Handle();
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-    Handle pipe(::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
-                                   64, 64, 0, &attributes));
+    Handle pipe(::CreateNamedPipeW(
+        name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 64, 64, 0,
+        &attributes));
     ::LocalFree(descriptor);
     return Handle(std::exchange(pipe.h, INVALID_HANDLE_VALUE));
 }
@@ -303,13 +306,14 @@ void answerLaterStarts() {
         if (g_listening)
             answer();
     });
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, g_listening->notifier, [](QWindow* window) {
-        if (!window || !g_listening)
-            return;
-        for (auto& [name, f] : Runtime::get().forms)
-            if (f->widget && f->widget->windowHandle() == window)
-                g_listening->front = name;
-    });
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, g_listening->notifier,
+                     [](QWindow* window) {
+                         if (!window || !g_listening)
+                             return;
+                         for (auto& [name, f] : Runtime::get().forms)
+                             if (f->widget && f->widget->windowHandle() == window)
+                                 g_listening->front = name;
+                     });
 }
 
 void stopAnswering() {

@@ -159,7 +159,8 @@ bool DesktopShell::open(std::uintptr_t, std::string_view target) {
     if (status.kind == files::Status::Folder || status.kind == files::Status::Other) {
         const files::RegularFile f = files::RegularFile::open(file);
         notice(QStringLiteral("Cannot open %1: %2 %3.")
-                   .arg(quoted(t), QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(file))),
+                   .arg(quoted(t),
+                        QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(file))),
                         QString::fromStdString(f.why())));
         return false;
     }

@@ -4,10 +4,7 @@
 #include "shell.h"
 
 // Standard library
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,13 +13,13 @@
 #include <shellapi.h>
 #include <windows.h>
 
+#include "platform/forms.h"
+
 // Qt
 #include <QDir>
 #include <QFile>
 
 namespace forms::opener {
-
-namespace {
 
 // The kept variables are set as they were for the time of a start, as the program started inherits
 // the environment there is then; one start at a time.
@@ -42,8 +39,8 @@ struct KeptVariables {
                 current = v;
             }
             now.emplace_back(n, current);
-            ::SetEnvironmentVariableW(n.c_str(),
-                                      value ? QString::fromStdString(*value).toStdWString().c_str() : nullptr);
+            ::SetEnvironmentVariableW(n.c_str(), value ? QString::fromStdString(*value).toStdWString().c_str()
+                                                       : nullptr);
         }
     }
     ~KeptVariables() {
@@ -52,7 +49,14 @@ struct KeptVariables {
     }
 };
 
-int failureOf(DWORD error) {
+namespace {
+
+// The shell says why by its last error and, as of old, by the instance value it gives back.
+int failureOf(DWORD error, std::intptr_t instance) {
+    if (instance == SE_ERR_NOASSOC || instance == SE_ERR_ASSOCINCOMPLETE)
+        return kNoProgram;
+    if (instance == SE_ERR_FNF || instance == SE_ERR_PNF)
+        return kNoSuchFile;
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -69,13 +73,15 @@ int failureOf(DWORD error) {
 bool handToDesktop(const QString& t, std::string_view, const std::string& file) {
     // A document by its path with the system's separator, as Explorer would hand it over.
     const std::wstring what =
-        file.empty() ? t.toStdWString()
-                     : QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(file))).toStdWString();
+        file.empty()
+            ? t.toStdWString()
+            : QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(file))).toStdWString();
     listenFromThreads();
     std::thread([what, t] {
         const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
         BOOL opened = FALSE;
         DWORD error = 0;
+        std::intptr_t instance = 0;
         {
             std::lock_guard lock(g_starting);
             const KeptVariables kept;
@@ -87,11 +93,13 @@ bool handToDesktop(const QString& t, std::string_view, const std::string& file) 
             info.nShow = SW_SHOWNORMAL;
             opened = ::ShellExecuteExW(&info);
             error = opened ? 0 : ::GetLastError();
+            instance = reinterpret_cast<std::intptr_t>(info.hInstApp);
         }
         if (SUCCEEDED(com))
             ::CoUninitialize();
         if (!opened && error != ERROR_CANCELLED)
-            noticeFromAnyThread(QStringLiteral("Cannot open %1: %2").arg(quoted(t), whyNotOpened(failureOf(error), t)));
+            noticeFromAnyThread(QStringLiteral("Cannot open %1: %2")
+                                    .arg(quoted(t), whyNotOpened(failureOf(error, instance), t)));
     }).detach();
     return true;
 }
@@ -102,52 +110,67 @@ namespace forms {
 
 namespace {
 
-// An argument on a Windows command line, as the C runtime's parser reads it back.
-std::wstring commandLineArgument(const std::wstring& a) {
+// One argument as the C runtime's command-line parsing reads it back (CommandLineToArgvW's rules).
+std::wstring quotedArgument(const std::wstring& a) {
+    if (!a.empty() && a.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return a;
     std::wstring out = L"\"";
     std::size_t backslashes = 0;
-    for (const wchar_t c : a) {
+    for (wchar_t c : a) {
         if (c == L'\\') {
             ++backslashes;
             continue;
         }
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
         backslashes = 0;
         out += c;
     }
-    out.append(backslashes * 2, L'\\');
-    return out + L'"';
+    out.append(2 * backslashes, L'\\');
+    return out + L"\"";
 }
 
 } // namespace
 
-// Windows runs no program afresh in its own process: the program starts itself again, with the same
-// arguments and the state in POSTERS_RESUME, waits for it and ends with its status, so that whoever
-// waits for this process (a shortcut's start, a deployment tool) sees the lesson's end.
+// Windows has no way to run another program in the same process: the viewer starts itself afresh
+// as a new process (its windows and its one-viewer pipe are gone by then), waits for it and ends
+// with its status, so that whoever waits for the viewer still gets the lesson's end.
 std::string restartProgram(const std::vector<std::string>& arguments, const std::string& state) {
-    std::wstring self(32768, L'\0');
-    const DWORD n = ::GetModuleFileNameW(nullptr, self.data(), DWORD(self.size()));
-    if (n == 0 || n >= self.size())
-        return "the viewer could not find its own file to start itself afresh";
-    self.resize(n);
-    std::wstring commandLine = commandLineArgument(self);
+    std::wstring self(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, self.data(), DWORD(self.size()));
+        if (n == 0)
+            return "the viewer could not find its own program file";
+        if (n < self.size()) {
+            self.resize(n);
+            break;
+        }
+        self.resize(self.size() * 2);
+    }
+    std::wstring line = quotedArgument(self);
     for (const std::string& a : arguments)
-        commandLine += L' ' + commandLineArgument(QString::fromLocal8Bit(a).toStdWString());
-    const opener::KeptVariables kept;
-    ::SetEnvironmentVariableW(L"POSTERS_RESUME", QString::fromStdString(state).toStdWString().c_str());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    std::fflush(stdout);
-    std::fflush(stderr);
-    if (!::CreateProcessW(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                          &startup, &started))
-        return "the viewer could not start itself afresh (Windows error " + std::to_string(::GetLastError()) + ")";
-    ::CloseHandle(started.hThread);
-    ::WaitForSingleObject(started.hProcess, INFINITE);
+        line += L" " + quotedArgument(QString::fromLocal8Bit(a.data(), qsizetype(a.size())).toStdWString());
+    PROCESS_INFORMATION child{};
+    DWORD error = 0;
+    {
+        std::lock_guard lock(opener::g_starting);
+        const opener::KeptVariables kept;
+        ::SetEnvironmentVariableW(L"POSTERS_RESUME", QString::fromStdString(state).toStdWString().c_str());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (!::CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                              &startup, &child))
+            error = ::GetLastError();
+        ::SetEnvironmentVariableW(L"POSTERS_RESUME", nullptr);
+    }
+    if (error)
+        return "the viewer could not start itself afresh (error " + std::to_string(error) + ")";
+    ::CloseHandle(child.hThread);
+    ::WaitForSingleObject(child.hProcess, INFINITE);
     DWORD status = 1;
-    ::GetExitCodeProcess(started.hProcess, &status);
-    std::exit(int(status));
+    ::GetExitCodeProcess(child.hProcess, &status);
+    ::ExitProcess(status);
 }
 
 } // namespace forms

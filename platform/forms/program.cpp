@@ -309,20 +309,6 @@ void initToolkit() {
     fonts::install();
 }
 
-// The windows' fixed places, their stacking and the backdrop need an X server: where one is named
-// (Xwayland in a Wayland session) and the platform is not, Qt is asked for it first, and for Wayland
-// only where it cannot connect. (Qt itself prefers Wayland in a Wayland session.)
-void preferX11() {
-#ifdef Q_OS_WIN
-    // One platform there; a DISPLAY seen under Wine is the host's.
-    return;
-#endif
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-        keepFromOpenedPrograms("QT_QPA_PLATFORM", std::nullopt); // the programs opened choose their own
-    }
-}
-
 int run(int& argc, char** argv, std::string_view startForm) {
     const std::string name(startForm);
     return run(argc, argv, [&] { show(name); });
@@ -353,13 +339,6 @@ int run(int& argc, char** argv, const std::function<void()>& startWith) {
     return status;
 }
 
-bool displayNamed() {
-#ifdef Q_OS_WIN
-    return true; // the desktop is always there
-#endif
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
 
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
     const std::string line = "posters: " + message + "\n";

@@ -188,8 +188,9 @@ std::optional<std::string> findOnDisk(const std::string& path) {
             const auto names = files::namesIn(current);
             if (!names)
                 return std::nullopt;
-            const auto match = std::find_if(names->begin(), names->end(),
-                                            [&](const std::string& name) { return sameIgnoringCase(name, part); });
+            const auto match = std::find_if(names->begin(), names->end(), [&](const std::string& name) {
+                return sameIgnoringCase(name, part);
+            });
             if (match == names->end())
                 return std::nullopt;
             next = joined(current, *match);
@@ -360,10 +361,11 @@ std::string placeProblem(const Picture& p, std::string_view window, std::string_
     const PictureData& d = *p.data();
     const bool twin = d.pixelRatio() > 1;
     const auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
-    return "Cannot load the picture \"" + files::shown(slashes(d.givenPath)) + "\": " + files::shown(d.file) + " is " +
-           size(d.pixelSize().width(), d.pixelSize().height()) + " pixels, larger than " + (twin ? "twice " : "") +
-           "its place in the window " + std::string(window) + " (" + std::string(control) + ", " +
-           size(width, height) + " pixels" + (twin ? "; " + size(2 * width, 2 * height) + " at most)" : ")");
+    return "Cannot load the picture \"" + files::shown(slashes(d.givenPath)) + "\": " + files::shown(d.file) +
+           " is " + size(d.pixelSize().width(), d.pixelSize().height()) + " pixels, larger than " +
+           (twin ? "twice " : "") + "its place in the window " + std::string(window) + " (" +
+           std::string(control) + ", " + size(width, height) + " pixels" +
+           (twin ? "; " + size(2 * width, 2 * height) + " at most)" : ")");
 }
 
 Picture loadPicture(std::string_view path) {
@@ -390,7 +392,8 @@ Picture loadPicture(std::string_view path) {
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     const auto refuse = [&](const std::string& why) {
-        cannotLoad(path, files::shown(absolute(file)) + " is not a readable " + upper + " picture (" + why + ")");
+        cannotLoad(path,
+                   files::shown(absolute(file)) + " is not a readable " + upper + " picture (" + why + ")");
     };
 
     auto data = std::make_shared<PictureData>();

@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "app/module1.h"
+#include "pack.h"
 #include "platform/forms.h"
 #include "platform/testing.h"
-#include "pack.h"
 #include "program.h"
 
 using namespace forms;
@@ -88,7 +88,8 @@ TEST_F(TitleTest, AMissingOrBadOpeningPictureEndsTheProgramNamingItBeforeAnyWind
         });
         startProgram();
         ASSERT_EQ(failures.size(), 1u);
-        EXPECT_NE(failures[0].find(fixture::shownPath("Images\\opening.jpg")), std::string::npos) << failures[0];
+        EXPECT_NE(failures[0].find(fixture::shownPath("Images\\opening.jpg")), std::string::npos)
+            << failures[0];
         EXPECT_FALSE(sawWindow);
         EXPECT_EQ(exitStatus(), 1);
         EXPECT_TRUE(fixture::shownWindows().empty());

@@ -20,8 +20,10 @@ TEST(WindowsFiles, DevicesAndPipesAreRefusedByNameAndAFolderIsAFolder) {
     const std::string root = QFile::encodeName(dir.path()).toStdString();
     ASSERT_TRUE(QDir(dir.path()).mkdir("Images"));
     // A pipe that exists, so that only the refusal keeps it from being opened.
-    const std::wstring pipeName = L"\\\\.\\pipe\\posters-files-test-" + std::to_wstring(::GetCurrentProcessId());
-    const HANDLE pipe = ::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 64, 64, 0, nullptr);
+    const std::wstring pipeName =
+        L"\\\\.\\pipe\\posters-files-test-" + std::to_wstring(::GetCurrentProcessId());
+    const HANDLE pipe =
+        ::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 64, 64, 0, nullptr);
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
     const std::string pipePath = "\\\\.\\pipe\\posters-files-test-" + std::to_string(::GetCurrentProcessId());
     struct Case {
@@ -36,7 +38,8 @@ TEST(WindowsFiles, DevicesAndPipesAreRefusedByNameAndAFolderIsAFolder) {
         {"LPT9", "is a device, not a regular file"},
         {"\\\\.\\PhysicalDrive0", "is a device, not a regular file"},
         {pipePath, "is a named pipe, not a regular file"},
-        {"//./pipe/posters-files-test-" + std::to_string(::GetCurrentProcessId()), "is a named pipe, not a regular file"},
+        {"//./pipe/posters-files-test-" + std::to_string(::GetCurrentProcessId()),
+         "is a named pipe, not a regular file"},
         {root + "/Images", "is a folder"},
         {root + "\\Images", "is a folder"},
     };

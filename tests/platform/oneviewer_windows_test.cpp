@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 
-#include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
+#include <windows.h>
 
 #include "platform/forms.h"
 #include "platform/forms/internal.h"
@@ -43,16 +43,18 @@ TEST(WindowsOneViewer, TheFirstStartHoldsAPipeOnlyItsUserMayOpenAndALaterStartAs
     const std::wstring name = L"\\\\.\\pipe\\posters-" + userSid() + L"-" + std::to_wstring(session);
     EXPECT_EQ(::WaitNamedPipeW(name.c_str(), 1), FALSE);
 
-    qputenv("QT_QPA_PLATFORM", "windows"); // as the program on the desktop sees it
+    qputenv("QT_QPA_PLATFORM", "windows");        // as the program on the desktop sees it
     EXPECT_FALSE(forms::handedToRunningViewer()); // none there: this one starts, and holds the pipe
-    const HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE pipe =
+        ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE) << "no pipe " << QString::fromStdWString(name).toStdString();
     // Its one entry grants this user, and nobody else, access.
     PACL dacl = nullptr;
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_EQ(::GetSecurityInfo(pipe, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION | OWNER_SECURITY_INFORMATION,
-                                &owner, nullptr, &dacl, nullptr, &descriptor),
+    ASSERT_EQ(::GetSecurityInfo(pipe, SE_KERNEL_OBJECT,
+                                DACL_SECURITY_INFORMATION | OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                                &dacl, nullptr, &descriptor),
               DWORD(ERROR_SUCCESS));
     ASSERT_NE(dacl, nullptr);
     EXPECT_EQ(dacl->AceCount, 1);
