@@ -49,11 +49,19 @@ int check(int& argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
     const PackCheck result = checkPack();
+    // File names are the pack's, from outside: their controls escaped.
     for (const std::string& problem : result.problems)
-        std::printf("%s\n", problem.c_str());
-    const QString where = QDir::toNativeSeparators(QDir::currentPath());
-    if (result.problems.empty())
+        std::printf("%s\n", forms::escapedControls(problem).c_str());
+    for (const std::string& note : result.notes)
+        std::printf("%s\n", forms::escapedControls(note).c_str());
+    const QString where = QString::fromStdString(
+        forms::escapedControls(QDir::toNativeSeparators(QDir::currentPath()).toStdString()));
+    if (result.problems.empty() && result.notes.empty())
         std::printf("%d files checked in %s: the pack is whole.\n", result.files, qPrintable(where));
+    else if (result.problems.empty())
+        std::printf("%d files checked in %s: the pack is usable, %zu %s shown reduced.\n", result.files,
+                    qPrintable(where), result.notes.size(),
+                    result.notes.size() == 1 ? "picture is" : "pictures are");
     else
         std::printf("%d files checked in %s: %zu %s.\n", result.files, qPrintable(where),
                     result.problems.size(), result.problems.size() == 1 ? "problem" : "problems");
@@ -91,6 +99,7 @@ struct Lesson {
     // they settle while it starts) move the windows instead, so that the viewer never starts itself
     // over and over.
     std::optional<std::chrono::steady_clock::time_point> resumedAt;
+    bool present = false; // --present: a start afresh presents too
 } g_lesson;
 
 std::optional<std::size_t> indexOf(const std::vector<screens::Info>& all, const std::string& name) {
@@ -104,8 +113,9 @@ std::optional<std::size_t> indexOf(const std::vector<screens::Info>& all, const 
 std::string reducedLine(const std::string& reduced, bool fromDesktop) {
     const std::string_view ours = "the zoom ";
     if (!fromDesktop || !reduced.starts_with(ours))
-        return "posters: " + reduced + ".\n";
-    return "posters: the desktop's scale factor (QT_SCALE_FACTOR) " + reduced.substr(ours.size()) + ".\n";
+        return "posters: " + forms::escapedControls(reduced) + ".\n";
+    return "posters: the desktop's scale factor (QT_SCALE_FACTOR) " +
+           forms::escapedControls(reduced.substr(ours.size())) + ".\n";
 }
 
 // The windows to the screen `screen` (none: the primary) at the factor `zoom` gives there: moved
@@ -127,6 +137,8 @@ void moveLesson(const std::vector<screens::Info>& all, std::optional<std::size_t
         std::vector<std::string> args{"--screen", all[where.screen].name};
         if (!zoomFromDesktop)
             args.insert(args.end(), {"--zoom", *zoom});
+        if (g_lesson.present)
+            args.push_back("--present");
         args.push_back("."); // the pack: the working directory
         g_lesson.restartWith = std::move(args);
         g_lesson.state = resume::format(resume::capture());
@@ -200,7 +212,7 @@ int main(int argc, char** argv) {
                 if (const auto text = zoom::setting(options.zoom))
                     zoom::parse(*text);
             } catch (const std::invalid_argument& e) {
-                std::fprintf(stderr, "posters: %s\n", e.what());
+                std::fprintf(stderr, "posters: %s\n", forms::escapedControls(e.what()).c_str());
                 return 2;
             }
         const PackFound found = findPack({
@@ -235,7 +247,7 @@ int main(int argc, char** argv) {
     }
     if (!pack) {
         if (options.check) {
-            std::fprintf(stderr, "posters: %s\n", qPrintable(message));
+            std::fprintf(stderr, "posters: %s\n", forms::escapedControls(message.toStdString()).c_str());
             return 1;
         }
         return forms::failBeforeStart(argc, argv, message.toStdString());
@@ -267,7 +279,7 @@ int main(int argc, char** argv) {
             zoom::parse(*zoomSetting);
     } catch (const std::invalid_argument& e) {
         if (!forms::displayNamed()) {
-            std::fprintf(stderr, "posters: %s\n", e.what());
+            std::fprintf(stderr, "posters: %s\n", forms::escapedControls(e.what()).c_str());
             return 2;
         }
         return forms::failBeforeStart(argc, argv, capitalised(e.what()) + ".", 2);
@@ -278,7 +290,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The screens are asked for only where a setting needs them: with neither, Qt's primary screen.
-    if (zoomSetting || screenSetting) {
+    std::optional<std::string> audienceScreen;
+    if (zoomSetting || screenSetting || options.present) {
         const std::vector<screens::Info> all = screens::ask(argc, argv);
         std::optional<std::size_t> chosen;
         if (screenSetting) {
@@ -308,6 +321,12 @@ int main(int argc, char** argv) {
             forms::useScreen(all[*chosen].name);
             g_lesson.screen = all[*chosen].name;
         }
+        if (options.present) {
+            if (const auto other = all.empty()
+                                       ? std::nullopt
+                                       : screens::audienceFor(all, chosen.value_or(screens::primaryOf(all))))
+                audienceScreen = all[*other].name;
+        }
     }
     g_lesson.zoom = zoomSetting;
     g_lesson.zoomFromDesktop = zoomFromDesktop;
@@ -315,7 +334,15 @@ int main(int argc, char** argv) {
     // moves its lesson to the screen and zoom it names.
     if (forms::handedToRunningViewer(screenSetting, zoomFromDesktop ? std::nullopt : zoomSetting))
         return 0;
+    if (options.present && !audienceScreen && !resumed)
+        forms::tellBeforeStart(argc, argv,
+                               "Presenting needs two screens: the class's view goes full screen on the "
+                               "projector beside this one, and there is only one screen. The viewer starts "
+                               "as usual.");
+    g_lesson.present = options.present;
     registerAllWindows();
+    if (audienceScreen)
+        registerPresenterWindows(*audienceScreen);
     followTheScreens();
     const int status = resumed ? forms::run(argc, argv, [&] { resume::restore(*resumed); })
                                : forms::run(argc, argv, "Titlefrm");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/colors.h"
 
@@ -38,6 +39,7 @@ constexpr ControlDef kControls[] = {
 
 std::string g_fromName;
 help::WindowKeys g_keys;
+std::span<const help::KeyRow> g_everywhere;
 
 std::string facts() {
     return "The pack: " + resolvePath(".") + "\n" + std::string(kProgram) + ", version " + POSTERS_VERSION +
@@ -49,7 +51,9 @@ void Form_Load(Form& me) {
     me.ctl("Label1").setCaption("Keys on the " + std::string(g_keys.window));
     Twips top = help::kRowsTop;
     int i = 0;
-    for (const help::KeyRow& row : g_keys.rows) {
+    std::vector<help::KeyRow> rows(g_keys.rows.begin(), g_keys.rows.end());
+    rows.insert(rows.end(), g_everywhere.begin(), g_everywhere.end());
+    for (const help::KeyRow& row : rows) {
         if (i > 0) {
             me.loadElement("Label2", i);
             me.loadElement("Label3", i);
@@ -101,6 +105,10 @@ constexpr HandlerDef kHandlers[] = {
 } // namespace
 
 namespace help {
+
+void alsoEverywhere(std::span<const KeyRow> rows) {
+    g_everywhere = rows;
+}
 
 void open(Form& from, const WindowKeys& keys) {
     if (isLoaded("Help"))

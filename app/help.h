@@ -22,6 +22,10 @@ struct WindowKeys {
     std::span<const KeyRow> rows;
 };
 
+// Rows every window has besides its own, shown after them (the presenter's keys while presenting);
+// none by default.
+void alsoEverywhere(std::span<const KeyRow> rows);
+
 // Opens the help window for `from` (in front of it); one already open shows the keys of `from` now.
 void open(forms::Form& from, const WindowKeys& keys);
 

@@ -44,4 +44,16 @@ inline constexpr PosterFiles kBaravelleSpirals{
     .questionsDocument = "Notes\\14 BaravelleSpiralsQ.doc",
 };
 
+// The worksheets' diagrams as pictures for a class to see (the presenter view shows them; the poster
+// pages do not read them): the question page of the poster window each goes with.
+struct WorksheetDiagram {
+    std::string_view poster; // the poster page's window name
+    int page;                // its question page, from 0
+    std::string_view picture;
+};
+inline constexpr WorksheetDiagram kWorksheetDiagrams[] = {
+    {"Sunflower", 2, "Images\\5 Sunflower - arrowhead.gif"},
+    {"BaravelleSpirals", 3, "Images\\14 Baravelle - nested squares.gif"},
+};
+
 } // namespace packfiles

@@ -8,6 +8,7 @@
 #include "rtf.h"
 #include "sunflower.h"
 
+#include "posters/answers.h"
 #include "posters/questions.h"
 
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace packgen {
@@ -189,6 +191,44 @@ const std::array<Diagram, 3> kBaravelleDiagrams = {{
 
 QString fraction(long long numerator, long long denominator) {
     return QStringLiteral("%1/%2").arg(numerator).arg(denominator);
+}
+
+// An answer of the teachers' notes, from the viewer's own table (posters/answers.h), with the numbers
+// of the picture as drawn: an answer that does not say one of them fails, naming both.
+const posters::Answer& drawn(std::span<const posters::Answer> answers, const char* poster, int page,
+                             int label, const QStringList& numbers) {
+    const posters::Answer* a = posters::answerTo(answers, page, label);
+    if (!a)
+        throw std::runtime_error(QStringLiteral("%1 has no answer to the question of page %2, label %3")
+                                     .arg(QLatin1String(poster))
+                                     .arg(page + 1)
+                                     .arg(label)
+                                     .toStdString());
+    QString said = str(a->text);
+    for (const std::string_view point : a->points)
+        said += QLatin1Char('\n') + str(point);
+    for (const QString& n : numbers)
+        if (!said.contains(n))
+            throw std::runtime_error(QStringLiteral("The answer to %1's question on page %2 does not say %3, "
+                                                    "which the picture as drawn has: \"%4\"")
+                                         .arg(QLatin1String(poster))
+                                         .arg(page + 1)
+                                         .arg(n, said)
+                                         .toStdString());
+    return *a;
+}
+
+// The answer under `label`, then its points; an answer given in two readings stays on one page.
+void write(RtfDocument& doc, const posters::Answer& a, const QString& label) {
+    if (a.readings)
+        doc.beginKeepTogether();
+    if (!a.text.empty())
+        doc.labelled(label, str(a.text));
+    for (const std::string_view point : a.points)
+        if (!point.empty())
+            doc.bullet(str(point));
+    if (a.readings)
+        doc.endKeepTogether();
 }
 
 // ------------------------------------------------------------------------------------------ introduction
@@ -389,30 +429,21 @@ QByteArray sunflowerNotes() {
                                  "alternate spirals are orange and gold.")
                       .arg(n));
 
+    const QString deg = QString(QChar(0x00b0));
+    const auto answer = [&](int page, int label, const QStringList& numbers) {
+        write(doc, drawn(posters::kSunflowerAnswers, "Sunflower", page, label, numbers),
+              QStringLiteral("Answer."));
+    };
+
     doc.subheading(QStringLiteral("Questions 1"));
     ask(doc, 0, 2);
-    doc.labelled(
-        QStringLiteral("Answer."),
-        QStringLiteral("%1 in every ring. Counting a quarter of a ring (%2 squares) and multiplying by 4 "
-                       "is quicker and more reliable than counting all the way round.")
-            .arg(n)
-            .arg(n / 4));
+    answer(0, 2, {QString::number(n), QStringLiteral("(%1 squares)").arg(n / 4)});
 
     doc.subheading(QStringLiteral("Questions 2"));
     ask(doc, 1, 3);
-    doc.labelled(QStringLiteral("Answer."),
-                 QStringLiteral("%1. Moving from one square to the next in a ring is a rotation; %2 equal "
-                                "rotations make the complete turn of 360%3, so each is 360%3 / %2 = %1.")
-                     .arg(degrees(kRotationDegrees))
-                     .arg(n)
-                     .arg(QChar(0x00b0)));
+    answer(1, 3, {QStringLiteral("360%1 / %2 = %3").arg(deg).arg(n).arg(degrees(kRotationDegrees))});
     ask(doc, 1, 4);
-    doc.labelled(
-        QStringLiteral("Answer."),
-        QStringLiteral("At the centre of the sunflower, the common centre of all the rings. Pupils often "
-                       "suggest the middle of the square: a square turned about its own centre would "
-                       "stay where it is, but here it also moves round the ring. Tracing paper pinned at "
-                       "the centre and turned one step shows it well."));
+    answer(1, 4, {});
 
     doc.subheading(QStringLiteral("Questions 3"));
     doc.paragraph(QStringLiteral("Look at a corner where two squares of one ring touch. Four angles meet "
@@ -422,78 +453,36 @@ QByteArray sunflowerNotes() {
                                  "outside the two squares.")
                       .arg(QChar(0x00b0)));
     ask(doc, 2, 1);
-    doc.labelled(
-        QStringLiteral("Answer."),
-        QStringLiteral("%1 outside the two squares, on the side away from the centre (and %2 on the "
-                       "side towards it, the tip of the arrowhead). The corners where the squares of a "
-                       "ring touch form a regular %3-sided polygon, whose exterior angle is "
-                       "360%4 / %3 = %5: that is how much one square is turned against the next.")
-            .arg(degrees(a.outsideCorner))
-            .arg(degrees(a.arrowTip))
-            .arg(n)
-            .arg(QChar(0x00b0))
-            .arg(degrees(kRotationDegrees)));
+    answer(2, 1,
+           {QStringLiteral("%1 - 90%2 - 90%2 - %3").arg(degrees(360)).arg(deg).arg(degrees(a.arrowTip)),
+            QStringLiteral("= %1").arg(degrees(a.outsideCorner)),
+            QStringLiteral("regular %1-sided polygon").arg(n),
+            QStringLiteral("360%1 / %2 = %3").arg(deg).arg(n).arg(degrees(kRotationDegrees))});
     ask(doc, 2, 2);
     doc.picture(arrowheadDiagram(), 4680);
     doc.caption(QStringLiteral("The arrowhead of the worksheet, its angles lettered a to d."));
-    doc.labelled(QStringLiteral("Answer."),
-                 QStringLiteral("a = %1, b = %2, c = %3 and d = %2, which add up to 360%4 as in every "
-                                "quadrilateral.")
-                     .arg(degrees(a.arrowTip))
-                     .arg(degrees(a.arrowSide))
-                     .arg(degrees(a.arrowReflex))
-                     .arg(QChar(0x00b0)));
-    doc.bullet(
-        QStringLiteral("The tip a, where two squares touch: the interior angle of the %1-sided polygon is "
-                       "180%2 - %3 = %4; each square's diagonal lies along a side of it and cuts the "
-                       "square's right angle in half, so the tip is %4 - 45%2 - 45%2 = %5.")
-            .arg(n)
-            .arg(QChar(0x00b0))
-            .arg(degrees(kRotationDegrees))
-            .arg(degrees(interior))
-            .arg(degrees(a.arrowTip)));
-    doc.bullet(
-        QStringLiteral("The reflex angle c, where the square of the next ring pokes in: 360%1 - 90%1 = %2.")
-            .arg(QChar(0x00b0))
-            .arg(degrees(a.arrowReflex)));
-    doc.bullet(
-        QStringLiteral("The other two, b and d, are equal, since the arrowhead is symmetrical about the "
-                       "line from its tip to the centre: (360%1 - %2 - %3) / 2 = %4 each.")
-            .arg(QChar(0x00b0))
-            .arg(degrees(a.arrowTip))
-            .arg(degrees(a.arrowReflex))
-            .arg(degrees(a.arrowSide)));
+    answer(2, 2,
+           {QStringLiteral("a = %1, b = %2, c = %3 and d = %2")
+                .arg(degrees(a.arrowTip), degrees(a.arrowSide), degrees(a.arrowReflex)),
+            QStringLiteral("%1-sided polygon is 180%2 - %3 = %4")
+                .arg(n)
+                .arg(deg, degrees(kRotationDegrees), degrees(interior)),
+            QStringLiteral("%1 - 45%2 - 45%2 = %3").arg(degrees(interior), deg, degrees(a.arrowTip)),
+            QStringLiteral("(360%1 - %2 - %3) / 2 = %4")
+                .arg(deg, degrees(a.arrowTip), degrees(a.arrowReflex), degrees(a.arrowSide))});
     ask(doc, 2, 4);
-    doc.bullet(QStringLiteral("Angles at a point: %1 + 90%2 + 90%2 + %3 = 360%2 where two squares touch.")
-                   .arg(degrees(a.arrowTip))
-                   .arg(QChar(0x00b0))
-                   .arg(degrees(a.outsideCorner)));
-    doc.bullet(
-        QStringLiteral("The %1 outside two squares is filled by a square of the next ring out (90%2) and a "
-                       "small corner of an arrowhead on each side of it (%3 + %3).")
-            .arg(degrees(a.outsideCorner))
-            .arg(QChar(0x00b0))
-            .arg(degrees(a.arrowSide)));
-    doc.bullet(
-        QStringLiteral("All the arrowheads are the same shape: those of one ring are rotations of each "
-                       "other, and those of the next ring in are enlargements of them about the centre with "
-                       "scale factor %1, turned through %2; %1 is cos %2 - sin %2.")
-            .arg(scale)
-            .arg(degrees(kRingTurnDegrees)));
-    doc.bullet(
-        QStringLiteral("With %1 squares in a ring the arrowhead tip is %2; fewer squares would give a "
-                       "smaller tip (with 12 squares it would be 60%3), and with 4 squares there would "
-                       "be no gap at all.")
-            .arg(n)
-            .arg(degrees(a.arrowTip))
-            .arg(QChar(0x00b0)));
+    answer(2, 4,
+           {QStringLiteral("%1 + 90%2 + 90%2 + %3 = 360%2")
+                .arg(degrees(a.arrowTip), deg, degrees(a.outsideCorner)),
+            QStringLiteral("(%1 + %1)").arg(degrees(a.arrowSide)),
+            QStringLiteral("scale factor %1, turned through %2").arg(scale, degrees(kRingTurnDegrees)),
+            QStringLiteral("With %1 squares in a ring the arrowhead tip is %2")
+                .arg(n)
+                .arg(degrees(a.arrowTip))});
 
     doc.subheading(QStringLiteral("Questions 4"));
     ask(doc, 3, 2);
-    doc.labelled(
-        QStringLiteral("Answer."),
-        QStringLiteral("A dart. It is a kite with one reflex angle, sometimes called a concave kite or a "
-                       "chevron."));
+    answer(3, 2, {});
 
     // 360 degrees divided by the square of the golden ratio.
     const double golden = 360.0 / std::pow((1 + std::sqrt(5.0)) / 2, 2);
@@ -563,94 +552,51 @@ QByteArray baravelleNotes() {
                       .arg(kSpirals)
                       .arg(kLayers));
 
+    const auto answer = [&](int page, int label, const QStringList& numbers) {
+        const posters::Answer& a =
+            drawn(posters::kBaravelleAnswers, "Baravelle Spirals", page, label, numbers);
+        std::initializer_list<std::pair<std::size_t, std::size_t>> one{
+            {std::size_t(page), std::size_t(a.questions[0])}};
+        std::initializer_list<std::pair<std::size_t, std::size_t>> two{
+            {std::size_t(page), std::size_t(a.questions[0])},
+            {std::size_t(page), std::size_t(a.questions[1])}};
+        write(doc, a, numbered(a.questions[1] < 0 ? one : two, str(a.title)));
+    };
+
     doc.subheading(QStringLiteral("Questions 1"));
-    doc.labelled(numbered({{0, 0}}, QStringLiteral("The square.")),
-                 QStringLiteral("The largest square from an A4 sheet (210 mm by 297 mm) has sides of 210 "
-                                "mm: fold a short edge down to "
-                                "meet a long edge and cut off the strip of 210 mm by 87 mm that is left."));
-    doc.labelled(
-        numbered({{0, 1}}, QStringLiteral("What relation has the smaller square to the original?")),
-        QStringLiteral("It has half the area. Folded in, the four corner triangles cover the smaller square "
-                       "exactly, with no gaps or overlaps, so the original square is two smaller squares' "
-                       "worth. The sides of the smaller square are about 0.707 of the original (1 divided "
-                       "by the square root of 2): for a 210 mm square about 148.5 mm, the short side of "
-                       "an A5 sheet."));
+    answer(0, 0, {});
+    answer(0, 1, {});
 
     doc.subheading(QStringLiteral("Questions 2"));
-    doc.labelled(numbered({{1, 0}}, QStringLiteral("Types of triangles.")),
-                 QStringLiteral(
-                     "All of them are right-angled isosceles triangles, with angles of 45%1, 45%1 and 90%1.")
-                     .arg(QChar(0x00b0)));
-    doc.labelled(
-        numbered({{1, 1}, {1, 2}}, QStringLiteral("Congruent.")),
-        QStringLiteral("The four triangles in the same layer, between the same two squares. Each has two "
-                       "sides of half the outer square's side with a right angle between them, so they "
-                       "match by two sides and the included angle (SAS). Cut out, one fits exactly on "
-                       "another."));
-    doc.labelled(
-        numbered({{1, 3}, {1, 5}}, QStringLiteral("Similar.")),
-        QStringLiteral("Every triangle in the picture is similar to every other: they all have the same "
-                       "angles, 45%1, 45%1 and 90%1. Each layer is an enlargement of the layer inside it "
-                       "with scale factor 1.414 (the square root of 2), turned through 45%1.")
-            .arg(QChar(0x00b0)));
+    answer(1, 0, {});
+    answer(1, 1, {});
+    answer(1, 3, {});
 
     doc.subheading(QStringLiteral("Questions 3"));
-    doc.beginKeepTogether(); // the answer with its two readings
-    doc.labelled(
-        numbered({{2, 4}}, QStringLiteral("How much bigger?")),
-        QStringLiteral("It depends on which square pupils take to be the one in the middle, and both "
-                       "readings are worth hearing."));
-    doc.bullet(QStringLiteral("On the folded sheet the square in the middle is the one the folded corners "
-                              "make: the original square is twice as big. Folding the corners in and out "
-                              "shows the four triangles, together as big as the middle square, making the "
-                              "difference."));
-    doc.bullet(QStringLiteral("On the poster the square in the middle is the innermost of the %1: each "
-                              "square has half the area of the one around it, so the original is 2 x 2 x "
-                              "... x 2 (%2 twos) = %3 times as big, with sides %4 times as long.")
-                   .arg(kLayers + 1)
-                   .arg(kLayers)
-                   .arg(1LL << kLayers)
-                   .arg(number(std::sqrt(double(1LL << kLayers)))));
-    doc.endKeepTogether();
+    answer(2, 4,
+           {QStringLiteral("innermost of the %1:").arg(kLayers + 1),
+            QStringLiteral("(%1 twos) = %2 times as big, with sides %3 times as long")
+                .arg(kLayers)
+                .arg(1LL << kLayers)
+                .arg(number(std::sqrt(double(1LL << kLayers))))});
 
     doc.subheading(QStringLiteral("Questions 4"));
     QStringList areas;
     for (int i = 0; i <= kLayers; ++i)
         areas << (i == 0 ? QStringLiteral("1") : fraction(1, 1LL << i));
-    doc.labelled(
-        numbered({{3, 1}}, QStringLiteral("Areas of the squares.")),
-        QStringLiteral("Each square has half the area of the one around it: %1 for the %2 squares of the "
-                       "poster.")
-            .arg(areas.join(QStringLiteral(", ")))
-            .arg(kLayers + 1));
-    doc.labelled(
-        numbered({{3, 3}}, QStringLiteral("The triangles.")),
-        QStringLiteral("The four triangles between two squares make up the difference between them, so each "
-                       "is a quarter of it: between the first two squares a quarter of 1/2, that is 1/8; "
-                       "then 1/16, 1/32, and so on, halving every layer, to %1 in the innermost layer.")
-            .arg(fraction(1, 1LL << (kLayers + 2))));
+    answer(3, 1,
+           {QStringLiteral("%1 for the %2 squares").arg(areas.join(QStringLiteral(", "))).arg(kLayers + 1)});
+    answer(3, 3, {QStringLiteral("to %1 in the innermost layer").arg(fraction(1, 1LL << (kLayers + 2)))});
 
     doc.subheading(QStringLiteral("Questions 5"));
-    doc.labelled(
-        numbered({{4, 2}}, QStringLiteral("The area of the spiral.")),
-        QStringLiteral("The spiral is 1/8 + 1/16 + 1/32 + ... The %1 triangles of the poster's blue spiral "
-                       "add up to %2 of the large square, just under 1/4. Each new triangle adds half of "
-                       "what is still missing to 1/4.")
-            .arg(kLayers)
-            .arg(fraction(spiralAreaNumerator(), spiralAreaDenominator())));
+    answer(4, 2,
+           {QStringLiteral("The %1 triangles of the poster's blue spiral add up to %2 of the large square")
+                .arg(kLayers)
+                .arg(fraction(spiralAreaNumerator(), spiralAreaDenominator()))});
 
     doc.subheading(QStringLiteral("Questions 6"));
-    doc.labelled(
-        numbered({{5, 0}}, QStringLiteral("Continuing the spiral.")),
-        QStringLiteral("Yes: draw the next square through the midpoints of the white square in the middle "
-                       "and colour the corner triangle that continues the blue spiral, %1 of the large "
-                       "square; and so on for ever, the triangles getting smaller but never running out.")
-            .arg(fraction(1, 1LL << (kLayers + 3))));
-    doc.labelled(
-        numbered({{5, 2}}, QStringLiteral("One spiral's share.")),
-        QStringLiteral("A quarter. The four spirals are the same shape, each a quarter turn of another, and "
-                       "together they fill the whole square; continued for ever, one spiral covers exactly "
-                       "1/4 of it."));
+    answer(5, 0, {QStringLiteral("continues the blue spiral, %1 of").arg(fraction(1, 1LL << (kLayers + 3)))});
+    answer(5, 2, {});
     return doc.toByteArray();
 }
 

@@ -16,6 +16,7 @@
 #include "app/module1.h"
 #include "pack.h"
 #include "platform/testing.h"
+#include "present/presenting.h"
 
 namespace bench {
 
@@ -34,7 +35,10 @@ void useOffscreenScreen() {
     static QTemporaryFile config(QDir::tempPath() + "/posters-bench-screen-XXXXXX.json");
     if (!config.open())
         throw std::runtime_error("cannot write the offscreen screen's configuration");
+    // A projector of 1920 x 1080 beside it, for the class's view of --present (no other window uses it).
     config.write(R"({"screens":[{"name":"bench","x":0,"y":0,"width":1024,"height":768,)"
+                 R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1},)"
+                 R"({"name":"proj","x":1024,"y":0,"width":1920,"height":1080,)"
                  R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
     config.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
@@ -330,6 +334,22 @@ std::optional<std::string> startProgram() {
     if (!waitUntil([] { return shownAndPainted("Titlefrm"); }))
         return problem("the title window was not painted");
     return std::nullopt;
+}
+
+std::optional<std::string> startPresenting() {
+    forms::reset();
+    Module1::reset();
+    g_lastFailure.clear();
+    present::begin();
+    forms::useAudienceScreen("proj");
+    forms::start("Titlefrm");
+    if (!waitUntil([] { return shownAndPainted("Titlefrm") && shownAndPainted("Audience"); }))
+        return problem("the title window and the class's view were not painted");
+    return std::nullopt;
+}
+
+void stopPresenting() {
+    present::stop();
 }
 
 std::optional<std::string> toMainMenu() {

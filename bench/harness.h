@@ -106,7 +106,11 @@ std::optional<std::string> pointAt(std::string_view form, std::string_view contr
 
 // The journey. Each step sends real input and waits until it is painted; each returns an error text
 // where the windows do not (yet) do what the step needs.
-std::optional<std::string> startProgram();            // Titlefrm shown and painted
+std::optional<std::string> startProgram(); // Titlefrm shown and painted
+// As with --present: the class's view on the second screen ("proj", 1920 x 1080), the presenter's
+// beside the title window; stopPresenting() ends following before the next start.
+std::optional<std::string> startPresenting();
+void stopPresenting();
 std::optional<std::string> toMainMenu();              // "OK": intro0 shown and painted
 std::optional<std::string> switchMenu(int menuIndex); // Click on Label2(menuIndex), repainted
 std::optional<std::string> openBaravelle();           // Label3(3) on menu 3: the poster page painted

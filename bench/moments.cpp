@@ -10,6 +10,8 @@
 #include <QCursor>
 #include <QPixmap>
 
+#include <malloc.h>
+
 #include "app/module1.h"
 #include "harness.h"
 #include "table.h"
@@ -354,6 +356,68 @@ void pageStep(benchmark::State& state) {
     pair.report(state);
 }
 
+// One "Next Questions" on BaravelleSpirals while presenting, to the class's painted view (1920 x 1080
+// on the second screen). Floor: the same step without presenting, to the page's painted frame, in
+// rounds taken first in the same run. Also the memory the class's view adds: the resident size at
+// the same page with and without it.
+void pageStepPresenting(benchmark::State& state) {
+    const auto toQuestions = [&](auto start) {
+        return prepare(
+            state, start, bench::toMainMenu, [] { return bench::switchMenu(2); }, bench::openBaravelle,
+            bench::showQuestions);
+    };
+    const auto step = [&](QWidget* watched) -> std::optional<std::int64_t> {
+        if (!bench::nextShown())
+            if (fail(state, bench::hideQuestions()) || fail(state, bench::showQuestions()))
+                return std::nullopt;
+        if (fail(state, bench::pointAt("BaravelleSpirals", "Label3", 2)))
+            return std::nullopt;
+        const int before = watched ? bench::FrameCounter::get().frames(watched) : 0;
+        const std::int64_t t0 = nowNs();
+        if (fail(state, bench::nextQuestions()))
+            return std::nullopt;
+        if (watched && !bench::waitForFrame(watched, before)) {
+            state.SkipWithError("the class's view painted no frame");
+            return std::nullopt;
+        }
+        return nowNs() - t0;
+    };
+    if (!toQuestions(bench::startProgram))
+        return;
+    std::vector<std::int64_t> floors;
+    for (int i = 0; i < 60; ++i)
+        if (const auto t = step(nullptr))
+            floors.push_back(*t);
+        else
+            return;
+    // The heap in use (resident size cannot tell: the allocator reuses what the first program gave
+    // back), with the program at the same page without and with the class's view.
+    const auto inUse = [] {
+        bench::settle();
+        const struct mallinfo2 m = mallinfo2();
+        return long((m.uordblks + m.hblkhd) / 1024);
+    };
+    const long without = inUse();
+    if (!toQuestions(bench::startPresenting))
+        return;
+    const long with = inUse();
+    QWidget* audience = bench::widgetOf("Audience");
+    bench::Pair pair;
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const auto t = step(audience);
+        if (!t)
+            break;
+        state.SetIterationTime(double(*t) / 1e9);
+        pair.add(*t, floors[n++ % floors.size()]);
+    }
+    bench::stopPresenting();
+    pair.report(state);
+    state.counters["audience_rss_kb"] = double(with - without);
+    state.counters["audience_pixels_kb"] =
+        audience ? double(audience->width()) * audience->height() * 4 / 1024 : 0;
+}
+
 const bool registered = [] {
     using Fn = void (*)(benchmark::State&);
     // At scale 2 (bench/run.sh runs the program a second time so) the two clicks that read pictures.
@@ -372,9 +436,13 @@ const bool registered = [] {
             benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
         return true;
     }
-    const std::pair<const char*, Fn> all[] = {
-        {"title_ok", titleOk},   {"menu_switch", menuSwitch},        {"hover", hover},
-        {"page_open", pageOpen}, {"page_open_first", firstPageOpen}, {"page_step", pageStep}};
+    const std::pair<const char*, Fn> all[] = {{"title_ok", titleOk},
+                                              {"menu_switch", menuSwitch},
+                                              {"hover", hover},
+                                              {"page_open", pageOpen},
+                                              {"page_open_first", firstPageOpen},
+                                              {"page_step", pageStep},
+                                              {"page_step_present", pageStepPresenting}};
     for (const auto& [name, fn] : all)
         benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
     return true;

@@ -110,8 +110,11 @@ void TableReporter::printTable(std::FILE* out) const {
         {"menu_switch", "menu switch", 1.5, timed},
         {"hover", "hover", 1.5, timed},
         {"page_open", "an entry to its painted poster page", 1.05, timed},
-        {"page_open_first", "the first poster page of a session (the title window loaded hidden)", 1.05, timed},
+        {"page_open_first", "the first poster page of a session (the title window loaded hidden)", 1.05,
+         timed},
         {"page_step", "page step", 3.0, timed},
+        {"page_step_present", "page step to the class's painted view (1920 x 1080), beside the step alone",
+         1.10, timed},
         {"title_ok_scale2", "title \"OK\" to the main menu, scale 2, @2x pictures", 1.05, timed},
         {"page_open_scale2", "an entry to its poster page, scale 2, @2x pictures", 1.05, timed},
         {"title_ok_x11", "title \"OK\" to the main menu, under Xvfb, no window manager", 1.05, timed},
@@ -166,6 +169,16 @@ void TableReporter::printTable(std::FILE* out) const {
                              ms(r.counters.at(prefix + "floor_ms")).c_str(),
                              ratioCell(r.counters, prefix).c_str());
     }
+    // The class's view of --present: what it adds to the resident size, beside its frame's own pixels.
+    if (auto it = m_results.find("page_step_present");
+        it != m_results.end() && it->second.error.empty() && it->second.counters.contains("audience_rss_kb"))
+        std::fprintf(
+            out,
+            "| memory: the class's and the presenter's views, heap in use at 1920 x 1080 (floor: the class's "
+            "frame's pixels alone) "
+            "| %s | %s | | | |\n",
+            mb(it->second.counters.at("audience_rss_kb")).c_str(),
+            mb(it->second.counters.at("audience_pixels_kb")).c_str());
     // Growth over the memory cycles: its floor is no growth at all.
     if (auto it = m_results.find("memory_cycles"); it != m_results.end()) {
         const Result& r = it->second;

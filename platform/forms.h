@@ -95,6 +95,9 @@ public:
     bool isNone() const { return !m_data; }
     int pixelWidth() const;
     int pixelHeight() const;
+    // The size its file stores, larger than the above where it was decoded reduced.
+    int storedWidth() const;
+    int storedHeight() const;
     bool isCursor() const; // loaded from a .cur file
     int hotSpotX() const;  // a cursor's own hot spot, in pixels (0 for other pictures)
     int hotSpotY() const;
@@ -112,13 +115,16 @@ private:
 // does one that is larger than a picture can be, claims more pixels, or whose data is not all there.
 // Where the screen scales (device pixel ratio above 1) and NAME@2x.EXT exists, that is loaded instead,
 // at device pixel ratio 2: sizes and hot spots stay those of the 1x picture.
-// A picture is no larger than the largest registered window's client area (twice that for a twin),
-// which is checked before it is decoded; its own place is checked where a control is given it.
+// A picture larger than the largest registered window's client area (twice that for a twin) is
+// decoded reduced to fit it, its sides in the same proportion; where a control is given it, it is
+// reduced again to fit its place there. A twin that is not twice the picture's size is not used: the
+// picture itself is, and the twin is named once on standard error.
 Picture loadPicture(std::string_view path);
 // Where the picture is larger than its place, the size the definition gives the control (name, index)
-// of the registered window `window` inside its border, what is wrong, naming the file; else "". Given
-// to a control, such a picture fails: it would be drawn over the controls beside it.
-std::string pictureProblemIn(const Picture& p, std::string_view window, std::string_view control,
+// of the registered window `window` inside its border, the line saying it is shown reduced, naming the
+// file; else "". Given to a control, such a picture is shown reduced to fit its place, its sides in
+// the same proportion: at its own size it would be drawn over the controls beside it.
+std::string pictureReducedIn(const Picture& p, std::string_view window, std::string_view control,
                              int index = -1);
 // As loadPicture, but from the largest file of the picture whatever the screen: NAME@2x.EXT where the
 // pack has it (at device pixel ratio 2), else NAME.EXT. For a picture shown far larger than its place
@@ -136,7 +142,8 @@ enum class Kind { Label, Image, CheckBox, CommandButton, Frame, PictureBox, Line
 
 // QueryUnload: the window manager asks the window to close (its title bar's close, Alt+F4, a task
 // bar's close). A window without a handler for it stays as it is.
-enum class Event { Click, MouseMove, KeyDown, QueryUnload };
+// Timer: every timerInterval milliseconds of a window that sets it, while it is loaded.
+enum class Event { Click, MouseMove, KeyDown, QueryUnload, Timer };
 
 // Key codes as the toolkit numbers them.
 namespace key {
@@ -201,6 +208,7 @@ struct ControlDef {
     // icon beside its title: a screen reader finds one object, named and acting as that control,
     // described by its parts where it has no description of its own; the part is no Tab stop.
     std::string_view partOf;
+    int shape = 0; // Shapes: 0 a rectangle, 3 a circle (filled with backColor where backStyle is 1)
 };
 
 // One place in a window's reading order: a control, or every element of an array (index -1) in
@@ -253,6 +261,12 @@ struct FormDef {
     std::span<const ControlDef> controls;
     LoadHandler load = nullptr;
     std::span<const HandlerDef> handlers;
+    // Full screen on the audience's screen (useAudienceScreen), shown without taking the focus.
+    bool audience = false;
+    // Shown without taking the focus, and a click on it leaves the focus where it was: the keys stay
+    // with the window the user works in.
+    bool takesNoFocus = false;
+    int timerInterval = 0; // milliseconds between the window's Timer events; 0 none
 };
 
 // ---------------------------------------------------------------- controls and windows
@@ -391,6 +405,9 @@ Form form(std::string_view name);
 bool isLoaded(std::string_view name);
 // Shows the window of that name (loading it first).
 void show(std::string_view name);
+// Shows the window of that name too as the program starts, after the start window and without taking
+// its focus (a view beside the others, such as the presenter's). Before run().
+void alsoShowAtStart(std::string name);
 // Ends the program: every window closes; the exit status is 0.
 void end();
 
@@ -399,6 +416,9 @@ void end();
 // primary screen). A window's Left and Top are from that screen's top left corner.
 void useScreen(std::string name);
 
+// The screen the audience sees while the teacher works on the laptop (see FormDef::audience): the
+// one of that name where it is given before run(); none ("") where there is no other screen.
+void useAudienceScreen(std::string name);
 // While the program runs, the screens may change: one unplugged or plugged in, a screen's size or its
 // desktop's panels changed. Once they have settled (a fifth of a second after the last change),
 // `handler` runs as an event; without one, placeOnScreen() does. A later start that asks for a screen
@@ -419,6 +439,9 @@ void click(std::string_view window, std::string_view control, int index = -1);
 struct Screen {
     static Twips width();
     static Twips height();
+    // The audience's screen: its size, 0 where none is in use.
+    static Twips audienceWidth();
+    static Twips audienceHeight();
     static int mousePointer();
     static void setMousePointer(int p); // 11 hourglass, 0 default
 };
@@ -452,13 +475,43 @@ public:
 // shell opens get as it was before: `value`, or unset where it had none.
 void keepFromOpenedPrograms(std::string name, std::optional<std::string> value);
 
+// What the pointer does over any window of the program, for a view that follows it (the presenter's
+// pointer on the audience's screen): where it is in the window's client area, in twips, whether the
+// left button is held, and whether Ctrl is. `inside` is false once it has left the window.
+struct PointerMove {
+    std::string_view window;
+    Twips x = 0, y = 0;
+    bool inside = true;
+    bool button = false;
+    bool ctrl = false;
+};
+using PointerObserver = std::function<void(const PointerMove&)>;
+// One observer at a time; an empty one stops it. It sees the move as the toolkit delivers it to the
+// window, and changes nothing of what the window's own handlers do with it.
+void observePointer(PointerObserver observer);
+// Sees every key pressed in any window before the windows' own handlers: returning true ends the key
+// there. One at a time; an empty one stops it.
+using KeyObserver = std::function<bool(int keyCode, int shift)>;
+void observeKeys(KeyObserver observer);
 // Runs the program afresh in this process (the same process id, its windows gone: call it once run()
 // has returned), with `arguments` after its name and `state` in the variable POSTERS_RESUME; the
 // variables kept from opened programs get their desktop's values back first. Returns only where it
 // cannot, with why.
 std::string restartProgram(const std::vector<std::string>& arguments, const std::string& state);
 
-// Where an uncaught failure goes. The default shows a message box and writes to standard error.
+// Text from outside the program (arguments, the environment, file names) as a terminal or a box shows
+// it: each control character (C0, DEL, C1) written as \x1b is, a newline kept. A terminal would obey
+// them (clear itself, ring); a box would draw nothing or nonsense.
+std::string escapedControls(std::string_view text);
+// A message as a box shows it, its controls escaped: cut with "..." after kMessageBoxCharacters
+// characters, a run of more than kMessageBoxWord characters without a blank broken into lines, so
+// that the box wraps it and stays inside the screen.
+constexpr int kMessageBoxCharacters = 1200;
+constexpr int kMessageBoxWord = 60;
+std::string boxText(std::string_view message);
+
+// Where an uncaught failure goes. The default shows a message box (of boxText) and writes to standard
+// error (with its controls escaped).
 using FailureReporter = std::function<void(const std::string& message)>;
 void setFailureReporter(FailureReporter reporter);
 
@@ -494,6 +547,10 @@ void useTheParentsConsole();
 // Where the program cannot start (no pack, say): the message on standard error and in a box (or to
 // the failure reporter), no window; returns the exit status, `status`.
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status = 1);
+
+// Where the program starts otherwise than asked (--present with one screen): the message on standard
+// error and in a box of information; the program goes on once it is closed.
+void tellBeforeStart(int& argc, char** argv, const std::string& message);
 
 // For hosts that own the application object (tests, benchmarks): loads and shows `startForm`,
 // reporting a failure as run() does.

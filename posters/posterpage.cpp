@@ -5,6 +5,7 @@
 #include "app/module1.h"
 #include "app/packfiles.h"
 #include "posters/fullpicture.h"
+#include "posters/lesson.h"
 
 using namespace forms;
 
@@ -108,14 +109,16 @@ void load(Form& me, const PosterPage& page) {
     me.ctl("Image3").setPicture(loadPicture(packfiles::kBookIcon));
     me.ctl("Image4").setPicture(me.ctl("Image3").picture());
     centre(me.ctl("Image1", 0));
+    publishLesson(me, page);
 }
 
 void bottomButton(Form& me, int index, const PosterPage& page) {
     switch (index) {
     case 0:
+        publishNoPoster();
         show("intro0");
         me.unload();
-        break;
+        return;
     case 1:
         if (me.ctl("Label3", 1).caption() == kShowQuestions)
             showQuestions(me, page);
@@ -129,8 +132,9 @@ void bottomButton(Form& me, int index, const PosterPage& page) {
         previousQuestions(me, page);
         break;
     default:
-        break;
+        return;
     }
+    publishLesson(me, page);
 }
 
 // One track, the picture view and then the question pages: forward is "Show Questions" from the

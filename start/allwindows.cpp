@@ -7,6 +7,7 @@
 #include "posters/baravelle.h"
 #include "posters/fullpicture.h"
 #include "posters/sunflower.h"
+#include "present/presenting.h"
 
 void registerAllWindows() {
     forms::registerForm(titlefrmForm);
@@ -16,4 +17,9 @@ void registerAllWindows() {
     forms::registerForm(baravelleSpiralsForm);
     forms::registerForm(fullPictureForm);
     forms::registerForm(helpForm);
+}
+
+void registerPresenterWindows(const std::string& audienceScreen) {
+    forms::useAudienceScreen(audienceScreen);
+    present::begin();
 }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/forms.h"
+
 Parsed parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     // "-platform" is one unknown option, not eight letters.
@@ -18,7 +20,8 @@ Parsed parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Read every file of the pack as the viewer does, print one "
                                                   "line per problem and a summary, and end: status 0 only "
-                                                  "when the pack is whole. Needs no display."));
+                                                  "when the pack is usable (whole, or with pictures shown "
+                                                  "reduced to fit). Needs no display."));
     parser.addOption(check);
     const QCommandLineOption zoom(
         QStringLiteral("zoom"),
@@ -34,12 +37,19 @@ Parsed parseCommandLine(const QStringList& arguments) {
                        "POSTERS_SCREEN does the same; without either the primary screen."),
         QStringLiteral("NAME|NUMBER|projector|list"));
     parser.addOption(screen);
+    const QCommandLineOption present(
+        QStringLiteral("present"),
+        QStringLiteral("Present to a class: the windows on the laptop (the primary screen, or --screen) as "
+                       "ever, beside them the presenter's window with the answers and the time, and the "
+                       "class's view full screen on the largest other screen (the projector)."));
+    parser.addOption(present);
     parser.addPositionalArgument(QStringLiteral("PACK"), QStringLiteral("The folder of the poster pack."),
                                  QStringLiteral("[PACK]"));
 
+    // The mistake quotes the argument: its control characters escaped, not written to the terminal.
     const auto mistake = [&](const QString& what) {
         std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(QCoreApplication::applicationName()),
-                     qPrintable(what), qPrintable(parser.helpText()));
+                     forms::escapedControls(what.toStdString()).c_str(), qPrintable(parser.helpText()));
         return Parsed{std::nullopt, 2};
     };
     if (!parser.parse(arguments))
@@ -63,5 +73,6 @@ Parsed parseCommandLine(const QStringList& arguments) {
         options.zoom = parser.value(zoom).toStdString();
     if (parser.isSet(screen))
         options.screen = parser.value(screen).toStdString();
+    options.present = parser.isSet(present);
     return {options, 0};
 }

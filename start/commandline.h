@@ -1,5 +1,5 @@
 // The viewer's command line: posters [--check] [--zoom FACTOR|fit] [--screen NAME|NUMBER|projector|list]
-// [PACK], --help, --version.
+// [--present] [PACK], --help, --version.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,7 @@ struct Options {
     bool check = false;                // check the pack and end instead of showing the windows
     std::optional<std::string> zoom;   // --zoom's value as given (see zoom.h); none without --zoom
     std::optional<std::string> screen; // --screen's value as given (see screens.h); none without it
+    bool present = false;              // the class's view on the largest other screen, the presenter's here
 };
 
 struct Parsed {

@@ -42,6 +42,19 @@ std::size_t primaryOf(const std::vector<Info>& all) {
     return 0;
 }
 
+std::optional<std::size_t> audienceFor(const std::vector<Info>& all, std::size_t windows) {
+    std::optional<std::size_t> largest;
+    const auto area = [&](std::size_t i) {
+        return qint64(all[i].geometry.width()) * all[i].geometry.height();
+    };
+    for (std::size_t i = 0; i < all.size(); ++i)
+        // A screen showing the same place (a mirror) or holding the windows' screen is no other.
+        if (i != windows && !all[i].geometry.intersects(all[windows].geometry) &&
+            (!largest || area(i) > area(*largest)))
+            largest = i;
+    return largest;
+}
+
 Choice choose(const std::vector<Info>& all, std::string_view setting) {
     if (all.empty())
         return {std::nullopt, "The window system reports no screen to show the windows on."};

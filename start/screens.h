@@ -35,6 +35,10 @@ struct Choice {
 };
 Choice choose(const std::vector<Info>& all, std::string_view setting);
 
+// The screen the class sees while the windows are on `windows`: the largest other one; none where
+// there is no other.
+std::optional<std::size_t> audienceFor(const std::vector<Info>& all, std::size_t windows);
+
 // The primary screen's index (the first where none says it is).
 std::size_t primaryOf(const std::vector<Info>& all);
 

@@ -39,6 +39,54 @@ std::string failureText(const std::exception_ptr& thrown) {
 
 } // namespace
 
+std::string escapedControls(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto hex = [&](unsigned v) {
+            out += "\\x";
+            out += kDigits[v >> 4];
+            out += kDigits[v & 15];
+        };
+        if ((c < 0x20 && c != '\n') || c == 0x7f) {
+            hex(c);
+        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            // A C1 control in UTF-8: a terminal obeys some (0x9b starts a command as ESC [ does).
+            out += "\\u00";
+            out += kDigits[static_cast<unsigned char>(text[i + 1]) >> 4];
+            out += kDigits[static_cast<unsigned char>(text[i + 1]) & 15];
+            ++i;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+std::string boxText(std::string_view message) {
+    QString text = QString::fromStdString(escapedControls(message));
+    if (text.size() > kMessageBoxCharacters) {
+        text.truncate(kMessageBoxCharacters);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+        text += QStringLiteral("...");
+    }
+    QString out;
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kMessageBoxWord) {
+            out += QLatin1Char('\n');
+            run = 1;
+        }
+        out += c;
+    }
+    return out.toStdString();
+}
+
 // The screen's pointer back to the default, whatever was set over it.
 void restoreScreenPointer() {
     while (QGuiApplication::overrideCursor())
@@ -147,7 +195,7 @@ void Runtime::fail(const std::string& message) {
         return;
     // Through stdio, as every other message: the C++ streams would set up their objects and locales
     // at every start of the program (a third of a megabyte of the standard library paged in).
-    const std::string line = "posters: " + message + "\n";
+    const std::string line = "posters: " + escapedControls(message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     for (auto& [name, f] : forms)
         if (f->widget)
@@ -160,7 +208,7 @@ void Runtime::fail(const std::string& message) {
         reporter(message);
     else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         MessageBox box(QMessageBox::Critical, QStringLiteral(POSTERS_DISPLAY_NAME),
-                       QString::fromStdString(message), QMessageBox::Ok);
+                       QString::fromStdString(boxText(message)), QMessageBox::Ok);
         box.exec();
     }
     --depth;

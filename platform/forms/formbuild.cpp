@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 // Project
 #include "platform/desktop/x11.h"
@@ -179,6 +180,10 @@ void FormImpl::build() {
     }
     if (def->staysBehind)
         flags |= Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus;
+    if (def->audience || def->takesNoFocus) {
+        flags |= Qt::WindowDoesNotAcceptFocus;
+        widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     widget->setWindowFlags(flags);
     widget->setWindowTitle(qs(caption));
     widget->setFont(qFont(def->font, def->font));
@@ -186,6 +191,11 @@ void FormImpl::build() {
     programIconPending = windowIconPending = def->useProgramIcon;
 
     watchInput(widget);
+    if (def->timerInterval > 0) {
+        auto* timer = new QTimer(widget);
+        QObject::connect(timer, &QTimer::timeout, widget, [this] { raiseEvent("", -1, Event::Timer); });
+        timer->start(def->timerInterval);
+    }
     // Stacked in definition order, each one behind those before it: the first is in front. The controls
     // shown get their widget as the window is first shown (a window loaded and never shown needs
     // none), any other once something needs it.
@@ -231,8 +241,11 @@ void FormImpl::applyGeometry() {
     const int w = std::max(1, px(width) - m.left() - m.right());
     const int h = std::max(1, px(height) - m.top() - m.bottom());
     if (def->maximized || def->fullScreen) {
-        if (QScreen* s = screenInUse())
+        if (QScreen* s = screenOf(*def)) {
+            if (def->audience)
+                widget->setScreen(s);
             widget->setGeometry(s->geometry());
+        }
         return;
     }
     if (def->borderStyle == BorderStyle::FixedSingle)

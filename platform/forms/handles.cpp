@@ -197,10 +197,10 @@ void Control::setPicture(const Picture& p) {
     ControlImpl& c = *m_impl;
     if (c.def.kind != Kind::Image && c.def.kind != Kind::PictureBox)
         throw Failure("\"" + describe(c.def.name, c.def.index) + "\" cannot show a picture");
-    // No picture larger than its place: it would be drawn over the controls beside it.
-    if (const std::string problem = placeOf(p, *c.form->def, c.def, c.borderStyle); !problem.empty())
-        throw Failure(problem);
-    c.picture = p;
+    // No picture larger than its place, which it would draw over the controls beside it: a larger one
+    // is shown reduced to fit.
+    const auto place = placeOf(*c.form->def, c.def, c.borderStyle);
+    c.picture = place ? fittedPicture(p, place->width(), place->height()) : p;
     c.fitToContent();
     if (c.widget)
         c.widget->update();
@@ -314,7 +314,11 @@ void Form::show() {
         setBackdropParent(*w, shownBackdrop());
     // On Wayland a maximised window keeps clear of the compositor's panel: the backdrop asks for the
     // full screen, which covers it.
-    if (f.def->fullScreen || (f.def->staysBehind && onWayland()))
+    if (f.def->audience) {
+        // Full screen as showFullScreen() makes it, without its asking for the focus.
+        w->setWindowState(w->windowState() | Qt::WindowFullScreen);
+        w->show();
+    } else if (f.def->fullScreen || (f.def->staysBehind && onWayland()))
         w->showFullScreen();
     else if (f.def->maximized)
         w->showMaximized();
@@ -332,7 +336,7 @@ void Form::show() {
     const bool takesFocus = keepBackdropBehind(f);
     if (!f.def->staysBehind) {
         w->raise();
-        if (!takesFocus)
+        if (!takesFocus && !f.def->audience && !f.def->takesNoFocus)
             w->activateWindow();
         if (!f.def->focus.empty() && !onScreen)
             if (ControlImpl* c = f.find(f.def->focus, -1))

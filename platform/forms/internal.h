@@ -38,13 +38,20 @@ public:
     const QImage& image() const;
     // A window icon's sizes: the one image of a file, or those made in memory.
     const QList<QImage>& images() const;
+    // The image at `size` (in its own pixels), smoothly reduced; decoded at that size where it was not
+    // decoded yet.
+    QImage imageAt(QSize size) const;
     QSize pixelSize() const { return m_pixels; } // in the image's own pixels
     qreal pixelRatio() const { return m_ratio; }
+    // The size the file stores, larger than pixelSize() where the picture was reduced to fit.
+    QSize storedSize() const { return m_stored.isValid() ? m_stored : m_pixels; }
 
     void set(QImage image, QList<QImage> images);
-    // Bytes that decoded without fault before in this process, as a picture of `pixels`: their
-    // decoding waits until the pixels are first drawn (a hidden window's picture may never be).
-    void decodeLater(QByteArray bytes, QByteArray format, QSize pixels, qreal ratio);
+    // Bytes that decoded without fault before in this process, as a picture of `pixels` (reduced from
+    // the `stored` size where that is larger): their decoding waits until the pixels are first drawn (a
+    // hidden window's picture may never be).
+    void decodeLater(QByteArray bytes, QByteArray format, QSize pixels, QSize stored, qreal ratio);
+    void setStoredSize(QSize stored) { m_stored = stored; }
 
 private:
     mutable QImage m_image;
@@ -52,6 +59,7 @@ private:
     mutable QByteArray m_bytes; // until decoded
     QByteArray m_format;
     QSize m_pixels;
+    QSize m_stored;
     qreal m_ratio = 1;
 };
 
@@ -59,12 +67,17 @@ QColor toQColor(Color c);
 // A window's client area, in logical pixels: the largest noted is the most a picture may claim before
 // it is decoded (twice that for a twin).
 void notePicturePlace(int width, int height);
-// What is wrong where the picture is larger than its place, `width` x `height` logical pixels (twice
-// that for a twin), of `control` in `window`; "" where it fits.
-std::string placeProblem(const Picture& p, std::string_view window, std::string_view control, int width,
-                         int height);
-// The same for the place a definition gives a control, inside the border it has.
-std::string placeOf(const Picture& p, const FormDef& form, const ControlDef& control, int borderStyle);
+// The picture as its place of `width` x `height` logical pixels shows it: itself where it fits, else
+// reduced to fit, its sides in the same proportion, smoothly (from its bytes at that size where it
+// was not decoded yet).
+Picture fittedPicture(const Picture& p, int width, int height);
+// Where the picture is larger than its place of `width` x `height` logical pixels, of `control` in
+// `window`, the line saying it is shown reduced, naming the file; "" where it fits.
+std::string reductionNote(const Picture& p, std::string_view window, std::string_view control, int width,
+                          int height);
+// The place a definition gives a control, inside the border it has, in logical pixels; nothing for a
+// stretched picture, drawn at its control's size whatever its own.
+std::optional<QSize> placeOf(const FormDef& form, const ControlDef& control, int borderStyle);
 // "Name" or "Name(index)".
 std::string describe(std::string_view name, int index);
 // The working directory, absolute, as the system's bytes: remembered when the program starts (so that
@@ -204,6 +217,11 @@ public:
     int screenPointer = 0;
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
     void setKeyboardCue(bool on, FormImpl* by);
+    std::string audienceScreenName; // the audience's screen; "" none
+    PointerObserver pointerObserver;
+    KeyObserver keyObserver;
+    std::vector<std::string> alsoAtStart;
+    std::string lastActive;             // the window last activated that takes the focus
     std::string screenName;             // the screen the windows use; "" the primary
     std::pair<QString, QRect> placedOn; // the screen in use, when the windows were last placed on it
     std::function<void()> screensChanged;
@@ -222,6 +240,12 @@ public:
 // where a window's Left and Top count from.
 QScreen* screenInUse();
 QPoint screenOrigin();
+// The audience's screen (see useAudienceScreen); none where it is not named or no longer there.
+QScreen* audienceScreen();
+// The screen a window of that definition covers or is placed on.
+QScreen* screenOf(const FormDef& def);
+// Passes the program's pointer moves to the pointer observer, once the application object exists.
+void watchPointer();
 // Watches the screens for onScreensChanged (run() asks for it; a host that owns the application
 // object may too).
 void watchScreens();

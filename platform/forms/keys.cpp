@@ -265,6 +265,8 @@ void FormImpl::applyTabOrder() {
 }
 
 void FormImpl::keyDown(ControlImpl* focused, int keyCode, int shift) {
+    if (const KeyObserver& observer = Runtime::get().keyObserver; observer && observer(keyCode, shift))
+        return;
     auto run = [&](std::string_view control, int index) {
         for (const HandlerDef& h : def->handlers)
             if (h.control == control && h.event == Event::KeyDown && h.key) {

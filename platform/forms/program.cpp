@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -20,18 +21,16 @@
 
 namespace forms {
 
-std::string placeOf(const Picture& p, const FormDef& form, const ControlDef& control, int borderStyle) {
-    // A stretched picture is drawn at its control's size, whatever its own.
+std::optional<QSize> placeOf(const FormDef& form, const ControlDef& control, int borderStyle) {
     if (control.stretch)
-        return {};
+        return std::nullopt;
     // A control defined without a size has the window's client area for its place; a full-screen
     // window's is the screen it covers, not the size its definition starts at.
     const bool sized = control.width > 0 && control.height > 0;
     const Twips width = sized ? control.width : form.fullScreen ? Screen::width() : form.clientWidth;
     const Twips height = sized ? control.height : form.fullScreen ? Screen::height() : form.clientHeight;
     const int border = borderStyle == 1 ? 2 : 0;
-    return placeProblem(p, form.name, describe(control.name, control.index),
-                        qRound(width / kTwipsPerPixel) - border, qRound(height / kTwipsPerPixel) - border);
+    return QSize(qRound(width / kTwipsPerPixel) - border, qRound(height / kTwipsPerPixel) - border);
 }
 
 void registerForm(const FormDef& def) {
@@ -39,13 +38,16 @@ void registerForm(const FormDef& def) {
     notePicturePlace(qRound(def.clientWidth / kTwipsPerPixel), qRound(def.clientHeight / kTwipsPerPixel));
 }
 
-std::string pictureProblemIn(const Picture& p, std::string_view window, std::string_view control, int index) {
+std::string pictureReducedIn(const Picture& p, std::string_view window, std::string_view control, int index) {
     const auto it = Runtime::get().defs.find(window);
     if (it == Runtime::get().defs.end())
         throw Failure("No window is called \"" + std::string(window) + "\"");
     for (const ControlDef& c : it->second->controls)
-        if (c.name == control && c.index == index)
-            return placeOf(p, *it->second, c, c.borderStyle);
+        if (c.name == control && c.index == index) {
+            const auto place = placeOf(*it->second, c, c.borderStyle);
+            return place ? reductionNote(p, window, describe(control, index), place->width(), place->height())
+                         : std::string();
+        }
     throw Failure("The window " + std::string(window) + " has no control \"" + describe(control, index) +
                   "\"");
 }
@@ -60,6 +62,10 @@ bool isLoaded(std::string_view name) {
 
 void show(std::string_view name) {
     form(name).show();
+}
+
+void alsoShowAtStart(std::string name) {
+    Runtime::get().alsoAtStart.push_back(std::move(name));
 }
 
 void end() {
@@ -77,6 +83,155 @@ QScreen* screenInUse() {
             if (s->name() == QString::fromStdString(name))
                 return s;
     return QGuiApplication::primaryScreen();
+}
+
+void useAudienceScreen(std::string name) {
+    Runtime::get().audienceScreenName = std::move(name);
+}
+
+QScreen* audienceScreen() {
+    const std::string& name = Runtime::get().audienceScreenName;
+    if (!name.empty())
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == QString::fromStdString(name))
+                return s;
+    return nullptr;
+}
+
+QScreen* screenOf(const FormDef& def) {
+    if (def.audience)
+        if (QScreen* s = audienceScreen())
+            return s;
+    return screenInUse();
+}
+
+Twips Screen::audienceWidth() {
+    const QScreen* s = audienceScreen();
+    return s ? s->geometry().width() * kTwipsPerPixel : 0;
+}
+Twips Screen::audienceHeight() {
+    const QScreen* s = audienceScreen();
+    return s ? s->geometry().height() * kTwipsPerPixel : 0;
+}
+
+namespace {
+
+// Every mouse move, press and release over a window of the program, and the pointer leaving one, in
+// that window's client area. It lets every event on to where it goes, and tells the observer once the
+// event is over (the last of several that came together), as an event of its own.
+class PointerWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+            type != QEvent::MouseButtonRelease && type != QEvent::Leave)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* window = w ? qobject_cast<FormWidget*>(w->window()) : nullptr;
+        if (!window || !Runtime::get().pointerObserver || !window->form ||
+            window->form->state == State::Unloaded)
+            return false;
+        Move move{.window = std::string(window->form->def->name)};
+        if (type == QEvent::Leave) {
+            if (w != window)
+                return false; // from a control onto the window around it
+            move.inside = false;
+        } else {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            const QPointF at = window->mapFromGlobal(m->globalPosition());
+            move.x = at.x() * kTwipsPerPixel;
+            move.y = at.y() * kTwipsPerPixel;
+            move.inside = window->rect().contains(at.toPoint());
+            move.button = m->buttons() & Qt::LeftButton;
+            move.ctrl = m->modifiers() & Qt::ControlModifier;
+        }
+        // Moves that come together are one, the last; a press or a release between them is kept.
+        if (!m_pending.empty() && m_pending.back().button == move.button &&
+            m_pending.back().window == move.window)
+            m_pending.back() = move;
+        else
+            m_pending.push_back(move);
+        if (!std::exchange(m_queued, true))
+            QMetaObject::invokeMethod(
+                this, [this] { tell(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    struct Move {
+        std::string window;
+        Twips x = 0, y = 0;
+        bool inside = true, button = false, ctrl = false;
+    };
+    void tell() {
+        m_queued = false;
+        const std::vector<Move> moves = std::exchange(m_pending, {});
+        for (const Move& m : moves) {
+            const PointerObserver& observer = Runtime::get().pointerObserver;
+            if (observer && Runtime::get().forms.contains(m.window))
+                fromToolkit([&] {
+                    observer({.window = m.window,
+                              .x = m.x,
+                              .y = m.y,
+                              .inside = m.inside,
+                              .button = m.button,
+                              .ctrl = m.ctrl});
+                });
+        }
+    }
+    std::vector<Move> m_pending;
+    bool m_queued = false;
+};
+
+} // namespace
+
+// The audience's screen unplugged: its windows go (Qt would move them onto the screens that are left,
+// over the teacher's); plugged in again, they come back on it, as they were.
+void followAudienceScreen() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const QString name = QStringLiteral("posters-audience-screen");
+    if (!app || app->findChild<QObject*>(name))
+        return;
+    auto* watch = new QObject(app);
+    watch->setObjectName(name);
+    const auto each = [](const std::function<void(FormImpl&)>& fn) {
+        for (auto& [n, f] : Runtime::get().forms)
+            if (f->def->audience && f->state == State::Shown && f->widget)
+                fn(*f);
+    };
+    QObject::connect(app, &QGuiApplication::screenRemoved, watch, [each](QScreen* s) {
+        if (s->name() == QString::fromStdString(Runtime::get().audienceScreenName))
+            each([](FormImpl& f) { f.widget->hide(); });
+    });
+    QObject::connect(app, &QGuiApplication::screenAdded, watch, [each](QScreen* s) {
+        if (s->name() != QString::fromStdString(Runtime::get().audienceScreenName))
+            return;
+        each([](FormImpl& f) {
+            f.applyGeometry();
+            f.widget->setWindowState(f.widget->windowState() | Qt::WindowFullScreen);
+            f.widget->show();
+        });
+    });
+}
+
+void watchPointer() {
+    const QString name = QStringLiteral("posters-pointer-watch");
+    if (auto* app = QCoreApplication::instance(); app && !app->findChild<QObject*>(name)) {
+        auto* filter = new PointerWatch(app);
+        filter->setObjectName(name);
+        app->installEventFilter(filter);
+    }
+}
+
+void observePointer(PointerObserver observer) {
+    Runtime::get().pointerObserver = std::move(observer);
+    if (Runtime::get().pointerObserver)
+        watchPointer();
+}
+
+void observeKeys(KeyObserver observer) {
+    Runtime::get().keyObserver = std::move(observer);
 }
 
 QPoint screenOrigin() {
@@ -103,7 +258,8 @@ void placeOnScreen() {
     const bool sameScreen = rt.placedOn == std::pair(s->name(), s->geometry());
     rt.placedOn = {s->name(), s->geometry()};
     for (auto& [name, f] : rt.forms) {
-        if (!f->widget)
+        // The presenter's views keep their own places: the class's its screen (followAudienceScreen).
+        if (!f->widget || f->def->audience || f->def->takesNoFocus)
             continue;
         if (sameScreen && (!f->widget->isVisible() || s->geometry().contains(f->widget->frameGeometry())))
             continue;
@@ -187,7 +343,14 @@ void watchScreens() {
 void MessageBox::showEvent(QShowEvent* e) {
     QMessageBox::showEvent(e); // sizes the box
     const QScreen* s = screenInUse();
-    if (Runtime::get().screenName.empty() || !s)
+    if (!s)
+        return;
+    // Its text is bounded (boxText); on a small screen the box is bounded by the screen too, its
+    // button on it.
+    const QRect area = s->availableGeometry();
+    if (width() > area.width() || height() > area.height())
+        setFixedSize(std::min(width(), area.width()), std::min(height(), area.height()));
+    if (Runtime::get().screenName.empty() && area.contains(frameGeometry()))
         return;
     QRect r = frameGeometry();
     r.moveCenter(s->geometry().center());
@@ -243,9 +406,30 @@ void setFailureReporter(FailureReporter r) {
     Runtime::get().reporter = std::move(r);
 }
 
+namespace {
+
+// What the presenter's views need once the application object exists.
+void beforeStart() {
+    if (Runtime::get().pointerObserver)
+        watchPointer();
+    if (!Runtime::get().audienceScreenName.empty())
+        followAudienceScreen();
+}
+
+// The windows shown beside the first (alsoShowAtStart).
+void alsoStart() {
+    for (const std::string& name : Runtime::get().alsoAtStart)
+        if (!ended())
+            dispatch([&] { show(name); });
+}
+
+} // namespace
+
 void start(std::string_view startForm) {
     rememberWorkingFolder();
+    beforeStart();
     dispatch([&] { show(startForm); });
+    alsoStart();
 }
 
 bool ended() {
@@ -270,6 +454,11 @@ void reset() {
     rt.keyboardCue = false;
     rt.seenFrame.reset();
     rt.screenName.clear();
+    rt.audienceScreenName.clear();
+    rt.pointerObserver = nullptr;
+    rt.keyObserver = nullptr;
+    rt.alsoAtStart.clear();
+    rt.lastActive.clear();
     rt.screensChanged = nullptr;
     rt.laterStart = nullptr;
     rt.placedOn = {};
@@ -325,7 +514,9 @@ int run(int& argc, char** argv, const std::function<void()>& startWith) {
     watchScreens();
     auto& rt = Runtime::get();
     rememberWorkingFolder();
+    beforeStart();
     dispatch(startWith);
+    alsoStart();
     if (rt.hasEnded) {
         stopAnswering();
         return rt.status;
@@ -341,7 +532,7 @@ int run(int& argc, char** argv, const std::function<void()>& startWith) {
 
 
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
-    const std::string line = "posters: " + message + "\n";
+    const std::string line = "posters: " + escapedControls(message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     auto& rt = Runtime::get();
     if (rt.reporter) {
@@ -354,8 +545,23 @@ int failBeforeStart(int& argc, char** argv, const std::string& message, int stat
     preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("posters"));
-    QMessageBox::critical(nullptr, QStringLiteral(POSTERS_DISPLAY_NAME), QString::fromStdString(message));
+    MessageBox box(QMessageBox::Critical, QStringLiteral(POSTERS_DISPLAY_NAME),
+                   QString::fromStdString(boxText(message)), QMessageBox::Ok);
+    box.exec();
     return status;
+}
+
+void tellBeforeStart(int& argc, char** argv, const std::string& message) {
+    const std::string line = "posters: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (!displayNamed())
+        return;
+    preferX11();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("posters"));
+    MessageBox box(QMessageBox::Information, QStringLiteral(POSTERS_DISPLAY_NAME),
+                   QString::fromStdString(message), QMessageBox::Ok);
+    box.exec();
 }
 
 } // namespace forms

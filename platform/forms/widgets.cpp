@@ -142,6 +142,23 @@ void FormWidget::raiseMouseEvent(Event event) {
 
 // The program never closes its own windows (it hides them), so every close request comes from the
 // window manager: the window's QueryUnload takes its own way out, and the window stays as it is.
+// A window that takes no focus and was activated all the same (where the window system does not ask
+// the window, as Qt's offscreen platform) gives it back to the window shown last that takes it.
+void FormWidget::keepTheFocusAway() {
+    auto& rt = Runtime::get();
+    if (!form->def->takesNoFocus && !form->def->audience) {
+        rt.lastActive = std::string(form->def->name);
+        return;
+    }
+    QTimer::singleShot(0, this, [] {
+        auto& rt = Runtime::get();
+        const auto it = rt.forms.find(rt.lastActive);
+        if (it != rt.forms.end() && it->second->state == State::Shown && it->second->widget &&
+            it->second->widget->isVisible())
+            it->second->widget->activateWindow();
+    });
+}
+
 void FormWidget::closeEvent(QCloseEvent* e) {
     e->ignore();
     form->raiseEvent("", -1, Event::QueryUnload);
@@ -150,6 +167,8 @@ void FormWidget::closeEvent(QCloseEvent* e) {
 // A window without a minimise button that the window manager minimised anyway comes back in front.
 void FormWidget::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        keepTheFocusAway();
     if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) ||
         form->minimisable())
         return;
@@ -274,6 +293,14 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         break;
     }
     case Kind::Shape: {
+        if (c.def.shape == 3) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(toQColor(c.borderColor), std::max(1, c.borderWidth)));
+            p.setBrush(c.backStyle == 1 ? QBrush(toQColor(c.backColor)) : QBrush(Qt::NoBrush));
+            const qreal inset = std::max(1, c.borderWidth) / 2.0;
+            p.drawEllipse(QRectF(r).adjusted(inset, inset, -inset, -inset));
+            break;
+        }
         // Filled, never stroked: at a fractional scale factor the widget's first device pixel row and
         // column start inside its first logical pixel, and a one-device-pixel pen on the logical edge
         // falls just outside, so that the outline loses its top and left sides. A fill of the whole

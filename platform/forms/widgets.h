@@ -44,6 +44,8 @@ public:
     explicit FormWidget(FormImpl* form);
     FormImpl* form;
 
+    void keepTheFocusAway(); // see changeEvent
+
 protected:
     void raiseMouseEvent(Event event) override;
     void paintEvent(QPaintEvent*) override;

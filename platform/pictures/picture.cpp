@@ -3,8 +3,10 @@
 
 // Standard library
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 // System
@@ -66,12 +68,26 @@ void PictureData::set(QImage image, QList<QImage> images) {
     m_bytes.clear();
 }
 
-void PictureData::decodeLater(QByteArray bytes, QByteArray format, QSize pixels, qreal ratio) {
+void PictureData::decodeLater(QByteArray bytes, QByteArray format, QSize pixels, QSize stored, qreal ratio) {
     m_bytes = std::move(bytes);
     m_format = std::move(format);
     m_pixels = pixels;
+    m_stored = stored;
     m_ratio = ratio;
 }
+
+namespace {
+
+// Decodes at `size` where that is smaller than the picture stored: smoothly, and (for a JPEG) from
+// fewer coefficients, so that the pixels at the stored size are never all in memory.
+void reduceWhileDecoding(QImageReader& reader, QSize size, QSize stored) {
+    if (size.isValid() && size != stored) {
+        reader.setScaledSize(size);
+        reader.setQuality(100);
+    }
+}
+
+} // namespace
 
 const QImage& PictureData::image() const {
     if (!m_bytes.isNull()) {
@@ -80,12 +96,29 @@ const QImage& PictureData::image() const {
         QImageReader reader(&buffer, m_format);
         reader.setAutoDetectImageFormat(false);
         reader.setDecideFormatFromContent(false);
+        reduceWhileDecoding(reader, m_pixels, storedSize());
         m_image = reader.read();
         m_image.setDevicePixelRatio(m_ratio);
         m_images = {m_image};
         m_bytes = QByteArray();
     }
     return m_image;
+}
+
+QImage PictureData::imageAt(QSize size) const {
+    if (m_bytes.isNull())
+        return image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Not decoded yet: decoded at that size, its pixels at its own size never made.
+    QBuffer buffer(&m_bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, m_format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    reduceWhileDecoding(reader, size, storedSize());
+    QImage reduced = reader.read();
+    if (reduced.size() != size)
+        reduced = image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return reduced;
 }
 
 const QList<QImage>& PictureData::images() const {
@@ -99,6 +132,12 @@ int Picture::pixelWidth() const {
 }
 int Picture::pixelHeight() const {
     return m_data ? qRound(m_data->pixelSize().height() / m_data->pixelRatio()) : 0;
+}
+int Picture::storedWidth() const {
+    return m_data ? qRound(m_data->storedSize().width() / m_data->pixelRatio()) : 0;
+}
+int Picture::storedHeight() const {
+    return m_data ? qRound(m_data->storedSize().height() / m_data->pixelRatio()) : 0;
 }
 bool Picture::isCursor() const {
     return m_data && m_data->cursor;
@@ -233,8 +272,9 @@ std::optional<std::string> twinOf(const std::string& file) {
     throw Failure("Cannot load the picture \"" + files::shown(slashes(given)) + "\": " + why);
 }
 
-// Reads a whole regular file no larger than `bound`, refusing anything else before reading a byte.
-QByteArray readBounded(std::string_view given, const std::string& file, std::uint64_t bound) {
+// Reads a whole regular file no larger than `bound`, refusing anything else before reading a byte. A
+// JPEG's comments and application segments are skipped unread: they cost no memory.
+QByteArray readBounded(std::string_view given, const std::string& file, std::uint64_t bound, bool jpeg) {
     const std::string shown = files::shown(absolute(file));
     const files::RegularFile f = files::RegularFile::open(file);
     if (!f.ok())
@@ -246,10 +286,16 @@ QByteArray readBounded(std::string_view given, const std::string& file, std::uin
         cannotLoad(given, shown + " is " + std::to_string(size) +
                               " bytes, larger than a picture here can be (" + std::to_string(bound) +
                               " bytes at most)");
+    // As large as the file; the pages no read reaches are never touched.
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(f.fd(), bytes.data() + got, size - got);
+    auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
+    picturefile::JpegMetadataSkipper skipper;
+    constexpr std::uint64_t kChunk = 256 * 1024;
+    std::size_t got = 0;     // bytes kept
+    std::uint64_t where = 0; // in the file
+    while (where < size) {
+        const ssize_t n =
+            ::read(f.fd(), data + got, std::size_t(jpeg ? std::min(kChunk, size - where) : size - where));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -257,8 +303,18 @@ QByteArray readBounded(std::string_view given, const std::string& file, std::uin
         if (n == 0)
             break; // shorter now than it was: the checks below see the bytes there are
         got += std::size_t(n);
+        where += std::uint64_t(n);
+        if (!jpeg)
+            continue;
+        if (const std::uint64_t skip = skipper.advance(data, got); skip > 0) {
+            if (::lseek(f.fd(), off_t(skip), SEEK_CUR) < 0)
+                cannotLoad(given, shown + " cannot be read (" + std::strerror(errno) + ")");
+            where += skip;
+        }
     }
     bytes.truncate(qsizetype(got));
+    if (got < size)
+        bytes.squeeze();
     return bytes;
 }
 
@@ -308,12 +364,14 @@ public:
         static DecodedBefore known;
         return known;
     }
-    std::optional<QSize> find(const QByteArray& bytes, bool twin) const {
+    // The size decoded, and the size stored (larger where the picture was reduced as it was decoded).
+    using Sizes = std::pair<QSize, QSize>;
+    std::optional<Sizes> find(const QByteArray& bytes, bool twin) const {
         const auto it = m_sizes.find(keyOf(bytes, twin));
-        return it == m_sizes.end() ? std::nullopt : std::optional<QSize>(it->second);
+        return it == m_sizes.end() ? std::nullopt : std::optional<Sizes>(it->second);
     }
-    void add(const QByteArray& bytes, bool twin, QSize pixels) {
-        m_sizes.insert_or_assign(keyOf(bytes, twin), pixels);
+    void add(const QByteArray& bytes, bool twin, QSize pixels, QSize stored) {
+        m_sizes.insert_or_assign(keyOf(bytes, twin), Sizes{pixels, stored});
     }
 
 private:
@@ -324,7 +382,7 @@ private:
     }
     std::size_t m_seeds[2] = {std::size_t(QRandomGenerator::system()->generate64()),
                               std::size_t(QRandomGenerator::system()->generate64())};
-    std::map<Key, QSize> m_sizes;
+    std::map<Key, Sizes> m_sizes;
 };
 
 } // namespace
@@ -354,19 +412,80 @@ void notePicturePlace(int width, int height) {
     g_largestPlace = g_largestPlace.expandedTo(QSize(width, height));
 }
 
-std::string placeProblem(const Picture& p, std::string_view window, std::string_view control, int width,
-                         int height) {
+namespace {
+
+// The picture's size in its own pixels reduced to fit `place`, its sides in the same proportion.
+QSize fitted(QSize pixels, QSize place) {
+    return pixels.scaled(place, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+} // namespace
+
+Picture fittedPicture(const Picture& p, int width, int height) {
+    if (p.isNone() || (p.pixelWidth() <= width && p.pixelHeight() <= height))
+        return p;
+    const PictureData& d = *p.data();
+    const QSize size = fitted(d.pixelSize(), QSize(width, height) * d.pixelRatio());
+    auto data = std::make_shared<PictureData>();
+    data->givenPath = d.givenPath;
+    data->file = d.file;
+    data->cursor = d.cursor;
+    QImage image = d.imageAt(size);
+    image.setDevicePixelRatio(d.pixelRatio());
+    data->set(image, {image});
+    data->setStoredSize(d.storedSize());
+    return Picture(std::move(data));
+}
+
+std::string reductionNote(const Picture& p, std::string_view window, std::string_view control, int width,
+                          int height) {
     if (p.isNone() || (p.pixelWidth() <= width && p.pixelHeight() <= height))
         return {};
     const PictureData& d = *p.data();
     const bool twin = d.pixelRatio() > 1;
-    const auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
-    return "Cannot load the picture \"" + files::shown(slashes(d.givenPath)) + "\": " + files::shown(d.file) +
-           " is " + size(d.pixelSize().width(), d.pixelSize().height()) + " pixels, larger than " +
-           (twin ? "twice " : "") + "its place in the window " + std::string(window) + " (" +
-           std::string(control) + ", " + size(width, height) + " pixels" +
-           (twin ? "; " + size(2 * width, 2 * height) + " at most)" : ")");
+    const auto size = [](QSize s) { return std::to_string(s.width()) + " x " + std::to_string(s.height()); };
+    const QSize shown = fitted(QSize(p.pixelWidth(), p.pixelHeight()), QSize(width, height));
+    return "The picture \"" + files::shown(slashes(d.givenPath)) +
+           "\" is shown reduced: " + files::shown(d.file) + " is " + size(d.storedSize()) +
+           " pixels, larger than " + (twin ? "twice " : "") + "its place in the window " +
+           std::string(window) + " (" + std::string(control) + ", " + size(QSize(width, height)) +
+           " pixels), and is drawn " + size(shown) + (twin ? " (twice that in its own pixels)" : "");
 }
+
+namespace {
+
+// Set while a picture is loaded again without its twin (one of the wrong size).
+bool g_withoutTwin = false;
+
+// The size a picture file stores, from its header; nothing where it cannot be read.
+std::optional<QSize> storedSizeOf(std::string_view given, const std::string& file) {
+    const std::string suffix = lowerSuffix(file);
+    try {
+        if (suffix == "ico" || suffix == "cur") {
+            const QByteArray bytes = readBounded(given, file, picturefile::kMaxIconBytes, false);
+            const auto entry = picturefile::chooseIconEntry(
+                {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())},
+                suffix == "cur");
+            if (!entry.problem.empty())
+                return std::nullopt;
+            return QSize(entry.width, entry.height);
+        }
+        QByteArray bytes =
+            readBounded(given, file, picturefile::kMaxPictureBytes, suffix == "jpg" || suffix == "jpeg");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer,
+                            suffix == "jpg" ? QByteArray("jpeg") : QByteArray::fromStdString(suffix));
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+        const QSize size = reader.size();
+        return size.isValid() ? std::optional<QSize>(size) : std::nullopt;
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 Picture loadPicture(std::string_view path) {
     if (path.empty())
@@ -378,15 +497,39 @@ Picture loadPicture(std::string_view path) {
     std::string file = *found;
     // On a screen that scales, the picture drawn at twice the size, where the pack has it.
     qreal ratio = 1.0;
-    if (g_largest || screenPixelRatio() > 1.0)
+    std::optional<QSize> oneTimes; // the size the twin must be twice of
+    if (!g_withoutTwin && (g_largest || screenPixelRatio() > 1.0))
         if (const auto twin = twinOf(file)) {
+            oneTimes = storedSizeOf(path, file);
             file = *twin;
             ratio = 2.0;
         }
+    // A twin of another size than twice the picture's would show it at another size: the picture
+    // itself is shown, and the twin named once.
+    const auto wrongTwin = [&](QSize twinSize) {
+        if (!oneTimes || twinSize == *oneTimes * 2)
+            return false;
+        static std::set<std::string> named;
+        const std::string twinPath = slashes(files::twinName(std::string(path)));
+        if (named.insert(absolute(file)).second)
+            std::fprintf(stderr,
+                         "The picture \"%s\" is %d x %d, not twice the %d x %d of \"%s\": \"%s\" is shown\n",
+                         twinPath.c_str(), twinSize.width(), twinSize.height(), oneTimes->width(),
+                         oneTimes->height(), slashes(path).c_str(), slashes(path).c_str());
+        return true;
+    };
+    const auto withoutTwin = [&]() {
+        struct Restore {
+            bool before;
+            ~Restore() { g_withoutTwin = before; }
+        } restore{std::exchange(g_withoutTwin, true)};
+        return loadPicture(path);
+    };
     namespace pf = picturefile;
     const std::string suffix = lowerSuffix(file);
     const bool icon = suffix == "ico" || suffix == "cur";
-    QByteArray bytes = readBounded(path, file, icon ? pf::kMaxIconBytes : pf::kMaxPictureBytes);
+    QByteArray bytes = readBounded(path, file, icon ? pf::kMaxIconBytes : pf::kMaxPictureBytes,
+                                   suffix == "jpg" || suffix == "jpeg");
     const pf::Bytes raw(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
     std::string upper = suffix;
     std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -412,8 +555,10 @@ Picture loadPicture(std::string_view path) {
     if (canWait)
         if (const auto known = DecodedBefore::get().find(bytes, twin);
             known && (g_largestPlace.isEmpty() ||
-                      (known->width() <= place.width() && known->height() <= place.height()))) {
-            data->decodeLater(std::move(bytes), format, *known, ratio);
+                      (known->first.width() <= place.width() && known->first.height() <= place.height()))) {
+            if (wrongTwin(known->second))
+                return withoutTwin();
+            data->decodeLater(std::move(bytes), format, known->first, known->second, ratio);
             return Picture(std::move(data));
         }
     std::string problem;
@@ -425,10 +570,11 @@ Picture loadPicture(std::string_view path) {
         problem = pf::gifProblem(raw);
     if (!problem.empty())
         refuse(problem);
+    pf::IconEntry entry;
     if (icon) {
         data->cursor = suffix == "cur";
         // Only the image shown is decoded, from a file of its own; a cursor's hot spot lies on it.
-        const pf::IconEntry entry = pf::chooseIconEntry(raw, data->cursor);
+        entry = pf::chooseIconEntry(raw, data->cursor);
         if (!entry.problem.empty())
             refuse(entry.problem);
         if (data->cursor)
@@ -443,17 +589,27 @@ Picture loadPicture(std::string_view path) {
     // The format comes from the file's name: no other image plugin is asked (and loaded) to guess it.
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    // The size the header claims, before a pixel is decoded: within the bound, and no larger than the
-    // largest window can show (twice that for a twin).
-    if (const QSize claimed = reader.size(); claimed.isValid()) {
+    // The size the header claims, before a pixel is decoded: within the bound; where it is larger than
+    // the largest window can show (twice that for a twin), decoded reduced to fit that.
+    const QSize claimed = reader.size();
+    QSize decoded = claimed;
+    if (claimed.isValid()) {
         if (!pf::fitsPixelBound(claimed.width(), claimed.height()))
             refuse("it claims " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
                    " pixels, more than a picture here can be (" + std::to_string(pf::kMaxSide) +
                    " pixels a side, " + std::to_string(pf::kMaxPixels) + " in all)");
-        if (!g_largestPlace.isEmpty() && (claimed.width() > place.width() || claimed.height() > place.height()))
-            refuse("it is " + std::to_string(claimed.width()) + " x " + std::to_string(claimed.height()) +
-                   " pixels, more than " + (twin ? "twice " : "") + "the largest window here shows (" +
-                   std::to_string(place.width()) + " x " + std::to_string(place.height()) + " pixels)");
+        // The decoder sizes an icon's image by its directory entry: the image checked, at its header's size.
+        if (icon && claimed != QSize(entry.width, entry.height))
+            refuse("its image is " + std::to_string(entry.width) + " x " + std::to_string(entry.height) +
+                   " pixels, which the decoder reads as " + std::to_string(claimed.width()) + " x " +
+                   std::to_string(claimed.height()));
+        if (wrongTwin(claimed))
+            return withoutTwin();
+        if (!g_largestPlace.isEmpty() &&
+            (claimed.width() > place.width() || claimed.height() > place.height())) {
+            decoded = fitted(claimed, place);
+            reduceWhileDecoding(reader, decoded, claimed);
+        }
     }
     QImage image;
     std::string warning, message;
@@ -468,10 +624,21 @@ Picture loadPicture(std::string_view path) {
                                : "the decoder reports: " + message);
     if (!warning.empty())
         refuse("the decoder reports: " + warning);
+    if (decoded.isValid() && image.size() != decoded)
+        refuse("the decoder made " + std::to_string(image.width()) + " x " + std::to_string(image.height()) +
+               " pixels of a picture of " + std::to_string(decoded.width()) + " x " +
+               std::to_string(decoded.height()));
+    // What was decoded is what was checked: a cursor's hot spot on the image decoded.
+    if (data->cursor && (data->hotSpot.x() >= image.width() || data->hotSpot.y() >= image.height()))
+        refuse("its hot spot (" + std::to_string(data->hotSpot.x()) + ", " +
+               std::to_string(data->hotSpot.y()) + ") lies outside the " + std::to_string(image.width()) +
+               " x " + std::to_string(image.height()) + " image decoded");
     if (canWait)
-        DecodedBefore::get().add(bytes, twin, image.size());
+        DecodedBefore::get().add(bytes, twin, image.size(), claimed.isValid() ? claimed : image.size());
     image.setDevicePixelRatio(ratio);
     data->set(image, {image});
+    if (claimed.isValid() && claimed != image.size())
+        data->setStoredSize(claimed);
     return Picture(std::move(data));
 }
 

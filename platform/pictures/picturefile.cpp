@@ -1,7 +1,9 @@
 #include "picturefile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "curfile.h"
 
@@ -26,6 +28,16 @@ std::uint32_t be32(Bytes b, std::size_t at) {
 
 std::string n(std::uint64_t v) {
     return std::to_string(v);
+}
+
+std::string hex(std::uint32_t v) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string s;
+    do {
+        s.insert(s.begin(), kDigits[v & 15]);
+        v >>= 4;
+    } while (v);
+    return s;
 }
 
 // The file is shorter than its own structure says.
@@ -136,6 +148,34 @@ std::string paletteProblem(std::uint64_t used, unsigned bits) {
     return {};
 }
 
+// A BMP's colour masks (red, green, blue, then alpha where the header has it) from `at`: each of
+// red, green and blue a run of set bits inside the pixel, alpha none or such a run, no two sharing a
+// bit. A decoder takes any mask and draws nonsense (no bits: black) from one that is not.
+std::string masksProblem(Bytes b, std::size_t at, bool alpha, unsigned bits) {
+    static constexpr const char* kNames[4] = {"red", "green", "blue", "alpha"};
+    const std::uint64_t inPixel = bits >= 32 ? 0xFFFFFFFFull : (1ull << bits) - 1;
+    if (at + (alpha ? 16 : 12) > b.size())
+        return endsAt(b.size(), at + (alpha ? 16 : 12));
+    std::uint32_t seen = 0;
+    for (int i = 0; i < (alpha ? 4 : 3); ++i) {
+        const std::uint32_t mask = u32(b, at + 4 * std::size_t(i));
+        if (mask == 0) {
+            if (i == 3)
+                continue;
+            return "its " + std::string(kNames[i]) + " colour mask is empty";
+        }
+        const std::uint32_t low = mask & (~mask + 1); // its lowest set bit
+        if (((mask + low) & mask) != 0 || mask > inPixel)
+            return "its " + std::string(kNames[i]) + " colour mask (0x" + hex(mask) +
+                   ") is not one run of bits in its " + n(bits) + "-bit pixels";
+        if (mask & seen)
+            return "its " + std::string(kNames[i]) + " colour mask (0x" + hex(mask) +
+                   ") shares bits with another";
+        seen |= mask;
+    }
+    return {};
+}
+
 } // namespace
 
 bool fitsPixelBound(long width, long height) {
@@ -200,6 +240,9 @@ std::string bmpProblem(Bytes b) {
                    " bits per pixel, which only 16 and 32 bits have";
         if (compression != 0 && infoSize == 40 && kFileHeader + infoSize + 12 > offset)
             return "its colour masks do not fit before its pixel data";
+        if (compression != 0)
+            if (auto p = masksProblem(b, kFileHeader + 40, infoSize >= 56, bits); !p.empty())
+                return p;
         const std::uint64_t end = offset + rowBytes(std::uint64_t(width), bits) * std::uint64_t(rows);
         if (end > b.size())
             return endsAt(b.size(), end);
@@ -220,6 +263,91 @@ std::string bmpProblem(Bytes b) {
     }
 }
 
+namespace {
+
+// What a JPEG's scans carry of each component of its frame: for each of the 64 coefficients, the
+// lowest bit known (0 where the coefficient is whole, kNone where no scan carried it yet). A
+// sequential scan carries every coefficient whole; a progressive one a band of them down to a bit.
+class JpegCoverage {
+public:
+    static constexpr int kNone = 99;
+    // The frame header's components (from its segment, after the length).
+    std::string frame(Bytes segment, bool progressive) {
+        m_progressive = progressive;
+        if (segment.size() < 6)
+            return "its frame header is cut short";
+        const unsigned count = segment[5];
+        if (count == 0 || segment.size() < 6 + 3 * std::size_t(count))
+            return "its frame header lists " + n(count) + " colour components but holds fewer";
+        for (unsigned i = 0; i < count; ++i) {
+            Component c;
+            c.id = segment[6 + 3 * i];
+            c.known.fill(kNone);
+            m_components.push_back(c);
+        }
+        return {};
+    }
+    // A scan header (from its segment, after the length): what it adds.
+    std::string scan(Bytes segment) {
+        if (segment.empty() || segment.size() < 1 + 2 * std::size_t(segment[0]) + 3)
+            return "its scan header is cut short";
+        const unsigned count = segment[0];
+        const std::size_t tail = 1 + 2 * std::size_t(count);
+        const unsigned ss = segment[tail], se = segment[tail + 1], ah = segment[tail + 2] >> 4,
+                       al = segment[tail + 2] & 15;
+        if (ss > se || se > 63)
+            return "a scan carries coefficients " + n(ss) + " to " + n(se) + ", which no picture has";
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned id = segment[1 + 2 * i];
+            const auto c = std::find_if(m_components.begin(), m_components.end(),
+                                        [&](const Component& k) { return k.id == id; });
+            if (c == m_components.end())
+                return "a scan names colour component " + n(id) + ", which its frame does not have";
+            for (unsigned k = m_progressive ? ss : 0; k <= (m_progressive ? se : 63); ++k) {
+                int& known = c->known[k];
+                // A first pass gives the bits down to al; a refinement the one bit below those known.
+                if (!m_progressive)
+                    known = 0;
+                else if (ah == 0 ? known == kNone : known == int(ah))
+                    known = std::min(known, int(al));
+            }
+        }
+        return {};
+    }
+    // "" where every coefficient of every component is whole; else what is missing.
+    std::string missing() const {
+        for (std::size_t i = 0; i < m_components.size(); ++i) {
+            const auto& known = m_components[i].known;
+            for (unsigned k = 0; k < 64; ++k) {
+                if (known[k] == 0)
+                    continue;
+                unsigned last = k;
+                while (last < 63 && known[last + 1] == known[k])
+                    ++last;
+                const std::string which = "colour component " + n(i + 1) + " of " + n(m_components.size());
+                const std::string band =
+                    k == last ? "coefficient " + n(k) : "coefficients " + n(k) + " to " + n(last);
+                if (known[k] == kNone)
+                    return "its scans leave out " + band + " of " + which;
+                return "its scans leave out the lowest " +
+                       (known[k] > 1 ? n(std::uint64_t(known[k])) + " bits" : std::string("bit")) + " of " +
+                       band + " of " + which;
+            }
+        }
+        return {};
+    }
+
+private:
+    struct Component {
+        unsigned id = 0;
+        std::array<int, 64> known{};
+    };
+    std::vector<Component> m_components;
+    bool m_progressive = false;
+};
+
+} // namespace
+
 std::string jpegProblem(Bytes b) {
     if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8)
         return "it does not start as a JPEG picture does";
@@ -227,6 +355,7 @@ std::string jpegProblem(Bytes b) {
     bool scanned = false; // compressed data seen: only the end marker may close the picture
     bool framed = false;  // the frame header (size, precision) seen
     int scans = 0;
+    JpegCoverage coverage;
     while (at < b.size()) {
         if (b[at] != 0xFF)
             return "its data is corrupt at byte " + n(at) + " (no marker where one must be)";
@@ -236,7 +365,7 @@ std::string jpegProblem(Bytes b) {
             break;
         const unsigned marker = b[at++];
         if (marker == 0xD9)
-            return scanned ? std::string() : "it ends before any picture data";
+            return scanned ? coverage.missing() : "it ends before any picture data";
         if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
             continue; // markers without a length
         if (at + 2 > b.size())
@@ -264,6 +393,9 @@ std::string jpegProblem(Bytes b) {
                 return "it gives its height only after its data, which is not supported";
             if (!fitsPixelBound(width, height))
                 return claims(width, height) + ", more than a picture here can be";
+            if (auto p = coverage.frame(b.subspan(at + 2, length - 2), marker == 0xC2 || marker == 0xCA);
+                !p.empty())
+                return p;
         }
         at += length;
         if (marker != 0xDA)
@@ -272,6 +404,8 @@ std::string jpegProblem(Bytes b) {
             return "its data starts before its frame header";
         if (++scans > kMaxScans)
             return "it is drawn in more than " + n(kMaxScans) + " passes (scans)";
+        if (auto p = coverage.scan(b.subspan(at - length + 2, length - 2)); !p.empty())
+            return p;
         // Compressed data up to the next marker: 0xFF is followed by 0 (a data byte) or a restart code.
         scanned = true;
         for (;;) {
@@ -294,6 +428,76 @@ std::string jpegProblem(Bytes b) {
         }
     }
     return "the data ends at byte " + n(b.size()) + ", before the picture's end marker";
+}
+
+std::uint64_t JpegMetadataSkipper::advance(std::uint8_t* data, std::size_t& size) {
+    while (!m_done) {
+        if (m_inScan) {
+            // Compressed data: 0xFF followed by 0 (a data byte), a restart code or a fill byte.
+            const auto* p =
+                m_at < size ? static_cast<const std::uint8_t*>(std::memchr(data + m_at, 0xFF, size - m_at))
+                            : nullptr;
+            if (!p) {
+                m_at = std::max(m_at, size);
+                return 0;
+            }
+            const std::size_t at = std::size_t(p - data);
+            if (at + 1 >= size) {
+                m_at = at;
+                return 0;
+            }
+            const unsigned next = data[at + 1];
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7) || next == 0xFF) {
+                m_at = at + (next == 0xFF ? 1 : 2);
+                continue;
+            }
+            m_at = at;
+            m_inScan = false;
+            continue;
+        }
+        if (m_at >= size)
+            return 0;
+        if (data[m_at] != 0xFF) {
+            m_done = true;
+            return 0;
+        }
+        std::size_t p = m_at;
+        while (p < size && data[p] == 0xFF)
+            ++p;
+        if (p >= size)
+            return 0;
+        const unsigned marker = data[p];
+        if (marker == 0xD9) {
+            m_done = true;
+            return 0;
+        }
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            m_at = p + 1;
+            continue;
+        }
+        if (p + 3 > size)
+            return 0;
+        const std::size_t length = (std::size_t(data[p + 1]) << 8) | data[p + 2];
+        if (length < 2) {
+            m_done = true;
+            return 0;
+        }
+        const std::uint64_t end = std::uint64_t(p) + 1 + length;
+        const bool metadata = marker == 0xFE || (marker >= 0xE1 && marker <= 0xEF && marker != 0xEE);
+        if (!metadata) {
+            m_at = std::size_t(end);
+            m_inScan = marker == 0xDA;
+            continue;
+        }
+        if (end > size) {
+            const std::uint64_t skip = end - size; // the segment's bytes not read yet
+            size = m_at;
+            return skip;
+        }
+        std::memmove(data + m_at, data + end, size - std::size_t(end));
+        size -= std::size_t(end) - m_at;
+    }
+    return 0;
 }
 
 namespace {
@@ -504,7 +708,9 @@ IconEntry chooseIconEntry(Bytes b, bool cursor) {
             chosenArea = area;
         }
     }
-    e.hotSpot = directory->entries[chosen].hotSpot;
+    const IconDirectoryEntry claimed = directory->entries[chosen];
+    const std::size_t chosenNumber = chosen + 1;
+    e.hotSpot = claimed.hotSpot;
     chosen = kHeader + kEntry * chosen;
     e.directory = chosen;
     e.offset = u32(b, chosen + 12);
@@ -537,6 +743,7 @@ IconEntry chooseIconEntry(Bytes b, bool cursor) {
         }
         const long width = i32(image, 4), doubled = i32(image, 8);
         const std::uint32_t bits = u16(image, 14), used = u32(image, 32);
+        e.bits = bits;
         e.width = int(std::max(-1L, std::min(width, 1L << 30)));
         e.height = int(std::max(-1L, std::min(doubled / 2, 1L << 30)));
         if (e.width <= 0 || e.height <= 0 || e.width > kMaxIconSide || e.height > kMaxIconSide) {
@@ -579,6 +786,16 @@ IconEntry chooseIconEntry(Bytes b, bool cursor) {
         e.problem = "its hot spot (" + n(std::uint64_t(e.hotSpot.x)) + ", " + n(std::uint64_t(e.hotSpot.y)) +
                     ") lies outside its " + n(std::uint64_t(e.width)) + " x " + n(std::uint64_t(e.height)) +
                     " image";
+    // The decoder sizes the image by its directory entry, the data holds it at its header's size: the
+    // two must agree, or the picture shown is not the one stored.
+    else if (e.width != claimed.width || e.height != claimed.height)
+        e.problem = "image " + n(chosenNumber) + " of " + n(count) + " is " +
+                    n(std::uint64_t(claimed.width)) + " x " + n(std::uint64_t(claimed.height)) +
+                    " pixels by its directory entry but " + n(std::uint64_t(e.width)) + " x " +
+                    n(std::uint64_t(e.height)) + " by its own header";
+    else if (e.bits != 0 && !cursor && u16(b, chosen + 6) != 0 && u16(b, chosen + 6) != e.bits)
+        e.problem = "image " + n(chosenNumber) + " of " + n(count) + " has " + n(u16(b, chosen + 6)) +
+                    " bits per pixel by its directory entry but " + n(e.bits) + " by its own header";
     return e;
 }
 

@@ -43,8 +43,25 @@ bool fitsPixelBound(long width, long height);
 // index inside its palette.
 std::string bmpProblem(Bytes file);
 // A JPEG: its segments, each whole, one 8-bit frame of a kind the decoder reads, at most kMaxScans
-// scans, and the end marker after the compressed data.
+// scans that between them carry every coefficient of every colour component (for a progressive
+// picture, each band of coefficients down to its lowest bit), and the end marker after the
+// compressed data.
 std::string jpegProblem(Bytes file);
+// A JPEG's comments and application segments (all but APP0 and APP14, which say how its colours are
+// coded) play no part in its pixels, and a decoder keeps them whole in memory: the reader leaves them
+// out as it reads the file. The bytes read so far are `data[0, size)`; each call drops what it can of
+// such segments from them (moving the rest down, lowering `size`) and returns how many of the file's
+// next bytes belong to a segment being dropped, to be skipped unread. Call it after every read.
+class JpegMetadataSkipper {
+public:
+    std::uint64_t advance(std::uint8_t* data, std::size_t& size);
+
+private:
+    std::size_t m_at = 2; // the first byte not yet walked over
+    bool m_inScan = false;
+    bool m_done = false; // past the end marker, or at bytes the check refuses anyway
+};
+
 // A GIF: its blocks, each whole, up to the trailer; every image inside the canvas, the first covering
 // it; a colour table for each; compressed data that codes every pixel of its image, each index inside
 // the colour table.
@@ -52,8 +69,9 @@ std::string gifProblem(Bytes file);
 
 // The image of an icon (type 1) or cursor (type 2) file to decode: the largest of an icon, the first
 // of a cursor (its hot spot belongs to it). Every directory entry must lie inside the file; the chosen
-// image's own header must fit its entry and the size bound, a palette image's indices its palette,
-// and a cursor's hot spot the image stored.
+// image's own header must fit its entry and the size bound and agree with its directory entry on its
+// size (and, for an icon's bitmap, its bits per pixel), a palette image's indices its palette, and a
+// cursor's hot spot the image stored.
 struct IconEntry {
     std::string problem;       // "" where the file is sound
     std::size_t directory = 0; // where its directory entry starts
@@ -61,6 +79,7 @@ struct IconEntry {
     std::size_t size = 0;
     int width = 0; // as the image's own header gives it
     int height = 0;
+    unsigned bits = 0; // a bitmap image's bits per pixel, by its header (0 for a PNG image)
     HotSpot hotSpot; // a cursor's, from its directory entry: inside the image stored
 };
 IconEntry chooseIconEntry(Bytes file, bool cursor);

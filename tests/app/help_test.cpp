@@ -13,6 +13,7 @@
 #include "app/help.h"
 #include "app/module1.h"
 #include "platform/testing.h"
+#include "present/presenting.h"
 #include "program.h"
 
 using namespace forms;
@@ -83,7 +84,15 @@ protected:
 
 TEST_F(Help, F1OnEveryWindowShowsItsKeysAsTheReadmeTableHasThemAndEscapeGivesTheWindowBack) {
     const std::map<std::string, Rows> readme = readmeKeys();
-    ASSERT_EQ(readme.size(), 5u) << "the README's table names five windows";
+    // Five windows and the presenter's view, whose keys the help shows after a window's own while
+    // presenting (tests/present), as the README's rows have them.
+    ASSERT_EQ(readme.size(), 6u) << "the README's table names five windows and the presenter's view";
+    ASSERT_TRUE(readme.contains("presenter's view"));
+    Rows presenter;
+    for (const help::KeyRow& row : present::kPresenterKeys.rows)
+        presenter.emplace_back(std::string(row.keys), std::string(row.does));
+    EXPECT_EQ(readme.at("presenter's view"), presenter)
+        << "the presenter's keys and the README's table differ";
     for (const char* window : {"title window", "main menu", "poster page", "full-screen picture"}) {
         SCOPED_TRACE(window);
         forms::reset();

@@ -69,6 +69,38 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
     EXPECT_EQ(version.out.trimmed(), QString("posters " POSTERS_VERSION));
 }
 
+// Text from outside (an argument, the environment) reaches the terminal with its control characters
+// escaped: written raw, an ESC sequence clears the terminal and a BEL rings.
+TEST(CommandLine, ControlCharactersFromOutsideAreEscapedOnStandardError) {
+    struct Case {
+        QStringList args;
+        QString packVariable;
+        QStringList extra;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--bogus\x1b[2J\x07"}, {}, {}, 2, "Unknown option 'bogus\\x1b[2J\\x07'"},
+        {{"--check", "/nonexistent/\x1b[2J\x07"}, {}, {}, 1, "/nonexistent/\\x1b[2J\\x07"},
+        {{"--check"}, "/nonexistent/\x1b]0;title\x07", {}, 1, "/nonexistent/\\x1b]0;title\\x07"},
+        {{"--check"}, {}, {"POSTERS_ZOOM=\x1b[2J\x7f"}, 2, "\\x1b[2J\\x7f"},
+        {{"--check", QString::fromUtf8("/nonexistent/\xc2\x9b"
+                                       "2J")},
+         {},
+         {},
+         1,
+         "/nonexistent/\\u009b2J"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = runProgram(c.args, QDir::tempPath(), c.packVariable, c.extra);
+        const std::string shown = c.args.join(' ').toStdString() + " " + c.packVariable.toStdString();
+        EXPECT_EQ(r.status, c.status) << shown << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << shown << ": " << r.err.toStdString();
+        for (const QChar control : {QChar(0x1b), QChar(0x07), QChar(0x7f), QChar(0x9b)})
+            EXPECT_FALSE(r.err.contains(control)) << shown << ": " << r.err.toStdString();
+    }
+}
+
 TEST(CommandLine, AMistakeGivesTheUsageOnStandardErrorAndStatus2) {
     for (const QStringList& args : {QStringList{"--bogus"}, QStringList{"-x"}, QStringList{"one", "two"},
                                     QStringList{"--check", "one", "two"}}) {
@@ -271,13 +303,68 @@ const Damage kDamages[] = {
      [](const QString& p) { fixture::writePicture(fileIn(p, "Images\\opening@2x.jpg"), 564, 560, Qt::red); },
      {"Images\\opening@2x.jpg"},
      "564 x 560, not twice the 282 x 282"},
-    {"OpeningTallerThanItsPlace",
+    {"GarbagePdf",
+     [](const QString& p) { put(p, "pdfs\\5 Sunflower.pdf", "garbage"); },
+     {"pdfs\\5 Sunflower.pdf"},
+     "does not start as a PDF document does"},
+    {"PdfCutShort",
      [](const QString& p) {
-         QFile::remove(fileIn(p, "Images\\opening@2x.jpg"));
-         fixture::writePicture(fileIn(p, "Images\\opening.jpg"), 282, 283, Qt::red);
+         const QByteArray pdf = contentOf(fileIn(p, "pdfs\\14 Baravelle.pdf"));
+         put(p, "pdfs\\14 Baravelle.pdf", pdf.left(pdf.size() / 2));
+     },
+     {"pdfs\\14 Baravelle.pdf"},
+     "does not end as a PDF document does"},
+    {"PdfWhoseCrossReferencesAreNotWhereItSays",
+     [](const QString& p) {
+         QByteArray pdf = contentOf(fileIn(p, "pdfs\\5 Sunflower.pdf"));
+         const qsizetype at = pdf.lastIndexOf("startxref") + 10;
+         pdf.replace(at, pdf.indexOf('\n', at) - at, "12");
+         put(p, "pdfs\\5 Sunflower.pdf", pdf);
+     },
+     {"pdfs\\5 Sunflower.pdf"},
+     "its \"startxref\" points at byte 12, where no cross-reference table is"},
+    {"JunkDocument",
+     [](const QString& p) { put(p, "Notes\\5 SunflowerQ.doc", "junk"); },
+     {"Notes\\5 SunflowerQ.doc"},
+     "starts as neither an RTF document nor a Word document"},
+    {"RtfCutShort",
+     [](const QString& p) {
+         const QByteArray doc = contentOf(fileIn(p, "Notes\\Introductory Notes.doc"));
+         put(p, "Notes\\Introductory Notes.doc", doc.left(doc.size() - 8));
+     },
+     {"Notes\\Introductory Notes.doc"},
+     "its groups do not balance"},
+    {"RtfThatClosesMoreThanItOpens",
+     [](const QString& p) {
+         QByteArray doc = contentOf(fileIn(p, "Notes\\14 BaravelleSpiralsTN.doc"));
+         doc.insert(doc.lastIndexOf('}') + 1, "}");
+         put(p, "Notes\\14 BaravelleSpiralsTN.doc", doc);
+     },
+     {"Notes\\14 BaravelleSpiralsTN.doc"},
+     "a group closes at byte"},
+    {"TwoNamesThatDifferOnlyInCase",
+     [](const QString& p) { put(p, "Images\\OPENING.JPG", QByteArray(4000, 'x')); },
+     {"Images\\opening.jpg"},
+     "differ only in letter case, \"OPENING.JPG\" and \"opening.jpg\": the viewer opens \"opening.jpg\""},
+    {"ProgressiveJpegOfItsFirstPassAlone",
+     [](const QString& p) {
+         put(p, "Images\\opening.jpg", crafted::firstScans(crafted::progressiveJpeg(282, 282), 1));
      },
      {"Images\\opening.jpg"},
-     "is 282 x 283 pixels, larger than its place in the window Titlefrm (Picture1, 282 x 282 pixels)"},
+     "its scans leave out the lowest bit of coefficient 0 of colour component 1 of 3"},
+    {"IconFlatByItsDirectory",
+     [](const QString& p) {
+         QByteArray b = contentOf(fileIn(p, "Images\\BOOK02.ICO"));
+         for (int i = 0; i < uchar(b[4]); ++i)
+             b[6 + 16 * i + 1] = 1;
+         put(p, "Images\\BOOK02.ICO", b);
+     },
+     {"Images\\BOOK02.ICO"},
+     "pixels by its directory entry but 32 x 32 by its own header"},
+    {"PlateOfEmptyColourMasks",
+     [](const QString& p) { put(p, "Images\\plate5.bmp", crafted::maskedBmp(0, 0, 0)); },
+     {"Images\\plate5.bmp"},
+     "its red colour mask is empty"},
     {"ProgressiveJpegOf65Scans",
      [](const QString& p) { put(p, "Images\\opening.jpg", crafted::progressiveJpeg(282, 282, 65)); },
      {"Images\\opening.jpg"},
@@ -347,6 +434,44 @@ INSTANTIATE_TEST_SUITE_P(EachWay, DamagedPack, ::testing::ValuesIn(kDamages),
                          [](const ::testing::TestParamInfo<Damage>& info) {
                              return std::string(info.param.name);
                          });
+
+// A picture larger than its place is shown reduced: the check names it and calls the pack usable.
+TEST(PackCheck, APictureLargerThanItsPlaceIsNamedAndThePackIsUsable) {
+    QTemporaryDir dir;
+    const QString pack = dir.filePath("pack");
+    ASSERT_EQ(QProcess::execute("cp", {"-r", POSTERS_GENERATED_PACK, pack}), 0);
+    QFile::remove(fileIn(pack, "Images\\opening@2x.jpg"));
+    fixture::writePicture(fileIn(pack, "Images\\opening.jpg"), 282, 283, Qt::red);
+    fixture::writePicture(fileIn(pack, "Images\\logo3.jpg"), 120, 163, Qt::red); // one size up
+    QFile::remove(fileIn(pack, "Images\\logo3@2x.jpg"));
+    const Outcome r = runProgram({"--check", pack});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    const QStringList out = lines(r.out);
+    ASSERT_EQ(out.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(
+        out[0].contains("\"Images/opening.jpg\" is shown reduced") &&
+        out[0].contains("is 282 x 283 pixels, larger than its place in the window Titlefrm (Picture1, 282 x "
+                        "282 pixels), and is drawn 281 x 282"))
+        << out[0].toStdString();
+    EXPECT_TRUE(out[1].contains("\"Images/logo3.jpg\" is shown reduced") && out[1].contains("120 x 163"))
+        << out[1].toStdString();
+    EXPECT_TRUE(out[2].endsWith(": the pack is usable, 2 pictures are shown reduced."))
+        << out[2].toStdString();
+}
+
+// Documents whose format says they are whole: a Word file by its compound-file signature, an RTF
+// document with binary data that holds braces.
+TEST(PackCheck, WholeDocumentsOfEachKindPass) {
+    QTemporaryDir dir;
+    const QString pack = dir.filePath("pack");
+    ASSERT_EQ(QProcess::execute("cp", {"-r", POSTERS_GENERATED_PACK, pack}), 0);
+    put(pack, "Notes\\5 SunflowerQ.doc",
+        QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+    put(pack, "Notes\\5 SunflowerTN.doc", "{\\rtf1\\ansi {\\*\\x \\bin4 }}{{ and \\{ \\} \\\\}}\r\n");
+    const Outcome r = runProgram({"--check", pack});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith("the pack is whole.\n")) << r.out.toStdString();
+}
 
 TEST(PackCheck, ATwinOfTwiceTheSizePasses) {
     QTemporaryDir dir;

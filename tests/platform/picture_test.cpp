@@ -7,11 +7,13 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QtEndian>
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "crafted.h"
 #include "pack.h"
@@ -267,11 +269,104 @@ TEST_F(PictureTwin, TheWindowDrawsTheTwinIntoThePicturesOneTimesPlace) {
     }
 }
 
+// A twin of another size than twice its picture's would show the picture at another size: where the
+// screen scales, the picture itself is shown, and the twin is named once on standard error.
+TEST_F(PictureTwin, ATwinOfAnotherSizeIsNotUsedAndIsNamedOnce) {
+    fixture::writeImage(pack->file("Images\\tree0@2x.bmp"), halves(289, 377)); // the 1x size
+    QImage hand(256, 256, QImage::Format_ARGB32);
+    hand.fill(Qt::green);
+    fixture::writeImage(pack->file("Images\\H_POINT@2x.cur"), hand, QPoint(17, 5));
+    // Standard error into a file while the pictures load.
+    QTemporaryFile err;
+    ASSERT_TRUE(err.open());
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(err.handle(), 2);
+    std::vector<Picture> loaded;
+    for (int i = 0; i < 2; ++i)
+        for (const char* path : {"Images\\tree0.bmp", "Images\\H_POINT.cur"})
+            loaded.push_back(loadPicture(path));
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    const QString said = QString::fromUtf8(fixture::readFile(err.fileName()));
+    for (const Picture& p : loaded) {
+        EXPECT_EQ(p.data()->image().devicePixelRatio(), 1.0) << p.path();
+        EXPECT_EQ(p.data()->file.find("@2x"), std::string::npos) << p.data()->file;
+    }
+    EXPECT_EQ(loaded[0].pixelWidth(), 289);
+    EXPECT_TRUE(fixture::near(loaded[0].data()->image().pixelColor(10, 10),
+                              fixture::Pack::colourOf("Images\\tree0.bmp")));
+    EXPECT_EQ(loaded[1].pixelWidth(), 32);
+    EXPECT_EQ(loaded[1].hotSpotX(), 8);
+    if (!scaled()) {
+        EXPECT_EQ(said, "") << "a twin is no matter where the screen does not scale";
+        return;
+    }
+    const QString tree = QString::fromStdString(fixture::shownPath("Images\\tree0@2x.bmp")),
+                  cursor = QString::fromStdString(fixture::shownPath("Images\\H_POINT@2x.cur"));
+    EXPECT_EQ(said.count(tree), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("\"" + tree + "\" is 289 x 377, not twice the 289 x 377 of"))
+        << said.toStdString();
+    EXPECT_EQ(said.count(cursor), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("\"" + cursor + "\" is 256 x 256, not twice the 32 x 32 of"))
+        << said.toStdString();
+}
+
 } // namespace
 
 namespace {
 
 using fixture::readFile;
+
+// A JPEG's comments and application data are dropped as the file is read, in the loader's way: a
+// read, then what the skipper says to skip unread. What stays is the picture without them.
+TEST(JpegMetadata, CommentsAndApplicationSegmentsAreNeverKept) {
+    const QByteArray plain = crafted::progressiveJpeg(64, 48);
+    for (const int marker : {0xFE, 0xE1, 0xE2, 0xED}) {
+        const QByteArray file = crafted::withMetadata(plain, marker, 700000);
+        for (const std::size_t chunk : {std::size_t(1), std::size_t(4096), std::size_t(256 * 1024)}) {
+            std::vector<std::uint8_t> kept(std::size_t(file.size()));
+            picturefile::JpegMetadataSkipper skipper;
+            std::size_t got = 0;
+            std::uint64_t where = 0, unread = 0;
+            std::size_t most = 0; // bytes held at once: the picture's own and one read
+            while (where < std::uint64_t(file.size())) {
+                const std::size_t n =
+                    std::min<std::size_t>(chunk, std::size_t(file.size()) - std::size_t(where));
+                std::memcpy(kept.data() + got, file.constData() + where, n);
+                got += n;
+                where += n;
+                most = std::max(most, got);
+                const std::uint64_t skip = skipper.advance(kept.data(), got);
+                where += skip;
+                unread += skip;
+            }
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(kept.data()), qsizetype(got)), plain)
+                << std::hex << marker << std::dec << " in reads of " << chunk;
+            EXPECT_LE(most, std::size_t(plain.size()) + chunk)
+                << std::hex << marker << std::dec << " in reads of " << chunk;
+            if (chunk == 4096)
+                EXPECT_GT(unread, 600000u) << "read, not skipped";
+        }
+    }
+    // The segments that say how its colours are coded stay: APP0 (JFIF) and APP14 (Adobe).
+    for (const int marker : {0xE0, 0xEE}) {
+        const QByteArray file = crafted::withMetadata(plain, marker, 20);
+        std::vector<std::uint8_t> kept(file.begin(), file.end());
+        std::size_t size = kept.size();
+        EXPECT_EQ(picturefile::JpegMetadataSkipper().advance(kept.data(), size), 0u);
+        EXPECT_EQ(size, std::size_t(file.size()));
+    }
+}
+
+TEST_F(PictureTest, AJpegFullOfMetadataIsDrawnAsItsPicture) {
+    const QByteArray plain = crafted::progressiveJpeg(96, 80);
+    pack->write("Images\\meta.jpg", crafted::withMetadata(plain, 0xFE, 3 * 1024 * 1024));
+    QImage qt;
+    ASSERT_TRUE(qt.loadFromData(plain));
+    EXPECT_EQ(loadPicture("Images\\meta.jpg").data()->image(), qt);
+}
 
 QByteArray le16(int v) {
     return QByteArray(1, char(v & 0xff)) + QByteArray(1, char((v >> 8) & 0xff));
@@ -345,6 +440,8 @@ TEST_F(PictureTest, AFileWhoseDataIsNotAllThereOrLiesIsRefusedSayingWhatIsWrong)
         {"Images\\cutpng.ico", iconHolding(png.left(png.size() - 20), 48), "before the PNG's end"},
         {"Images\\bigpng.ico", iconHolding(pngOf(300), 0), "claims 300 x 300"},
         {"Images\\cursor.ico", readFile(pack->file("Images\\H_POINT.cur")), "not an icon file"},
+        // 24-bit rows of 5 pixels, 15 bytes padded to 16: cut by less than the padding of its rows.
+        {"Images\\padding.bmp", crafted::rgbBmp(5).chopped(1), "the data ends at byte 101 of 102"},
     };
     for (const Case& c : cases) {
         pack->write(c.path, c.bytes);
@@ -363,6 +460,18 @@ TEST_F(PictureTest, AFileWhoseDataIsNotAllThereOrLiesIsRefusedSayingWhatIsWrong)
 // decoding costs more than a picture may, or that the decoder cannot read: each refused saying why.
 TEST_F(PictureTest, APictureThatWouldShowPixelsNobodyCodedIsRefusedSayingWhy) {
     const QByteArray jpeg = readFile(pack->file("Images\\opening.jpg"));
+    const QByteArray progressive = crafted::progressiveJpeg(64, 64);
+    const QByteArray grey = [] {
+        QImage img(24, 16, QImage::Format_Grayscale8);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, qRgb(x * 10, x * 10, x * 10));
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "jpeg");
+        return out;
+    }();
     std::vector<int> twelve(12, 1);
     twelve[5] = 9;
     struct Case {
@@ -414,6 +523,52 @@ TEST_F(PictureTest, APictureThatWouldShowPixelsNobodyCodedIsRefusedSayingWhy) {
         // A cursor whose hot spot lies in the size its directory claims, outside the image stored.
         {"Images\\claims256.cur", crafted::cursorClaiming(0, QPoint(100, 100)),
          "its hot spot (100, 100) lies outside its 32 x 32 image"},
+        // Icons and cursors whose directory entry and image header disagree: the decoder would size
+        // the image by the entry (a book as a line of pixels, a cursor with its hot spot off it).
+        {"Images\\flatbook.ico",
+         [&] {
+             QByteArray b = readFile(pack->file("Images\\BOOK02.ICO"));
+             for (int i = 0; i < qFromLittleEndian<quint16>(b.constData() + 4); ++i)
+                 b[6 + 16 * i + 1] = 1;
+             return b;
+         }(),
+         "pixels by its directory entry but 32 x 32 by its own header"},
+        {"Images\\flathand.cur",
+         [&] {
+             QByteArray b = readFile(pack->file("Images\\H_POINT.cur"));
+             b[7] = 1;
+             return b;
+         }(),
+         "image 1 of 1 is 32 x 1 pixels by its directory entry but 32 x 32 by its own header"},
+        {"Images\\depth.ico",
+         [&] {
+             QByteArray b = readFile(pack->file("Images\\BOOK02.ICO"));
+             for (int i = 0; i < qFromLittleEndian<quint16>(b.constData() + 4); ++i)
+                 qToLittleEndian<quint16>(4, b.data() + 6 + 16 * i + 6);
+             return b;
+         }(),
+         "has 4 bits per pixel by its directory entry but 32 by its own header"},
+        // JPEG scans that leave coefficients out: a progressive picture cut after its first pass (the
+        // blocks' averages alone) or after half of its passes, an end marker added; a picture of
+        // three colour components whose scans carry only the first, or the first two; two frames.
+        {"Images\\firstpass.jpg", crafted::firstScans(progressive, 1),
+         "its scans leave out the lowest bit of coefficient 0 of colour component 1 of 3"},
+        {"Images\\halfpasses.jpg", crafted::firstScans(progressive, 5),
+         "its scans leave out the lowest bit of coefficient 0 of colour component 1 of 3"},
+        {"Images\\lastpasses.jpg", crafted::firstScans(progressive, 9),
+         "its scans leave out the lowest bit of coefficients 1 to 63 of colour component 1 of 3"},
+        {"Images\\greyonly.jpg", crafted::withComponents(grey, 3, 1),
+         "its scans leave out coefficients 0 to 63 of colour component 2 of 3"},
+        {"Images\\nocr.jpg", crafted::withComponents(grey, 3, 2),
+         "its scans leave out coefficients 0 to 63 of colour component 3 of 3"},
+        {"Images\\twoframes.jpg", crafted::withTwoFrames(jpeg), "it holds more than one picture frame"},
+        // Colour masks with no bits, sharing bits, or with a gap: the decoder draws black or nonsense.
+        {"Images\\nomasks.bmp", crafted::maskedBmp(0, 0, 0), "its red colour mask is empty"},
+        {"Images\\samemasks.bmp", crafted::maskedBmp(0xFFFF, 0xFFFF, 0xFFFF),
+         "its green colour mask (0xFFFF) shares bits with another"},
+        {"Images\\gapmask.bmp", crafted::maskedBmp(0xFF00FF, 0xFF00, 0x00FF0000),
+         "its red colour mask (0xFF00FF) is not one run of bits in its 32-bit pixels"},
+        {"Images\\nobluemask.bmp", crafted::maskedBmp(0xFF0000, 0xFF00, 0), "its blue colour mask is empty"},
     };
     for (const Case& c : cases) {
         pack->write(c.path, c.bytes);
@@ -428,6 +583,12 @@ TEST_F(PictureTest, APictureThatWouldShowPixelsNobodyCodedIsRefusedSayingWhy) {
     EXPECT_EQ(loadPicture("Images\\progressive.jpg").pixelWidth(), 64);
     pack->write("Images\\hot.cur", crafted::cursorClaiming(32, QPoint(31, 31)));
     EXPECT_EQ(loadPicture("Images\\hot.cur").hotSpotX(), 31);
+    pack->write("Images\\threescans.jpg", crafted::withComponents(grey, 3, 3));
+    EXPECT_EQ(loadPicture("Images\\threescans.jpg").pixelWidth(), 24);
+    pack->write("Images\\masks.bmp", crafted::maskedBmp(0xFF0000, 0xFF00, 0xFF));
+    EXPECT_EQ(loadPicture("Images\\masks.bmp").data()->image().pixelColor(1, 1), QColor(0xFF, 0x80, 0x40));
+    pack->write("Images\\padded.bmp", crafted::rgbBmp(5));
+    EXPECT_EQ(loadPicture("Images\\padded.bmp").pixelWidth(), 5);
 }
 
 // Pictures that pass every check are decoded as they always were: Qt's own decoders, pixel for pixel.
@@ -444,42 +605,76 @@ TEST_F(PictureTest, ASoundPictureIsDrawnAsQtDecodesIt) {
     }
 }
 
-// A picture is no larger than its place: the largest window's client area before it is decoded, the
-// size its control's definition gives it when a control is given it. Each side on its own.
-TEST_F(PictureTest, APictureLargerThanItsPlaceIsRefusedNamingTheFile) {
+// A picture larger than its place is shown reduced to fit it, its sides in the same proportion,
+// smoothly: decoded no larger than the largest window's client area, then reduced to its control's
+// place when a control is given it. One that fits is shown as it is.
+TEST_F(PictureTest, APictureLargerThanItsPlaceIsShownReducedToFitIt) {
     startProgram();
     ASSERT_TRUE(failures.empty()) << failures.front();
-    // The main menu's client area is the largest: 11910 x 8655 twips, 794 x 577 pixels.
-    for (const auto& [w, h] : {std::pair{795, 10}, std::pair{10, 578}}) {
-        fixture::writePicture(pack->file("Images\\wide.bmp"), w, h, Qt::red);
-        expectRefused("Images\\wide.bmp", "more than the largest window here shows (794 x 577 pixels)");
+    // The main menu's client area is the largest: 11910 x 8655 twips, 794 x 577 pixels. Each side on
+    // its own, a BMP and a JPEG (which its decoder reduces as it decodes).
+    struct Case {
+        const char* path;
+        int width, height;
+        QSize decoded;
+    };
+    for (const Case& c :
+         {Case{"Images\\wide.bmp", 1588, 100, {794, 50}}, Case{"Images\\tall.jpg", 100, 1154, {50, 577}},
+          Case{"Images\\fits.bmp", 794, 577, {794, 577}}}) {
+        fixture::writePicture(pack->file(c.path), c.width, c.height, Qt::red);
+        const Picture p = loadPicture(c.path);
+        EXPECT_EQ(QSize(p.pixelWidth(), p.pixelHeight()), c.decoded) << c.path;
+        EXPECT_EQ(p.data()->image().size(), c.decoded) << c.path;
+        EXPECT_EQ(QSize(p.storedWidth(), p.storedHeight()), QSize(c.width, c.height)) << c.path;
+        EXPECT_TRUE(fixture::near(p.data()->image().pixelColor(c.decoded.width() / 2, c.decoded.height() / 2),
+                                  Qt::red))
+            << c.path;
     }
-    fixture::writePicture(pack->file("Images\\fits.bmp"), 794, 577, Qt::red);
-    EXPECT_EQ(loadPicture("Images\\fits.bmp").pixelWidth(), 794);
-    // The title window's picture box: 4260 twips a side, 282 pixels inside its border.
+    // The title window's picture box: 4260 twips a side, 282 pixels inside its border. A picture of
+    // 564 x 400 whose pixels alternate black and white: reduced smoothly, grey; to 282 x 200.
+    QImage stripes(564, 400, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    fixture::writeImage(pack->file("Images\\big.bmp"), stripes);
     Control box = form("Titlefrm").ctl("Picture1");
-    for (const auto& [w, h] : {std::pair{283, 10}, std::pair{10, 283}}) {
-        fixture::writePicture(pack->file("Images\\big.jpg"), w, h, Qt::red);
-        const Picture p = loadPicture("Images\\big.jpg");
-        const std::string problem = pictureProblemIn(p, "Titlefrm", "Picture1");
-        EXPECT_NE(problem.find(
-                      "big.jpg is " + std::to_string(w) + " x " + std::to_string(h) +
-                      " pixels, larger than its place in the window Titlefrm (Picture1, 282 x 282 pixels)"),
-                  std::string::npos)
-            << problem;
-        try {
-            box.setPicture(p);
-            ADD_FAILURE() << w << " x " << h << " was shown";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.what(), problem);
-        }
-        // The main menu's tree has room for it.
-        EXPECT_EQ(pictureProblemIn(p, "intro0", "Image3"), "");
-    }
-    // A picture that fits takes the box's AutoSize as before, smaller than its place too.
+    const Picture big = loadPicture("Images\\big.bmp");
+    const std::string note = pictureReducedIn(big, "Titlefrm", "Picture1");
+    EXPECT_NE(note.find("\"" + fixture::shownPath("Images\\big.bmp") + "\" is shown reduced"),
+              std::string::npos)
+        << note;
+    EXPECT_NE(
+        note.find("big.bmp is 564 x 400 pixels, larger than its place in the window Titlefrm (Picture1, "
+                  "282 x 282 pixels), and is drawn 282 x 200"),
+        std::string::npos)
+        << note;
+    box.setPicture(big);
+    EXPECT_EQ(box.picture().pixelWidth(), 282);
+    EXPECT_EQ(box.picture().pixelHeight(), 200);
+    EXPECT_EQ(box.width(), (282 + 2) * 15) << "AutoSize takes the reduced picture";
+    EXPECT_EQ(box.height(), (200 + 2) * 15);
+    const QColor middle = box.picture().data()->image().pixelColor(141, 100);
+    EXPECT_NEAR(middle.red(), 128, 24) << "not smooth: " << middle.name().toStdString();
+    // A JPEG decoded before waits for its pixels until drawn: then decoded at the reduced size.
+    fixture::writeImage(pack->file("Images\\big.jpg"), stripes);
+    loadPicture("Images\\big.jpg").data()->image();
+    const Picture again = loadPicture("Images\\big.jpg");
+    box.setPicture(again);
+    EXPECT_EQ(box.picture().data()->image().size(), QSize(282, 200));
+    EXPECT_NEAR(box.picture().data()->image().pixelColor(141, 100).red(), 128, 24);
+    // Each place on its own: the main menu's tree has room for one that the box has not.
+    fixture::writePicture(pack->file("Images\\tree.bmp"), 289, 283, Qt::red);
+    const Picture tree = loadPicture("Images\\tree.bmp");
+    EXPECT_EQ(pictureReducedIn(tree, "intro0", "Image3"), "");
+    EXPECT_NE(pictureReducedIn(tree, "Titlefrm", "Picture1"), "");
+    // A picture that fits takes the box's AutoSize as before, smaller than its place too, and is the
+    // picture loaded, pixel for pixel.
     for (const int side : {282, 200}) {
         fixture::writePicture(pack->file("Images\\big.jpg"), side, side, Qt::red);
-        box.setPicture(loadPicture("Images\\big.jpg"));
+        const Picture fits = loadPicture("Images\\big.jpg");
+        EXPECT_EQ(pictureReducedIn(fits, "Titlefrm", "Picture1"), "");
+        box.setPicture(fits);
+        EXPECT_TRUE(box.picture() == fits);
         EXPECT_EQ(box.width(), (side + 2) * 15);
     }
 }

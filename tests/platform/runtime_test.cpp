@@ -6,6 +6,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -18,6 +21,7 @@
 #include "pack.h"
 #include "platform/forms.h"
 #include "platform/forms/internal.h"
+#include "platform/forms/widgets.h"
 #include "platform/testing.h"
 #include "program.h"
 
@@ -934,6 +938,58 @@ TEST(QbColor, YellowWhiteAndNothingPastFifteen) {
     EXPECT_EQ(qbColor(0), rgb(0, 0, 0));
     EXPECT_THROW(qbColor(16), Failure);
     EXPECT_THROW(qbColor(-1), Failure);
+}
+
+} // namespace
+
+namespace {
+
+// Text from outside shown on a terminal or in a box: control characters escaped, newlines kept.
+TEST(MessageText, ControlCharactersAreEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"HDMI\x1b[2J\x07", "HDMI\\x1b[2J\\x07"},
+        {"a\tb\rc\x7f", "a\\x09b\\x0dc\\x7f"},
+        {"two\nlines", "two\nlines"},
+        {"\xc2\x9b"
+         "2J and \xc2\xa0 and \xc3\xa9",
+         "\\u009b2J and \xc2\xa0 and \xc3\xa9"},
+        {std::string("nul\0!", 5), "nul\\x00!"},
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(forms::escapedControls(text), shown);
+        EXPECT_EQ(forms::boxText(text), shown);
+    }
+}
+
+// A box's text is bounded: a long text cut with "...", a long word broken; the box inside the screen,
+// its button on it.
+TEST(MessageText, ABoxIsNeverLargerThanTheScreen) {
+    std::string words = "There is no screen \"HDMI";
+    for (int i = 0; i < 6000; ++i)
+        words += " word";
+    words += "\".";
+    const std::string path = "Cannot load /" + std::string(3000, 'd') + "/x.jpg";
+    for (const std::string& message : {words, path}) {
+        const QString text = QString::fromStdString(forms::boxText(message));
+        EXPECT_LE(text.size(), forms::kMessageBoxCharacters + 3 +
+                                   forms::kMessageBoxCharacters / forms::kMessageBoxWord + 1);
+        EXPECT_TRUE(text.endsWith("...")) << text.right(20).toStdString();
+        for (const QString& word : text.split(QRegularExpression("\\s")))
+            EXPECT_LE(word.size(), forms::kMessageBoxWord);
+        forms::MessageBox box(QMessageBox::Critical, "posters", text, QMessageBox::Ok);
+        box.show();
+        QCoreApplication::processEvents();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE(box.width(), area.width());
+        EXPECT_LE(box.height(), area.height());
+        const QWidget* ok = box.button(QMessageBox::Ok);
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())))
+            << "the button off the screen";
+        box.close();
+    }
+    // A short one is as it was.
+    EXPECT_EQ(forms::boxText("Cannot load the picture \"x.jpg\"."), "Cannot load the picture \"x.jpg\".");
 }
 
 } // namespace

@@ -453,25 +453,6 @@ const Hostile kHostile[] = {
      {"Images\\opening.jpg"},
      [](const QByteArray&) { return crafted::progressiveJpeg(282, 282, 65); },
      "it is drawn in more than 64 passes (scans)"},
-    // Pictures inside every bound but larger than the window, or the control, that shows them.
-    {"EntryIconsOf4096x2048", firstMenuIcons(), [](const QByteArray&) { return solidJpeg(4096, 2048); },
-     "more than the largest window here shows (794 x 577 pixels)"},
-    {"OpeningLargerThanItsPlace",
-     {"Images\\opening.jpg"},
-     [](const QByteArray&) { return solidJpeg(300, 200); },
-     "larger than its place in the window Titlefrm (Picture1, 282 x 282 pixels)"},
-    {"TreeLargerThanItsPlace",
-     {"Images\\tree0.bmp"},
-     [](const QByteArray&) {
-         QImage img(290, 377, QImage::Format_RGB32);
-         img.fill(Qt::darkGreen);
-         QByteArray bytes;
-         QBuffer buffer(&bytes);
-         buffer.open(QIODevice::WriteOnly);
-         img.save(&buffer, "bmp");
-         return bytes;
-     },
-     "larger than its place in the window intro0 (Image3, 289 x 377 pixels)"},
     // A hot spot inside the size the directory claims, outside the image stored.
     {"CursorHotSpotOffItsImage",
      {"Images\\H_POINT.cur"},
@@ -488,6 +469,57 @@ const Hostile kHostile[] = {
          return crafted::indexedBmp(4, 1, {0, 1, 2, 3}, 4, 0x80000000u);
      },
      "the palette claims 2147483648 colours"},
+    // JPEG scans that leave coefficients out, drawn as 8 x 8 blocks or in the wrong colours; a second
+    // frame.
+    {"OpeningOfItsFirstPassAlone",
+     {"Images\\opening.jpg"},
+     [](const QByteArray&) { return crafted::firstScans(crafted::progressiveJpeg(282, 282), 1); },
+     "its scans leave out the lowest bit of coefficient 0 of colour component 1 of 3"},
+    {"OpeningOfHalfItsPasses",
+     {"Images\\opening.jpg"},
+     [](const QByteArray&) { return crafted::firstScans(crafted::progressiveJpeg(282, 282), 5); },
+     "its scans leave out"},
+    {"OpeningWithoutItsLastColour",
+     {"Images\\opening.jpg"},
+     [](const QByteArray&) {
+         QImage grey(282, 282, QImage::Format_Grayscale8);
+         grey.fill(90);
+         QByteArray bytes;
+         QBuffer buffer(&bytes);
+         buffer.open(QIODevice::WriteOnly);
+         grey.save(&buffer, "jpeg");
+         return crafted::withComponents(bytes, 3, 2);
+     },
+     "its scans leave out coefficients 0 to 63 of colour component 3 of 3"},
+    {"OpeningOfTwoFrames",
+     {"Images\\opening.jpg"},
+     [](const QByteArray& b) { return crafted::withTwoFrames(b); },
+     "it holds more than one picture frame"},
+    // Icons and cursors whose directory entry claims another size than the image holds.
+    {"HandCursorFlatByItsDirectory",
+     {"Images\\H_POINT.cur"},
+     [](QByteArray b) {
+         b[7] = 1;
+         return b;
+     },
+     "by its directory entry but 32 x 32 by its own header"},
+    {"BookIconFlatByItsDirectory",
+     {"Images\\BOOK02.ICO"},
+     [](QByteArray b) {
+         for (int i = 0; i < uchar(b[4]); ++i)
+             b[6 + 16 * i + 1] = 1;
+         return b;
+     },
+     "pixels by its directory entry but"},
+    // Colour masks that code no colour, or the same bits three times: drawn black.
+    {"PlateOfEmptyColourMasks",
+     {"Images\\plate5.bmp"},
+     [](const QByteArray&) { return crafted::maskedBmp(0, 0, 0); },
+     "its red colour mask is empty"},
+    {"PlateOfOverlappingColourMasks",
+     {"Images\\plate5.bmp"},
+     [](const QByteArray&) { return crafted::maskedBmp(0xFFFF, 0xFFFF, 0xFFFF); },
+     "shares bits with another"},
 };
 
 class HostileFile : public Driven, public ::testing::WithParamInterface<Hostile> {};
@@ -518,6 +550,99 @@ TEST_P(HostileFile, IsRefusedWithAMessageNamingTheFileAndWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(CopiedPack, HostileFile, ::testing::ValuesIn(kHostile),
                          [](const ::testing::TestParamInfo<Hostile>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Pictures inside every bound but larger than the window, or the control, that shows them: shown
+// reduced to fit their place, their sides in proportion, decoded no larger than the largest window.
+struct Larger {
+    const char* name;
+    std::vector<std::string> files;
+    std::function<QByteArray()> bytes;
+    QSize stored;
+    const char* window;
+    const char* control;
+    int index;
+    const char* twin = nullptr; // NAME@2x too, twice the size
+};
+
+void PrintTo(const Larger& l, std::ostream* os) {
+    *os << l.name;
+}
+
+const Larger kLarger[] = {
+    {"EntryIconsOf4096x2048",
+     firstMenuIcons(),
+     [] { return solidJpeg(4096, 2048); },
+     {4096, 2048},
+     "intro0",
+     "Image1",
+     0},
+    {"OpeningLargerThanItsPlace",
+     {"Images\\opening.jpg"},
+     [] { return solidJpeg(300, 200); },
+     {300, 200},
+     "Titlefrm",
+     "Picture1",
+     -1},
+    {"TreeLargerThanItsPlace",
+     {"Images\\tree0.bmp"},
+     [] {
+         QImage img(290, 377, QImage::Format_RGB32);
+         img.fill(Qt::darkGreen);
+         QByteArray bytes;
+         QBuffer buffer(&bytes);
+         buffer.open(QIODevice::WriteOnly);
+         img.save(&buffer, "bmp");
+         return bytes;
+     },
+     {290, 377},
+     "intro0",
+     "Image3",
+     -1},
+    // A school's own logo one size up, its twin with it.
+    {"LogoOneSizeUp",
+     {"Images\\logo3.jpg"},
+     [] { return solidJpeg(120, 163); },
+     {120, 163},
+     "intro0",
+     "Image2",
+     0,
+     "Images\\logo3@2x.jpg"},
+};
+
+class LargerPicture : public Driven, public ::testing::WithParamInterface<Larger> {};
+
+TEST_P(LargerPicture, IsShownReducedToFitItsPlace) {
+    const Larger& l = GetParam();
+    reliability::Watchdog watchdog(l.name, 60);
+    // Decoded at their own size, the icons would cost 32 MB each.
+    const reliability::MemoryCap cap(512);
+    for (const std::string& file : l.files)
+        pack->write(file, l.bytes());
+    if (l.twin)
+        pack->write(l.twin, solidJpeg(2 * l.stored.width(), 2 * l.stored.height()));
+    const Route route = routeTo(l.files.front());
+    drive(route);
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    EXPECT_TRUE(fixture::isShown(route.window));
+    const Control c = l.index < 0 ? form(l.window).ctl(l.control) : form(l.window).ctl(l.control, l.index);
+    const Picture p = c.picture();
+    const std::string place = pictureReducedIn(loadPicture(l.files.front()), l.window, l.control, l.index);
+    EXPECT_NE(place.find("is shown reduced"), std::string::npos) << place;
+    // Inside its place, touching two of its sides, the proportion of the picture stored.
+    ASSERT_FALSE(p.isNone());
+    const double ratio = double(l.stored.width()) / l.stored.height();
+    EXPECT_NEAR(double(p.pixelWidth()) / p.pixelHeight(), ratio,
+                2.0 / std::min(p.pixelWidth(), p.pixelHeight()));
+    EXPECT_LT(p.pixelWidth(), l.stored.width());
+    EXPECT_EQ(pictureReducedIn(p, l.window, l.control, l.index), "") << "larger than its place as shown";
+    leave();
+    EXPECT_EQ(exitStatus(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CopiedPack, LargerPicture, ::testing::ValuesIn(kLarger),
+                         [](const ::testing::TestParamInfo<Larger>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -61,7 +61,7 @@ const std::array<std::array<Entry, 5>, 5> kCatalogue = {{
 }};
 
 void Model::start() {
-    *this = Model{.publisherUrl = publisherUrl, .partnerUrl = partnerUrl};
+    *this = Model{.publisherUrl = publisherUrl, .partnerUrl = partnerUrl, .presenting = presenting};
     front = Win::Title;
     titleLoaded = true;
     command1 = "OK";
@@ -400,6 +400,17 @@ void Model::key(Win w, Key k, int digit) {
     // Shift+Tab is two keys: Shift, whose press settles on its own, then Tab.
     if (k == Key::BackTab)
         settle();
+    // The presenter's keys, on whichever window they are pressed, reach no window.
+    if (presenting &&
+        (k == Key::B || k == Key::Period || k == Key::W || k == Key::F || k == Key::C || k == Key::P)) {
+        const int colour = k == Key::W ? 2 : k == Key::B || k == Key::Period ? 1 : 0;
+        if (colour)
+            blank = blank == colour ? 0 : colour;
+        if (k == Key::F)
+            frozen = !frozen;
+        classFollows();
+        return;
+    }
     if (w == Win::Help) {
         // Tab stays on "Close", the one stop; Enter and Space press it.
         if (k == Key::Escape || k == Key::Return || k == Key::Space)
@@ -495,7 +506,16 @@ void Model::keyOfWindow(Key k, int digit) {
 
 // The window a key was pressed on follows its focus, also where the key opened a window over it;
 // one beneath does once it is in front again.
+void Model::classFollows() {
+    if (frozen)
+        return;
+    const bool poster = front == Win::Sunflower || front == Win::Baravelle;
+    classPoster = poster ? front : Win::Title;
+    classPage = poster && questions ? questno : -1;
+}
+
 void Model::settle() {
+    classFollows();
     if (ended || !keyboard || (top() != front && keyed != front) || (hintedSet && hinted == focus))
         return;
     // As the pointer would: off the control the focus left, onto the one it reached.

@@ -56,6 +56,13 @@ enum class Key {
     F1,
     F11,
     Period,
+    // The presenter's keys while presenting (--present); on their own they do nothing.
+    B,
+    W,
+    F,
+    C,
+    P,
+    D,
     Other
 };
 
@@ -103,6 +110,15 @@ struct Model {
     // hints show (read from the program, as they are build settings).
     std::string publisherUrl, partnerUrl;
 
+    // Presenting: the class's view blanked (0 no, 1 black, 2 white) or frozen, and what it shows: the
+    // poster in front (the title window for none, the opening picture) and its question page, -1 the
+    // picture view; while frozen, what it showed when F was pressed.
+    bool presenting = false;
+    int blank = 0;
+    bool frozen = false;
+    Win classPoster = Win::Title;
+    int classPage = -1;
+
     int lastPage() const { return front == Win::Sunflower ? 3 : 5; }
     // The window that takes input: the help, the full-screen picture, or the window in front.
     Win top() const { return help ? Win::Help : full ? Win::FullPicture : front; }
@@ -120,6 +136,8 @@ struct Model {
     void key(Win w, Key k, int digit = 0);
     // What follows every event once it has returned: the focused control's hint, in keyboard use.
     void settle();
+    // The class's view follows the window in front, unless frozen.
+    void classFollows();
     // The controls of the window in front that can take the focus now, in Tab order.
     std::vector<Stop> stops() const;
     // The control with the focus in the window that takes input ("" for none).

@@ -33,6 +33,7 @@
 #include "faults.h"
 #include "model.h"
 #include "platform/testing.h"
+#include "present/presenting.h"
 #include "program.h"
 
 using namespace forms;
@@ -88,6 +89,15 @@ const KeyPick kKeys[] = {
     {Qt::Key_F11, Qt::NoModifier, Key::F11, 0, 2},
     {Qt::Key_Period, Qt::NoModifier, Key::Period, 0, 1},
     {Qt::Key_X, Qt::NoModifier, Key::Other, 0, 1},
+};
+// The presenter's keys, pressed too while presenting.
+constexpr KeyPick kPresenterPicks[] = {
+    {Qt::Key_B, Qt::NoModifier, Key::B, 0, 2},
+    {Qt::Key_W, Qt::NoModifier, Key::W, 0, 2},
+    {Qt::Key_F, Qt::NoModifier, Key::F, 0, 2},
+    {Qt::Key_C, Qt::NoModifier, Key::C, 0, 1},
+    {Qt::Key_P, Qt::NoModifier, Key::P, 0, 1},
+    {Qt::Key_D, Qt::NoModifier, Key::D, 0, 1},
 };
 // clang-format on
 
@@ -219,14 +229,20 @@ protected:
     }
 
     const KeyPick& pickKey() {
-        int total = 0;
+        std::vector<const KeyPick*> picks;
         for (const KeyPick& k : kKeys)
-            total += k.weight;
+            picks.push_back(&k);
+        if (model.presenting)
+            for (const KeyPick& k : kPresenterPicks)
+                picks.push_back(&k);
+        int total = 0;
+        for (const KeyPick* k : picks)
+            total += k->weight;
         int pick = random.bounded(total);
-        for (const KeyPick& k : kKeys) {
-            if (pick < k.weight)
-                return k;
-            pick -= k.weight;
+        for (const KeyPick* k : picks) {
+            if (pick < k->weight)
+                return *k;
+            pick -= k->weight;
         }
         return kKeys[0];
     }
@@ -274,6 +290,10 @@ protected:
             expected.emplace_back("FullPicture");
         if (model.help)
             expected.emplace_back("Help");
+        if (model.presenting) {
+            expected.emplace_back("Audience");
+            expected.emplace_back("Presenter");
+        }
         std::vector<std::string> shown = fixture::shownWindows();
         std::sort(shown.begin(), shown.end());
         std::sort(expected.begin(), expected.end());
@@ -316,6 +336,9 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(compareOpened());
         ASSERT_NO_FATAL_FAILURE(compareFocus());
+        if (model.presenting) {
+            ASSERT_NO_FATAL_FAILURE(compareClassView());
+        }
         switch (model.front) {
         case Win::Title:
             break;
@@ -330,6 +353,24 @@ protected:
         case Win::Help:
             break;
         }
+    }
+
+    // The class's view: blanked or not, and the heading of the page it shows (none in the picture
+    // view or on the opening picture), which a frozen view keeps.
+    void compareClassView() {
+        const Form audience = form("Audience");
+        const Control blank = audience.ctl("Blank");
+        ASSERT_EQ(blank.visible(), model.blank != 0) << "the class's view blanked";
+        if (model.blank) {
+            ASSERT_EQ(blank.backColor(), model.blank == 2 ? kWhite : 0u) << "black or white";
+        }
+        const Control heading = audience.ctl("Heading");
+        ASSERT_EQ(heading.visible(), model.classPage >= 0) << "the class's view shows a question page";
+        if (model.classPage >= 0) {
+            ASSERT_EQ(heading.caption(), "Questions " + std::to_string(model.classPage + 1));
+        }
+        const std::string sees = form("Presenter").ctl("Sees").caption();
+        ASSERT_EQ(sees.find("frozen") != std::string::npos, model.frozen) << sees;
     }
 
     void compareFocus() {
@@ -352,7 +393,10 @@ protected:
         if (mark) {
             const QWidget* focused = forms::testing::widgetOf(f)->focusWidget();
             ASSERT_EQ(mark->geometry(), focused->geometry().adjusted(-4, -4, 4, 4))
-                << "the mark round the focus";
+                << "the mark round the focus (active: "
+                << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                                 : "none")
+                << ", focus widget " << focused << ")";
         }
     }
 
@@ -453,6 +497,8 @@ protected:
         shellCalls.clear();
         checkedCalls = 0;
         model.start();
+        if (model.presenting)
+            present::begin();
         startProgram();
     }
 
@@ -544,6 +590,44 @@ TEST_F(Walk, ThousandsOfRandomEventsKeepTheProgramAndTheModelInStep) {
         EXPECT_GT(seen.backdropEvents, 0);
         EXPECT_GT(seen.events["FullPicture"], 0) << "the walk never reached the full-screen picture";
         EXPECT_GT(seen.events["Help"], 0) << "the walk never reached the help";
+    }
+}
+
+// The same walk while presenting: the class's view and the presenter's window beside every window,
+// the presenter's keys among the others, and the program as without them.
+TEST_F(Walk, WhilePresentingTheClasssViewFollowsAndThePresentersKeysTakeNothingFromTheWindows) {
+    const quint32 seed = quint32(envNumber("POSTERS_WALK_SEED", 1));
+    const long events = envNumber("POSTERS_WALK_EVENTS", 10000) / 3;
+    random.seed(seed + 100);
+    model.presenting = true;
+    struct Stop {
+        ~Stop() { present::stop(); }
+    } stopPresenting;
+    reliability::Watchdog watchdog("the presenting walk's first event", 60);
+    begin();
+    ASSERT_NO_FATAL_FAILURE(compare());
+    std::set<std::pair<int, bool>> states; // (blank, frozen)
+    for (long n = 1; n <= events; ++n) {
+        watchdog.feed("presenting event #" + std::to_string(n) + " of seed " + std::to_string(seed));
+        if (model.ended)
+            begin();
+        if (model.front == Win::Menu && model.publisherUrl.empty()) {
+            model.publisherUrl = "http://" + form("intro0").ctl("Label7").caption();
+            model.partnerUrl = "http://" + form("intro0").ctl("Label8").caption();
+        }
+        step(n);
+        compare();
+        states.insert({model.blank, model.frozen});
+        if (HasFatalFailure()) {
+            ADD_FAILURE() << "presenting walk diverged at event #" << n << " of seed " << seed
+                          << " (replay: POSTERS_WALK_SEED=" << seed << " POSTERS_WALK_EVENTS=" << n * 3
+                          << ")\nlast events:\n"
+                          << history();
+            return;
+        }
+    }
+    if (events >= 3000) {
+        EXPECT_EQ(states.size(), 6u) << "the walk did not reach every blank and freeze";
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include "pack.h"
 
 namespace crafted {
@@ -145,6 +147,137 @@ QByteArray withPrecision(QByteArray jpeg, int bits) {
             break;
         }
     return jpeg;
+}
+
+namespace {
+
+// Where each marker segment of a JPEG starts, up to its end marker (compressed data skipped).
+struct Segment {
+    qsizetype at;  // its 0xFF
+    qsizetype end; // the next segment's start
+    unsigned marker;
+};
+std::vector<Segment> segmentsOf(const QByteArray& j) {
+    std::vector<Segment> out;
+    qsizetype at = 2;
+    while (at + 2 <= j.size()) {
+        const unsigned marker = uchar(j[at + 1]);
+        if (marker == 0xD9 || at + 4 > j.size()) {
+            out.push_back({at, j.size(), marker});
+            break;
+        }
+        qsizetype end = at + 2 + ((uchar(j[at + 2]) << 8) | uchar(j[at + 3]));
+        if (marker == 0xDA)
+            while (end + 1 < j.size() && !(uchar(j[end]) == 0xFF && uchar(j[end + 1]) != 0 &&
+                                           (uchar(j[end + 1]) < 0xD0 || uchar(j[end + 1]) > 0xD7)))
+                ++end;
+        out.push_back({at, end, marker});
+        at = end;
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray firstScans(const QByteArray& jpeg, int scans) {
+    int seen = 0;
+    for (const Segment& s : segmentsOf(jpeg))
+        if (s.marker == 0xDA && ++seen > scans)
+            return jpeg.left(s.at) + "\xff\xd9";
+    return jpeg;
+}
+
+QByteArray withoutScansOf(const QByteArray& jpeg, int id) {
+    QByteArray out = jpeg.left(2);
+    for (const Segment& s : segmentsOf(jpeg)) {
+        bool names = false;
+        if (s.marker == 0xDA)
+            for (int i = 0; i < uchar(jpeg[s.at + 4]); ++i)
+                names = names || uchar(jpeg[s.at + 5 + 2 * i]) == id;
+        if (!names)
+            out += jpeg.mid(s.at, s.end - s.at);
+    }
+    return out;
+}
+
+QByteArray withComponents(const QByteArray& grey, int components, int scans) {
+    QByteArray out = grey.left(2);
+    for (const Segment& s : segmentsOf(grey)) {
+        if (s.marker == 0xDA) {
+            for (int c = 1; c <= scans; ++c) {
+                QByteArray scan = grey.mid(s.at, s.end - s.at);
+                scan[5] = char(c);
+                out += scan;
+            }
+            continue;
+        }
+        if (s.marker != 0xC0) {
+            out += grey.mid(s.at, s.end - s.at);
+            continue;
+        }
+        QByteArray frame = grey.mid(s.at + 4, 5); // precision, height, width
+        frame += char(components);
+        for (int c = 1; c <= components; ++c)
+            frame += QByteArray(1, char(c)) + QByteArray(1, char(0x11)) + QByteArray(1, char(0));
+        out += QByteArray("\xff\xc0", 2) + char((frame.size() + 2) >> 8) + char((frame.size() + 2) & 0xff) +
+               frame;
+    }
+    return out;
+}
+
+QByteArray withTwoFrames(QByteArray jpeg) {
+    for (const Segment& s : segmentsOf(jpeg))
+        if (s.marker == 0xC0 || s.marker == 0xC2) {
+            jpeg.insert(s.end, jpeg.mid(s.at, s.end - s.at));
+            break;
+        }
+    return jpeg;
+}
+
+QByteArray withMetadata(const QByteArray& jpeg, int marker, int bytes) {
+    const auto segments = [&](int total) {
+        QByteArray out;
+        for (int left = total; left > 0;) {
+            const int n = std::min(left, 65533);
+            out += QByteArray(1, char(0xFF)) + char(marker) + char((n + 2) >> 8) + char((n + 2) & 0xff);
+            out += QByteArray(n, 'm');
+            left -= n;
+        }
+        return out;
+    };
+    const auto all = segmentsOf(jpeg);
+    qsizetype frame = 0, lastScan = 0;
+    for (const Segment& s : all) {
+        if ((s.marker == 0xC0 || s.marker == 0xC2) && !frame)
+            frame = s.at;
+        if (s.marker == 0xDA)
+            lastScan = s.at;
+    }
+    QByteArray out = jpeg;
+    out.insert(lastScan, segments(bytes / 2));
+    out.insert(frame, segments(bytes - bytes / 2));
+    return out;
+}
+
+QByteArray maskedBmp(quint32 red, quint32 green, quint32 blue) {
+    const quint32 offset = 14 + 40 + 12;
+    QByteArray pixels;
+    for (int i = 0; i < 8; ++i)
+        pixels += le32(0x00FF8040u);
+    const QByteArray info = le32(40) + le32(4) + le32(2) + le16(1) + le16(32) + le32(3) +
+                            le32(quint32(pixels.size())) + le32(0) + le32(0) + le32(0) + le32(0);
+    return "BM" + le32(offset + quint32(pixels.size())) + le32(0) + le32(offset) + info + le32(red) +
+           le32(green) + le32(blue) + pixels;
+}
+
+QByteArray rgbBmp(int width) {
+    QImage img(width, 3, QImage::Format_RGB888);
+    img.fill(Qt::darkGreen);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "bmp");
+    return bmp;
 }
 
 QByteArray cursorClaiming(int side, QPoint hot) {

@@ -95,8 +95,8 @@ bool isShown(std::string_view name) {
 
 std::vector<std::string> shownWindows() {
     std::vector<std::string> names;
-    for (const char* n :
-         {"Titlefrm", "intro0", "Sunflower", "BaravelleSpirals", "Grey", "FullPicture", "Help"})
+    for (const char* n : {"Titlefrm", "intro0", "Sunflower", "BaravelleSpirals", "Grey", "FullPicture",
+                          "Help", "Audience", "Presenter"})
         if (isShown(n))
             names.emplace_back(n);
     return names;

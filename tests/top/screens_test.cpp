@@ -58,6 +58,29 @@ TEST(ScreenChoice, ANameANumberOrTheProjectorNamesOneScreen) {
     }
 }
 
+// The class's screen with --present: the largest other than the windows' one; none where there is no
+// other, or where the other shows the same place (a mirror) or holds the windows' screen.
+TEST(ScreenChoice, TheClasssScreenIsTheLargestOtherOne) {
+    const std::vector<Info> kMirror{screen("eDP-1", {0, 0, 1280, 800}, true),
+                                    screen("HDMI-1", {0, 0, 1280, 800})};
+    const std::vector<Info> kWhole{screen("LAPTOP", {0, 0, 1280, 800}, true),
+                                   screen("PROJ", {1280, 0, 1920, 1080}),
+                                   screen("screen", {0, 0, 3200, 1080})};
+    struct Case {
+        const std::vector<Info>* screens;
+        std::size_t windows;
+        std::optional<std::size_t> audience;
+    };
+    for (const Case& c :
+         {Case{&kLaptopAndProjector, 0, 1}, Case{&kLaptopAndProjector, 1, 0}, Case{&kThree, 1, 2},
+          Case{&kThree, 2, 1}, Case{&kTwins, 0, 1}, Case{&kOne, 0, std::nullopt},
+          Case{&kMirror, 0, std::nullopt}, Case{&kWhole, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(c.screens->size()) + " screens, the windows on " +
+                     std::to_string(c.windows));
+        EXPECT_EQ(screens::audienceFor(*c.screens, c.windows), c.audience);
+    }
+}
+
 TEST(ScreenChoice, AScreenThatIsNotThereIsAMessageListingTheScreensThereAre) {
     for (const char* setting : {"VGA-1", "3", "0", "-1", "", "2x", "Projector2"}) {
         SCOPED_TRACE(setting);
