@@ -331,8 +331,15 @@ int main(int argc, char** argv) {
     g_lesson.zoom = zoomSetting;
     g_lesson.zoomFromDesktop = zoomFromDesktop;
     // A second start (a second click on the launcher) brings the running viewer forward instead, and
-    // moves its lesson to the screen and zoom it names.
-    if (forms::handedToRunningViewer(screenSetting, zoomFromDesktop ? std::nullopt : zoomSetting))
+    // moves its lesson to the screen and zoom it names; where the running viewer does not answer, this
+    // start says so and ends.
+    bool handed = false;
+    try {
+        handed = forms::handedToRunningViewer(screenSetting, zoomFromDesktop ? std::nullopt : zoomSetting);
+    } catch (const forms::Failure& e) {
+        return forms::failBeforeStart(argc, argv, std::string(e.what()) + ".");
+    }
+    if (handed)
         return 0;
     if (options.present && !audienceScreen && !resumed)
         forms::tellBeforeStart(argc, argv,

@@ -524,8 +524,9 @@ int run(int& argc, char** argv, const std::function<void()>& startWith);
 // One viewer per user and display. Where a viewer of this user already shows its windows on the
 // display this program would use, asks it to bring its front window forward and returns true: this
 // start is not needed. Otherwise returns false, and run() answers later starts the same way. A socket
-// left by a viewer that was killed is removed; where there is no private folder for the socket, or
-// the running viewer does not answer, the program starts as it would without it.
+// left by a viewer that was killed is removed. Throws a Failure naming it where a viewer is there but
+// gives no answer within two seconds (stopped, say): this start ends with that message. Where no name
+// can be had for the viewer, says so on standard error and returns false.
 // A later start's --screen and --zoom, as given, go to the running viewer with the request: it moves the
 // lesson there (onLaterStart). Each is at most 32 characters of printable text without blanks.
 bool handedToRunningViewer(const std::optional<std::string>& screen = std::nullopt,

@@ -10,8 +10,8 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xdotool openbox xfwm4 x11-utils x11-xserver-utils libxfixes-dev wmctrl poppler-utils
   libreoffice-writer
-  mutter kwin-x11 kwin-style-breeze sway xwayland qt6-wayland weston
-  dbus at-spi2-core python3-pyatspi orca
+  mutter kwin-x11 kwin-style-breeze sway i3-wm xwayland qt6-wayland weston wtype
+  dbus at-spi2-core python3-pyatspi python3-gi orca
   xdg-utils desktop-file-utils appstream lintian dpkg-dev
   locales
   g++-mingw-w64-x86-64-posix ninja-build wine64 wine

@@ -1,12 +1,21 @@
 // One viewer per user and display: a local socket named after the display, in the user's own runtime
-// folder. The first viewer listens on it; a later start connects, asks for the front window and ends.
+// folder (or, where no such folder can hold it, a name of the system's abstract namespace that only a
+// process of this user is believed on). The first viewer listens on it; a later start connects, asks
+// for the front window and ends. Nothing waits for long on either side: a later start gives up after
+// kAnswerMs, and the running viewer reads a connection only as its bytes arrive.
 #include "platform/forms/internal.h"
 
 // Standard library
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 // System
 #include <fcntl.h>
@@ -20,8 +29,10 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWindow>
 
 // Project
@@ -34,8 +45,42 @@ namespace {
 
 constexpr std::string_view kRequest = "front\n";
 constexpr std::string_view kAnswer = "ok\n";
-// How long a later start waits for the running viewer's answer before it starts after all.
-constexpr int kAnswerMs = 5000;
+// How long a later start waits for the running viewer's answer, in all, before it says that the
+// viewer does not answer.
+constexpr int kAnswerMs = 2000;
+// How long the running viewer keeps a connection that has not sent its line, and how many it keeps.
+constexpr int kRequestMs = 1000;
+constexpr std::size_t kMostConnections = 16;
+constexpr std::size_t kLongestLine = 64;
+
+// Where the viewer of this user and display listens: a socket file, or a name in the abstract
+// namespace (no file: `path` is empty).
+struct Place {
+    sockaddr_un address{};
+    socklen_t length = 0;
+    std::string path;
+    std::string shown; // as a message names it
+};
+
+// A later start's connection while it has not sent its whole line.
+// Its notifier and timer go with deleteLater(): one of their signals may be what ends it.
+struct Connection {
+    int fd = -1;
+    std::string got;
+    QSocketNotifier* notifier = nullptr;
+    QTimer* deadline = nullptr;
+    ~Connection() {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+        if (deadline) {
+            deadline->stop();
+            deadline->deleteLater();
+        }
+        ::close(fd);
+    }
+};
 
 struct Listening {
     int fd = -1;
@@ -43,7 +88,13 @@ struct Listening {
     ino_t inode = 0;
     QSocketNotifier* notifier = nullptr;
     std::string front; // the window that last had the focus
+    std::deque<std::unique_ptr<Connection>> connections;
 } g_listening;
+
+void say(const std::string& text) {
+    const std::string line = "posters: " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 // The display the program's windows go to, as a name for a file: "x11-:0", "wayland-wayland-0".
 // None where they go to no display of a desktop (offscreen, say).
@@ -69,36 +120,66 @@ std::optional<std::string> displayKey() {
     return key;
 }
 
-// A folder only this user can write to: the session's runtime folder, else one of our own in /tmp.
-std::optional<std::string> privateFolder() {
-    const auto ours = [](const std::string& dir) {
-        struct stat st {};
-        return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-               (st.st_mode & 077) == 0;
-    };
+// Whether `dir` is a folder (not a link to one) of this user that no one else may enter.
+bool ours(const std::string& dir) {
+    struct stat st {};
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+// A folder only this user can write to: the session's runtime folder, else one of our own in the
+// temporary folder. An error text where there is neither.
+std::string privateFolder(std::string& why) {
     if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         !runtime.isEmpty() && ours(runtime.toStdString()))
         return runtime.toStdString();
-    const std::string tmp = "/tmp/posters-" + std::to_string(::getuid());
-    if (::mkdir(tmp.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::nullopt;
-    if (!ours(tmp))
-        return std::nullopt; // someone else's, or open to others: no socket of ours goes there
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const std::string tmp = (tmpdir.startsWith('/') ? tmpdir.toStdString() : std::string("/tmp")) +
+                            "/posters-" + std::to_string(::getuid());
+    if (::mkdir(tmp.c_str(), 0700) != 0 && errno != EEXIST) {
+        why = tmp + " cannot be made (" + std::strerror(errno) + ")";
+        return {};
+    }
+    if (!ours(tmp)) {
+        why = tmp + " is not a folder of this user's own";
+        return {}; // someone else's, or open to others: no socket of ours goes there
+    }
     return tmp;
 }
 
-std::optional<sockaddr_un> addressOf(const std::string& path) {
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(a.sun_path))
+std::optional<Place> fileAt(const std::string& path) {
+    Place p;
+    p.address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(p.address.sun_path))
         return std::nullopt;
-    std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
-    return a;
+    std::memcpy(p.address.sun_path, path.c_str(), path.size() + 1);
+    p.length = socklen_t(sizeof p.address);
+    p.path = p.shown = path;
+    return p;
+}
+
+Place abstractNamed(const std::string& name) {
+    Place p;
+    p.address.sun_family = AF_UNIX;
+    const std::size_t n = std::min(name.size(), sizeof(p.address.sun_path) - 1);
+    std::memcpy(p.address.sun_path + 1, name.data(), n); // sun_path[0] stays 0: no file
+    p.length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n);
+    p.shown = "@" + name.substr(0, n);
+    return p;
+}
+
+// The uid of the process at the other end of a connected socket, or -1.
+long peerUid(int fd) {
+    ucred who{};
+    socklen_t size = sizeof who;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &who, &size) != 0)
+        return -1;
+    return long(who.uid);
 }
 
 bool writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
-        const ssize_t n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -108,20 +189,26 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-// Reads up to a newline, waiting at most `ms` in all.
-std::string readLine(int fd, int ms) {
-    std::string got;
-    const QDeadlineTimer until(ms);
-    while (got.find('\n') == std::string::npos && got.size() < 64) {
-        pollfd p{fd, POLLIN, 0};
+// Waits for `events` on `fd` until `until`; false where it never came.
+bool waitOn(int fd, short events, const QDeadlineTimer& until) {
+    for (;;) {
+        pollfd p{fd, events, 0};
         const int ready = ::poll(&p, 1, int(until.remainingTime()));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        return ready > 0;
+    }
+}
+
+// Reads up to a newline, waiting until `until` at most.
+std::string readLine(int fd, const QDeadlineTimer& until) {
+    std::string got;
+    while (got.find('\n') == std::string::npos && got.size() < kLongestLine) {
+        if (!waitOn(fd, POLLIN, until))
             break;
-        char buffer[64];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR)
+        char buffer[kLongestLine];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
             break;
@@ -130,22 +217,34 @@ std::string readLine(int fd, int ms) {
     return got;
 }
 
-enum class Reached { Answered, Silent, NoneThere };
+enum class Reached { Answered, Silent, NoneThere, Stranger };
 
-// Asks the viewer listening at `address` to bring its front window forward.
-Reached askRunning(const sockaddr_un& address, std::string_view request = kRequest) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// Asks the viewer listening at `place` to bring its front window forward (and to move the lesson
+// where `request` says), waiting until `until`.
+Reached askRunning(const Place& place, const QDeadlineTimer& until, std::string_view request = kRequest) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return Reached::NoneThere;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return Reached::NoneThere; // no socket, or one left by a viewer that ended without removing it
-    if (!writeAll(fd, request))
+    // A viewer whose queue of connections is full (stopped, say) refuses for now: tried again until
+    // the time is up.
+    while (::connect(fd, reinterpret_cast<const sockaddr*>(&place.address), place.length) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN)
+            return Reached::NoneThere; // no socket, or one left by a viewer that ended without removing it
+        if (until.hasExpired())
+            return Reached::Silent;
+        ::usleep(20000);
+    }
+    if (peerUid(fd) != long(::getuid()))
+        return Reached::Stranger;
+    if (!waitOn(fd, POLLOUT, until) || !writeAll(fd, request))
         return Reached::Silent;
-    return readLine(fd, kAnswerMs) == kAnswer ? Reached::Answered : Reached::Silent;
+    return readLine(fd, until) == kAnswer ? Reached::Answered : Reached::Silent;
 }
 
 // The window of the program that had the focus last, else any shown one that is no backdrop.
@@ -162,32 +261,59 @@ FormImpl* frontWindow() {
     return nullptr;
 }
 
-// True where a window came forward. A message box over the windows (a failure being reported, whose
-// windows are hidden meanwhile) is what the user must see: it comes forward, not a window behind it.
-bool bringForward() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w) {
-        FormImpl* f = frontWindow();
-        if (!f)
-            return false; // ending: the later start goes on by itself
-        w = f->widget;
-    }
+void comeForward(QWidget* w) {
     if (w->windowState() & Qt::WindowMinimized)
         w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
     w->raise();
+}
+
+// True where a window came forward. A message over the windows is what the user must read: a
+// failure's (its windows hidden meanwhile) comes forward alone; a notice that ends nothing (a
+// document that could not be opened) comes forward in front of the window it was shown over.
+bool bringForward() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) {
+        FormImpl* f = frontWindow();
+        QWidget* notice = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(top) && top->isVisible())
+                notice = top;
+        if (!f && !notice)
+            return false; // ending: the later start goes on by itself
+        if (f && notice)
+            comeForward(f->widget);
+        w = notice ? notice : f->widget.data();
+    }
+    comeForward(w);
     w->activateWindow();
     return true;
 }
 
-void answer() {
-    const int fd = ::accept4(g_listening.fd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0)
+void forget(Connection* c) {
+    auto& all = g_listening.connections;
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it->get() == c) {
+            all.erase(it);
+            return;
+        }
+}
+
+// What arrived on a later start's connection, read as it comes: its line is answered once whole.
+void readFrom(Connection* c) {
+    char buffer[kLongestLine];
+    const ssize_t n = ::recv(c->fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
         return;
-    // A later start sends its line at once; one that sends nothing holds the viewer a moment only.
-    const std::string line = readLine(fd, 200);
-    const std::optional<LaterStartMove> move = laterStartMove(line);
-    if (line == kRequest || move) {
+    if (n <= 0) {
+        forget(c);
+        return;
+    }
+    c->got.append(buffer, std::size_t(n));
+    if (c->got.find('\n') == std::string::npos && c->got.size() < kLongestLine)
+        return;
+    const std::optional<LaterStartMove> move = laterStartMove(c->got);
+    if (c->got == kRequest || move) {
         bool shown = false;
         fromToolkit([&] {
             auto& rt = Runtime::get();
@@ -197,52 +323,117 @@ void answer() {
             shown = rt.hasEnded || bringForward();
         });
         if (shown)
-            writeAll(fd, kAnswer);
+            writeAll(c->fd, kAnswer);
     }
-    ::close(fd);
+    forget(c);
+}
+
+// Keeps a later start's connection until its line arrives or its time is up.
+void take(int fd) {
+    if (peerUid(fd) != long(::getuid())) {
+        ::close(fd); // another user's program, on a name of the abstract namespace
+        return;
+    }
+    auto& all = g_listening.connections;
+    if (all.size() >= kMostConnections)
+        forget(all.front().get());
+    auto c = std::make_unique<Connection>();
+    Connection* raw = c.get();
+    c->fd = fd;
+    c->notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read);
+    QObject::connect(c->notifier, &QSocketNotifier::activated, c->notifier, [raw] { readFrom(raw); });
+    c->deadline = new QTimer;
+    c->deadline->setSingleShot(true);
+    QObject::connect(c->deadline, &QTimer::timeout, c->deadline, [raw] { forget(raw); });
+    c->deadline->start(kRequestMs);
+    all.push_back(std::move(c));
+    readFrom(raw); // its line may be there already
+}
+
+// Every connection waiting in the queue, taken at once: none waits for another to send its line.
+void accept() {
+    for (;;) {
+        const int fd = ::accept4(g_listening.fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0 && errno == EINTR)
+            continue;
+        if (fd < 0)
+            return;
+        take(fd);
+    }
+}
+
+// Listens at `place`; false where the name is taken (errno EADDRINUSE) or cannot be had.
+bool listenAt(const Place& place) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&place.address), place.length) != 0 ||
+        ::listen(fd, 8) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    struct stat st {};
+    if (!place.path.empty())
+        ::stat(place.path.c_str(), &st);
+    g_listening.fd = fd;
+    g_listening.path = place.path;
+    g_listening.inode = st.st_ino;
+    return true;
 }
 
 } // namespace
 
 bool handedToRunningViewer(const std::optional<std::string>& screen, const std::optional<std::string>& zoom) {
     const std::optional<std::string> key = displayKey();
-    const std::optional<std::string> folder = key ? privateFolder() : std::nullopt;
-    if (!folder)
+    if (!key)
         return false;
-    const std::string path = *folder + "/posters-" + *key + ".socket";
-    const std::optional<sockaddr_un> address = addressOf(path);
-    if (!address)
-        return false;
+    // The socket file in the private folder; where there is none, or something else holds the
+    // file's name, a name of the abstract namespace, which every start of this user finds alike.
+    std::string why;
+    const std::string folder = privateFolder(why);
+    std::optional<Place> place;
+    if (!folder.empty()) {
+        const std::string path = folder + "/posters-" + *key + ".socket";
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode))
+            why = path + " is not a socket";
+        else if (!(place = fileAt(path)))
+            why = path + " is too long a name for a socket";
+    }
+    if (!place)
+        place = abstractNamed("posters-" + std::to_string(::getuid()) + "-" + *key);
+    const QDeadlineTimer until(kAnswerMs);
+    int error = 0;
     // Two tries: a socket left behind is removed once, and a start racing this one may win the name.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (askRunning(*address, laterStartRequest(screen, zoom))) {
+        switch (askRunning(*place, until, laterStartRequest(screen, zoom))) {
         case Reached::Answered:
             return true;
         case Reached::Silent:
-            return false; // a viewer that does not answer: this one starts, without the name
+            throw Failure("A viewer is running for this user and display but does not answer (" +
+                          place->shown + "); end it, or wait a moment and start again");
+        case Reached::Stranger:
+            say("another user's program holds " + place->shown +
+                ", where this user's viewer would be found: this one starts on its own");
+            return false;
         case Reached::NoneThere:
             break;
         }
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0)
+        if (listenAt(*place))
             return false;
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0 &&
-            ::listen(fd, 8) == 0) {
-            struct stat st {};
-            ::stat(path.c_str(), &st);
-            g_listening = {.fd = fd, .path = path, .inode = st.st_ino};
-            return false;
-        }
-        const int error = errno;
-        ::close(fd);
+        error = errno;
         if (error != EADDRINUSE)
-            return false;
+            break;
         // In use but nobody answered the connect: a socket left by a viewer that was killed.
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
-            askRunning(*address) == Reached::NoneThere)
-            ::unlink(path.c_str());
+        if (!place->path.empty() && ::lstat(place->path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+            askRunning(*place, QDeadlineTimer(0)) == Reached::NoneThere)
+            ::unlink(place->path.c_str());
     }
+    say("cannot listen for later starts at " + place->shown + " (" + std::strerror(error) +
+        (why.empty() ? "" : "; " + why) + "): a later start will be a viewer of its own");
     return false;
 }
 
@@ -252,7 +443,7 @@ void answerLaterStarts() {
     g_listening.notifier =
         new QSocketNotifier(qintptr(g_listening.fd), QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(g_listening.notifier, &QSocketNotifier::activated, g_listening.notifier,
-                     [] { answer(); });
+                     [] { accept(); });
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, g_listening.notifier,
                      [](QWindow* window) {
                          if (!window)
@@ -266,11 +457,18 @@ void answerLaterStarts() {
 void stopAnswering() {
     if (g_listening.fd < 0)
         return;
+    // Outside their signals, and maybe after the event loop: deleted at once.
+    for (auto& c : g_listening.connections) {
+        delete std::exchange(c->notifier, nullptr);
+        delete std::exchange(c->deadline, nullptr);
+    }
+    g_listening.connections.clear();
     delete g_listening.notifier;
     ::close(g_listening.fd);
     // Only our own socket: a later viewer may have taken the name since.
     struct stat st {};
-    if (::lstat(g_listening.path.c_str(), &st) == 0 && st.st_ino == g_listening.inode)
+    if (!g_listening.path.empty() && ::lstat(g_listening.path.c_str(), &st) == 0 &&
+        st.st_ino == g_listening.inode)
         ::unlink(g_listening.path.c_str());
     g_listening = {};
 }

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <qguiapplication_platform.h>
@@ -170,11 +171,33 @@ const Manager& manager(xcb_connection_t* c) {
     return m;
 }
 
-// The window the keyboard focus goes to when the window manager offers it to a window that takes
-// none (the backdrop): the one that had it last, while it is shown.
-QPointer<QWindow>& lastFocused() {
-    static QPointer<QWindow> window;
-    return window;
+// The program's windows that had the keyboard focus, the latest last. The focus offered to a window
+// that takes none (the backdrop) goes to the latest of them still shown: where the window that had it
+// last has closed (the help, the full-screen picture), to the window it was opened from. (i3 offers
+// the focus to the window under the one that closed: the backdrop.)
+std::vector<QPointer<QWindow>>& focusHistory() {
+    static std::vector<QPointer<QWindow>> windows;
+    return windows;
+}
+
+void hadTheFocus(QWindow* w) {
+    if (!w)
+        return;
+    auto& all = focusHistory();
+    std::erase_if(all, [w](const QPointer<QWindow>& p) { return !p || p == w; });
+    all.emplace_back(w);
+    constexpr std::size_t kRemembered = 16;
+    if (all.size() > kRemembered)
+        all.erase(all.begin());
+}
+
+QWindow* latestShownFocused() {
+    const auto& all = focusHistory();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (QWindow* w = *it;
+            w && w->isVisible() && w->handle() && !(w->flags() & Qt::WindowDoesNotAcceptFocus))
+            return w;
+    return nullptr;
 }
 
 // What the window manager does to the program's windows after they are mapped:
@@ -227,8 +250,8 @@ private:
         const QWidget* offered = QWidget::find(WId(e.window));
         if (!offered || !offered->isWindow() || !(offered->windowFlags() & Qt::WindowDoesNotAcceptFocus))
             return false;
-        QWindow* front = lastFocused();
-        if (!front || !front->isVisible() || !front->handle())
+        QWindow* front = latestShownFocused();
+        if (!front)
             return true;
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(front->winId()), e.data.data32[1]);
         xcb_flush(c);
@@ -242,7 +265,7 @@ private:
             return;
         focusWhenMapped.erase(it);
         if (const QWidget* w = QWidget::find(WId(mapped)))
-            lastFocused() = w->windowHandle();
+            hadTheFocus(w->windowHandle());
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mapped, XCB_CURRENT_TIME);
         xcb_flush(c);
     }
@@ -265,11 +288,9 @@ WindowManagerEvents& windowManagerEvents(xcb_connection_t* c) {
         return *events;
     events = new WindowManagerEvents(c); // lives as long as the program
     qGuiApp->installNativeEventFilter(events);
-    lastFocused() = QGuiApplication::focusWindow();
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* w) {
-        if (w)
-            lastFocused() = w;
-    });
+    hadTheFocus(QGuiApplication::focusWindow());
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp,
+                     [](QWindow* w) { hadTheFocus(w); });
     return *events;
 }
 
@@ -315,6 +336,16 @@ void passFocusToBackdrop(const QWidget& backdrop) {
         return;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(nativeWindowOf(backdrop)), XCB_CURRENT_TIME);
     xcb_flush(c);
+    // And from the backdrop on to the window the lesson is in, once the one that goes is hidden: i3
+    // offers the backdrop nothing more, as it has the focus already.
+    QTimer::singleShot(0, qGuiApp, [] {
+        xcb_connection_t* c = connection();
+        QWindow* front = latestShownFocused();
+        if (!c || !front)
+            return;
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(front->winId()), XCB_CURRENT_TIME);
+        xcb_flush(c);
+    });
 }
 
 void keepBehind(QWidget& backdrop) {

@@ -335,6 +335,7 @@ void Form::show() {
            "a window got a new native window as it was shown: the window manager lost its hints");
     const bool takesFocus = keepBackdropBehind(f);
     if (!f.def->staysBehind) {
+        Runtime::get().lessonWindow = f.def->name;
         w->raise();
         if (!takesFocus && !f.def->audience && !f.def->takesNoFocus)
             w->activateWindow();

@@ -216,6 +216,9 @@ public:
     std::exception_ptr pending;
     int screenPointer = 0;
     bool keyboardCue = false; // a key was pressed since the last mouse press: focus marks and hints show
+    // The window the lesson is in: the last one shown or given the keys that is no backdrop. Keys that
+    // reach the backdrop go to it (a compositor that gives the backdrop the focus leaves them there).
+    std::string lessonWindow;
     void setKeyboardCue(bool on, FormImpl* by);
     std::string audienceScreenName; // the audience's screen; "" none
     PointerObserver pointerObserver;

@@ -97,6 +97,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (m_form->def->staysBehind && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease))
+            return passToTheLesson(static_cast<QKeyEvent*>(e));
         switch (e->type()) {
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -114,6 +116,10 @@ protected:
         case QEvent::KeyRelease:
             return !isTab(*static_cast<QKeyEvent*>(e));
         case QEvent::FocusIn:
+            if (!m_form->def->staysBehind)
+                Runtime::get().lessonWindow = m_form->def->name;
+            m_form->queueFocusSync();
+            return false;
         case QEvent::FocusOut:
             m_form->queueFocusSync();
             return false;
@@ -129,6 +135,21 @@ protected:
     }
 
 private:
+    // A key the backdrop got, as if typed on the window the lesson is in, at its focused control.
+    static bool passToTheLesson(QKeyEvent* k) {
+        const auto& forms = Runtime::get().forms;
+        const auto it = forms.find(Runtime::get().lessonWindow);
+        if (it == forms.end() || it->second->state != State::Shown || !it->second->widget ||
+            !it->second->widget->isVisible())
+            return true;
+        QWidget* window = it->second->widget;
+        QWidget* to = window->focusWidget() ? window->focusWidget() : window;
+        QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                       k->nativeModifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+        QCoreApplication::sendEvent(to, &copy);
+        return true;
+    }
+
     FormImpl* m_form;
 };
 

@@ -452,6 +452,7 @@ void reset() {
     rt.pending = nullptr;
     rt.screenPointer = 0;
     rt.keyboardCue = false;
+    rt.lessonWindow.clear();
     rt.seenFrame.reset();
     rt.screenName.clear();
     rt.audienceScreenName.clear();

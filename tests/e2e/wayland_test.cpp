@@ -192,3 +192,145 @@ TEST(NativeWayland, TheTitleWindowShowsWithoutDecorationButtons) {
 }
 
 } // namespace
+
+namespace {
+
+// GNOME's compositor on Wayland, headless, with a D-Bus session of its own for its RemoteDesktop API,
+// through which tests/e2e/remote_keys.py types.
+class MutterWayland {
+public:
+    std::optional<QString> start() {
+        if (!m_runtime.isValid() || chmod(QFile::encodeName(m_runtime.path()).constData(), 0700) != 0)
+            return "no runtime folder for mutter";
+        m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
+            return "dbus-daemon cannot start (Debian's dbus; scripts/deps.sh installs it)";
+        m_address = QString::fromLatin1(m_bus.readLine().trimmed());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        env.insert("DBUS_SESSION_BUS_ADDRESS", m_address);
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        m_server.setProcessEnvironment(env);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start("mutter", {"--wayland", "--headless", "--virtual-monitor", "1280x1024", "--no-x11"});
+        if (!m_server.waitForStarted(5000))
+            return "mutter did not start";
+        for (QDeadlineTimer t(15000); !t.hasExpired(); QThread::msleep(50))
+            if (QFileInfo::exists(m_runtime.path() + "/wayland-0"))
+                break;
+        if (!QFileInfo::exists(m_runtime.path() + "/wayland-0"))
+            return "mutter made no Wayland socket: " + QString::fromLocal8Bit(m_server.readAll());
+        m_keys.setProcessEnvironment(env);
+        m_keys.start("/usr/bin/python3", {QStringLiteral(POSTERS_REMOTE_KEYS)});
+        if (!m_keys.waitForStarted(5000))
+            return "no python3 for the keys";
+        for (QDeadlineTimer t(15000); !t.hasExpired() && !m_keys.canReadLine();)
+            m_keys.waitForReadyRead(100);
+        if (m_keys.readLine().trimmed() != "ready")
+            return "mutter's RemoteDesktop session did not start: " +
+                   QString::fromLocal8Bit(m_keys.readAllStandardError());
+        return std::nullopt;
+    }
+    ~MutterWayland() {
+        for (QProcess* p : {&m_keys, &m_server, &m_bus}) {
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+            p->waitForFinished(2000);
+        }
+    }
+    QProcessEnvironment client() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        env.insert("WAYLAND_DISPLAY", "wayland-0");
+        env.insert("DBUS_SESSION_BUS_ADDRESS", m_address);
+        env.insert("QT_QPA_PLATFORM", "wayland");
+        env.insert("WAYLAND_DEBUG", "client");
+        return env;
+    }
+    // A key ("Return", "shift+Tab"), typed once mutter took it.
+    bool key(const QString& name) {
+        m_keys.write((name + "\n").toLatin1());
+        for (QDeadlineTimer t(5000); !t.hasExpired() && !m_keys.canReadLine();)
+            m_keys.waitForReadyRead(100);
+        QThread::msleep(100);
+        return m_keys.readLine().trimmed() == "done";
+    }
+
+private:
+    QTemporaryDir m_runtime;
+    QProcess m_bus, m_server, m_keys;
+    QString m_address;
+};
+
+// The titles of the toplevels a client has open, from its protocol log.
+QStringList openToplevels(const QString& log) {
+    QMap<QString, QString> open; // xdg_toplevel -> title
+    static const QRegularExpression made(R"(-> xdg_surface@\d+\.get_toplevel\(new id (xdg_toplevel@\d+)\))"),
+        titled(R"re(-> (xdg_toplevel@\d+)\.set_title\("(.*)"\)$)re"),
+        destroyed(R"(-> (xdg_toplevel@\d+)\.destroy\(\))");
+    for (const QString& line : log.split('\n')) {
+        if (const auto m = made.match(line); m.hasMatch())
+            open[m.captured(1)] = QString();
+        else if (const auto t = titled.match(line); t.hasMatch() && open.contains(t.captured(1)))
+            open[t.captured(1)] = t.captured(2);
+        else if (const auto d = destroyed.match(line); d.hasMatch())
+            open.remove(d.captured(1));
+    }
+    return open.values();
+}
+
+// mutter on Wayland gives the keys back to the backdrop when a window over it closes (the help, the
+// exit confirmation): they go on to the window the lesson is in.
+TEST(NativeMutter, TheKeysReachTheLessonWhateverCloses) {
+    if (QStandardPaths::findExecutable("mutter").isEmpty())
+        GTEST_SKIP() << "mutter is not installed (scripts/deps.sh installs it)";
+    if (const auto why = unavailable())
+        GTEST_SKIP() << qPrintable(*why);
+    MutterWayland m;
+    if (const auto error = m.start())
+        FAIL() << qPrintable(*error);
+    fixture::Pack pack;
+    QProcess p;
+    p.setProcessEnvironment(m.client());
+    p.setWorkingDirectory(pack.dir());
+    p.start(QStringLiteral(POSTERS_PROGRAM), {});
+    const auto ended = qScopeGuard([&] {
+        p.kill();
+        p.waitForFinished(5000);
+    });
+    ASSERT_TRUE(p.waitForStarted(5000));
+    QString log;
+    const auto shows = [&](const QString& title, bool shown = true) {
+        for (QDeadlineTimer t(5000); !t.hasExpired(); p.waitForReadyRead(100)) {
+            log += QString::fromLocal8Bit(p.readAllStandardError());
+            if (openToplevels(log).contains(title) == shown)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(shows(" ")) << "no title window";
+    QThread::msleep(500); // mapped and given the keys
+    ASSERT_TRUE(m.key("Return"));
+    ASSERT_TRUE(shows("Vendaro")) << "Enter on the title window opened no main menu";
+    // "Hide Desktop", two Tab stops before the first menu button.
+    ASSERT_TRUE(m.key("shift+Tab") && m.key("shift+Tab") && m.key("Return"));
+    ASSERT_TRUE(shows("Form1")) << "no backdrop";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        m.key("F1");
+        EXPECT_TRUE(shows("Posters about Squares: help")) << "F1 opened no help";
+        m.key("Escape");
+        EXPECT_TRUE(shows("Posters about Squares: help", false)) << "Escape left the help open";
+    }
+    m.key("Escape");
+    EXPECT_TRUE(shows(" ")) << "Escape on the main menu asked nothing";
+    m.key("Escape"); // "Cancel"
+    EXPECT_TRUE(shows(" ", false)) << "Escape on the exit confirmation did nothing";
+    m.key("F1");
+    EXPECT_TRUE(shows("Posters about Squares: help")) << "F1 after the exit was cancelled opened no help";
+}
+
+} // namespace

@@ -48,6 +48,7 @@ constexpr WindowManagerNames kWindowManagers[] = {
     {WindowManager::Mutter, "mutter", "mutter", "mutter"},
     {WindowManager::Kwin, "kwin", "kwin_x11", "kwin-x11"},
     {WindowManager::Sway, "sway", "sway", "sway"},
+    {WindowManager::I3, "i3", "i3", "i3-wm"},
 };
 const WindowManagerNames& namesOf(WindowManager wm) {
     for (const auto& n : kWindowManagers)
@@ -74,6 +75,8 @@ std::optional<QString> XSession::unavailable(WindowManager wm) {
         needed << "Xwayland"
                << "xhost"
                << "swaymsg";
+    if (wm == WindowManager::I3)
+        needed << "i3bar";
     for (const QString& program : needed)
         if (QStandardPaths::findExecutable(program).isEmpty())
             return QString("%1 is not installed (Debian's %2; scripts/deps.sh installs it)")
@@ -195,7 +198,17 @@ std::optional<QString> XSession::start(int width, int height, WindowManager wm) 
         m_wm.start("xfwm4", {"--compositor=off", "--sm-client-disable"});
     else if (wm == WindowManager::Mutter)
         m_wm.start("mutter", {"--x11", "--replace", "--sm-disable"});
-    else
+    else if (wm == WindowManager::I3) {
+        // Its own configuration, with a bar at the top that shows a clock, as a school's would.
+        m_swayHome = std::make_unique<QTemporaryDir>();
+        QFile config(m_swayHome->path() + "/config");
+        if (!config.open(QIODevice::WriteOnly))
+            return QString("cannot write i3's configuration in %1").arg(m_swayHome->path());
+        config.write("font pango:DejaVu Sans 10\n"
+                     "bar {\n  position top\n  status_command while :; do date; sleep 1; done\n}\n");
+        config.close();
+        m_wm.start("i3", {"-c", config.fileName()});
+    } else
         m_wm.start("kwin_x11", {"--replace"});
     if (!m_wm.waitForStarted(5000))
         return QString("%1 cannot start (install Debian's %2): %3")
@@ -269,7 +282,7 @@ QString XSession::run(const QString& program, const QStringList& args) const {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_display);
-    if (program == "swaymsg" && m_swayHome) {
+    if (program == "swaymsg" && m_kind == WindowManager::Sway) {
         // As sway's user, on its socket.
         const QString runtime = m_swayHome->path() + "/run";
         const QStringList sockets = QDir(runtime).entryList({"sway-ipc.*.sock"}, QDir::System);
@@ -291,7 +304,7 @@ QString XSession::run(const QString& program, const QStringList& args) const {
 
 QProcessEnvironment XSession::waylandSession() const {
     QProcessEnvironment env;
-    if (!m_swayHome)
+    if (m_kind != WindowManager::Sway)
         return env;
     const QString runtime = m_swayHome->path() + "/run";
     const QStringList displays =
@@ -409,6 +422,19 @@ QRect XSession::geometry(quint64 window) const {
 }
 
 std::optional<QMargins> XSession::frameOf(quint64 window) const {
+    if (m_kind == WindowManager::I3) {
+        // i3 tells no frame extents: its frame is the window it puts the client in.
+        const QString tree = run("xwininfo", {"-tree", "-id", QString::number(window)});
+        static const QRegularExpression parentLine(R"(Parent window id: (0x[0-9a-f]+))");
+        const auto m = parentLine.match(tree);
+        if (!m.hasMatch())
+            return std::nullopt;
+        const QRect client = geometry(window), frame = geometry(m.captured(1).toULongLong(nullptr, 16));
+        if (frame.isEmpty() || frame == QRect(QPoint(0, 0), screenSize()))
+            return std::nullopt; // the root, or no frame of its own
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
+    }
     QProcess p;
     p.setProcessEnvironment(environment());
     p.start("xprop", {"-id", QString::number(window), "_NET_FRAME_EXTENTS"});

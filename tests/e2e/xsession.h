@@ -1,5 +1,5 @@
 // A real X session for tests of the built program: an Xvfb server with the openbox window manager
-// (or xfwm4, mutter, kwin_x11; or a headless sway with its Xwayland), the program started in it,
+// (or xfwm4, mutter, kwin_x11, i3 with its bar; or a headless sway with its Xwayland), the program started in it,
 // real input through xdotool, and screenshots of the screen.
 #pragma once
 
@@ -23,7 +23,7 @@
 
 namespace e2e {
 
-enum class WindowManager { Openbox, Xfwm4, Mutter, Kwin, Sway };
+enum class WindowManager { Openbox, Xfwm4, Mutter, Kwin, Sway, I3 };
 // Its name in the tests' names ("kwin"), its program ("kwin_x11") and its Debian package ("kwin-x11").
 const char* nameOf(WindowManager wm);
 const char* programOf(WindowManager wm);
@@ -117,7 +117,7 @@ private:
     QProcess m_wm;
     QString m_display;
     WindowManager m_kind = WindowManager::Openbox;
-    std::unique_ptr<QTemporaryDir> m_swayHome; // its configuration and runtime folder
+    std::unique_ptr<QTemporaryDir> m_swayHome; // sway's (or i3's) configuration and runtime folder
     uid_t m_swayUser = 0;
     gid_t m_swayGroup = 0;
 };

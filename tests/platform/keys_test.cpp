@@ -185,6 +185,36 @@ TEST_F(Keys, TheWindowSeesAKeyFirstAndACodeSetToZeroEndsIt) {
     }
 }
 
+// A backdrop behind the window: a desktop that gives it the keyboard focus (sway on Wayland) leaves
+// the keys there. They reach the window the lesson is in, at its focused control, as typed there.
+const FormDef kBackdrop{.name = "Behind",
+                        .caption = "Behind",
+                        .borderStyle = BorderStyle::None,
+                        .enabled = false,
+                        .maximized = true,
+                        .showInTaskbar = false,
+                        .staysBehind = true};
+
+TEST_F(Keys, KeysTheBackdropGetsReachTheWindowInFront) {
+    registerForm(kBackdrop);
+    Form f = open();
+    show("Behind");
+    f.show();
+    fixture::settle();
+    ASSERT_NO_FATAL_FAILURE(focus(f, "A"));
+    QWindow* behind = forms::testing::windowOf(form("Behind"));
+    events.clear();
+    QTest::keyClick(behind, Qt::Key_Q);
+    QTest::keyClick(behind, Qt::Key_Return);
+    fixture::settle();
+    EXPECT_EQ(events, (std::vector<std::string>{"Key 81 0 form", "Key 81 0 A", "Key 13 0 form", "Key 13 0 A",
+                                                "Click A"}));
+    // Tab moves the window's own focus.
+    QTest::keyClick(behind, Qt::Key_Tab);
+    fixture::settle();
+    EXPECT_NE(fixture::focusOf(f), "A");
+}
+
 TEST_F(Keys, EnterAndSpaceClickTheFocusedControlOnceAndACheckBoxChangesFirst) {
     Form f = open();
     auto clicks = [] {
@@ -430,8 +460,8 @@ TEST_F(KeysShared, ControlsThatShareATabIndexKeepAnArrayTogetherInIndexOrder) {
     fixture::settle();
     Form f = form("Shared");
     EXPECT_TRUE(failures.empty()) << (failures.empty() ? "" : failures[0]);
-    EXPECT_EQ(fixture::tabOrder(f),
-              (std::vector<std::string>{"First", "Pair(0)", "Pair(1)", "Lone", "Made(0)", "Made(1)", "After"}));
+    EXPECT_EQ(fixture::tabOrder(f), (std::vector<std::string>{"First", "Pair(0)", "Pair(1)", "Lone",
+                                                              "Made(0)", "Made(1)", "After"}));
     // Tab walks the same order.
     EXPECT_EQ(fixture::focusOf(f), "First");
     for (const char* next : {"Pair(0)", "Pair(1)", "Lone", "Made(0)", "Made(1)", "After", "First"}) {
