@@ -510,12 +510,13 @@ Picture loadPicture(std::string_view path) {
         if (!oneTimes || twinSize == *oneTimes * 2)
             return false;
         static std::set<std::string> named;
-        const std::string twinPath = slashes(files::twinName(std::string(path)));
+        const std::string twinPath = files::shown(slashes(files::twinName(std::string(path))));
+        const std::string shownPath = files::shown(slashes(path));
         if (named.insert(absolute(file)).second)
             std::fprintf(stderr,
                          "The picture \"%s\" is %d x %d, not twice the %d x %d of \"%s\": \"%s\" is shown\n",
                          twinPath.c_str(), twinSize.width(), twinSize.height(), oneTimes->width(),
-                         oneTimes->height(), slashes(path).c_str(), slashes(path).c_str());
+                         oneTimes->height(), shownPath.c_str(), shownPath.c_str());
         return true;
     };
     const auto withoutTwin = [&]() {
