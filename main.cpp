@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "platform/desktop/laterstart.h"
 #include "platform/forms.h"
 #include "start/allwindows.h"
 #include "start/commandline.h"
@@ -333,14 +334,21 @@ int main(int argc, char** argv) {
     // A second start (a second click on the launcher) brings the running viewer forward instead, and
     // moves its lesson to the screen and zoom it names; where the running viewer does not answer, this
     // start says so and ends.
+    const std::optional<std::string> zoomAsked = zoomFromDesktop ? std::nullopt : zoomSetting;
     bool handed = false;
     try {
-        handed = forms::handedToRunningViewer(screenSetting, zoomFromDesktop ? std::nullopt : zoomSetting);
+        handed = forms::handedToRunningViewer(screenSetting, zoomAsked);
     } catch (const forms::Failure& e) {
         return forms::failBeforeStart(argc, argv, std::string(e.what()) + ".");
     }
-    if (handed)
+    if (handed) {
+        // One that the request cannot carry (too long, a blank in it) was not sent.
+        if ((screenSetting || zoomAsked) &&
+            forms::laterStartRequest(screenSetting, zoomAsked) == forms::kFrontRequest)
+            std::fprintf(stderr, "posters: a viewer is running already and was brought forward; its "
+                                 "screen and zoom stay as they are (end it to start on another).\n");
         return 0;
+    }
     if (options.present && !audienceScreen && !resumed)
         forms::tellBeforeStart(argc, argv,
                                "Presenting needs two screens: the class's view goes full screen on the "

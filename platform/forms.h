@@ -528,7 +528,7 @@ int run(int& argc, char** argv, const std::function<void()>& startWith);
 // gives no answer within two seconds (stopped, say): this start ends with that message. Where no name
 // can be had for the viewer, says so on standard error and returns false.
 // A later start's --screen and --zoom, as given, go to the running viewer with the request: it moves the
-// lesson there (onLaterStart). Each is at most 32 characters of printable text without blanks.
+// lesson there (onLaterStart). Each is at most 24 characters of printable text without blanks.
 bool handedToRunningViewer(const std::optional<std::string>& screen = std::nullopt,
                            const std::optional<std::string>& zoom = std::nullopt);
 

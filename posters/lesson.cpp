@@ -31,6 +31,9 @@ void followLesson(std::function<void()> observer) {
 }
 
 void publishLesson(const Form& me, const PosterPage& page) {
+    // Read only by the views that follow the lesson: without one a page step does no more than before.
+    if (!g_observer)
+        return;
     Lesson l;
     l.poster = std::string(page.name);
     l.caption = std::string(page.caption);

@@ -43,7 +43,8 @@ const Lesson& lesson();
 // Called after every change; one observer, an empty one stops it.
 void followLesson(std::function<void()> observer);
 
-// The poster page `me` as it is now; the page calls it after every step.
+// The poster page `me` as it is now; the page calls it after every step. Published only while a view
+// follows the lesson (followLesson): without one, a page step publishes nothing.
 void publishLesson(const forms::Form& me, const PosterPage& page);
 // No poster on show: the page has gone back to the main menu.
 void publishNoPoster();

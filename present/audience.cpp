@@ -63,6 +63,7 @@ Place g_picture;
 std::string g_pictureFile; // the picture the window holds
 // The elements each array has (element 0 is defined).
 int g_strokes = 1;
+int g_strokesPlaced = 0; // the strokes placed in the window, from the first
 int g_figureLines = 1, g_figureShapes = 1;
 // The room each poster's figures have taken beside its picture in the question view (width, height).
 std::map<std::string, std::pair<Twips, Twips>> g_rooms;
@@ -212,6 +213,7 @@ void placeQuestions(Form& me, const posters::Lesson& l, Twips left, Twips top, T
 void Form_Load(Form& me) {
     g_pictureFile.clear();
     g_strokes = g_figureLines = g_figureShapes = 1;
+    g_strokesPlaced = 0;
     g_rooms.clear();
     present::showLessonToAudience(me);
 }
@@ -275,7 +277,7 @@ void showLessonToAudience(Form& me) {
     showMarksToAudience(me);
 }
 
-void showMarksToAudience(Form& me) {
+void showMarksToAudience(Form& me, bool newStrokesOnly) {
     const Presenting& p = presenting();
     const Twips h = screenHeight();
     const auto x = [](double u) { return g_picture.left + u * g_picture.width; };
@@ -290,17 +292,21 @@ void showMarksToAudience(Form& me) {
     }
     dot.setVisible(p.dot.has_value());
     const int ink = std::max(3, int(std::lround(h / kTwipsPerPixel / 180)));
-    int n = 0;
-    for (const Segment& s : p.strokes) {
+    // Strokes are only added to, or cleared: on a move only those added since are placed.
+    const int placed = g_strokesPlaced;
+    const bool adding = newStrokesOnly && std::size_t(placed) <= p.strokes.size();
+    int n = adding ? placed : 0;
+    for (auto s = p.strokes.begin() + n; s != p.strokes.end(); ++s) {
         Control line = element(me, "Stroke", n++, g_strokes);
         line.setBorderWidth(ink);
-        line.setX1(x(s.from.u));
-        line.setY1(y(s.from.v));
-        line.setX2(x(s.to.u));
-        line.setY2(y(s.to.v));
+        line.setX1(x(s->from.u));
+        line.setY1(y(s->from.v));
+        line.setX2(x(s->to.u));
+        line.setY2(y(s->to.v));
         line.setVisible(true);
     }
-    hideFrom(me, "Stroke", n, g_strokes);
+    g_strokesPlaced = n;
+    hideFrom(me, "Stroke", n, newStrokesOnly ? std::max(n, placed) : g_strokes);
     showBlankToAudience(me);
 }
 

@@ -68,6 +68,7 @@ struct Place {
 Place g_picture; // the small picture, in the client area
 std::string g_pictureFile;
 int g_strokes = 1;
+int g_strokesPlaced = 0; // the strokes placed in the window, from the first
 
 std::string twoDigits(long v) {
     char text[16];
@@ -166,6 +167,7 @@ void placeAnswers(Form& me, const posters::Lesson& l, Twips top, Twips bottom) {
 void Form_Load(Form& me) {
     g_pictureFile.clear();
     g_strokes = 1;
+    g_strokesPlaced = 0;
     // To the right of the viewer's windows, which stand centred on the laptop's screen.
     const Twips screenWidth = Screen::width();
     Twips left = (screenWidth + Module1::kContentWidth) / 2;
@@ -251,7 +253,7 @@ void showLessonToPresenter(Form& me) {
     showMarksToPresenter(me);
 }
 
-void showMarksToPresenter(Form& me) {
+void showMarksToPresenter(Form& me, bool newStrokesOnly) {
     const Presenting& p = presenting();
     const auto x = [](double u) { return g_picture.left + u * g_picture.width; };
     const auto y = [](double v) { return g_picture.top + v * g_picture.height; };
@@ -264,20 +266,24 @@ void showMarksToPresenter(Form& me) {
         dot.setHeight(size);
     }
     dot.setVisible(p.dot.has_value());
-    int n = 0;
-    for (const Segment& s : p.strokes) {
+    // Strokes are only added to, or cleared: on a move only those added since are placed.
+    const int placed = g_strokesPlaced;
+    const bool adding = newStrokesOnly && std::size_t(placed) <= p.strokes.size();
+    int n = adding ? placed : 0;
+    for (auto s = p.strokes.begin() + n; s != p.strokes.end(); ++s) {
         if (n >= g_strokes) {
             me.loadElement("Stroke", n);
             g_strokes = n + 1;
         }
         Control line = me.ctl("Stroke", n++);
-        line.setX1(x(s.from.u));
-        line.setY1(y(s.from.v));
-        line.setX2(x(s.to.u));
-        line.setY2(y(s.to.v));
+        line.setX1(x(s->from.u));
+        line.setY1(y(s->from.v));
+        line.setX2(x(s->to.u));
+        line.setY2(y(s->to.v));
         line.setVisible(true);
     }
-    for (int i = n; i < g_strokes; ++i)
+    g_strokesPlaced = n;
+    for (int i = n; i < (newStrokesOnly ? std::max(n, placed) : g_strokes); ++i)
         me.ctl("Stroke", i).setVisible(false);
 }
 

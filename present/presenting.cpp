@@ -13,15 +13,17 @@ namespace {
 
 Presenting g_presenting;
 
-// The marks shown in both windows follow each change; the audience's, not while it is frozen.
+// The marks shown in both windows follow each change; the audience's, not while it is frozen. The
+// strokes of both were placed in full when the lesson was last shown (a frozen view is shown in full
+// again as it thaws): since then they have only been added to, or cleared just before this.
 void showMarks() {
     if (isLoaded("Audience") && !g_presenting.frozen) {
         Form audience = form("Audience");
-        showMarksToAudience(audience);
+        showMarksToAudience(audience, true);
     }
     if (isLoaded("Presenter")) {
         Form presenter = form("Presenter");
-        showMarksToPresenter(presenter);
+        showMarksToPresenter(presenter, true);
     }
 }
 

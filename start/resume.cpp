@@ -20,11 +20,14 @@ bool isPoster(std::string_view w) {
     return w == kPosters[0] || w == kPosters[1];
 }
 
+// Digits alone, as format() writes them: from_chars would take "-0" for 0.
 std::optional<int> number(std::string_view text, int most) {
+    if (text.empty() || text.size() > 2 || (text.size() > 1 && text[0] == '0') ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
     int n = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (text.empty() || text.size() > 2 || (text.size() > 1 && text[0] == '0') || error != std::errc() ||
-        end != text.data() + text.size() || n < 0 || n > most)
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    if (n > most)
         return std::nullopt;
     return n;
 }

@@ -140,8 +140,6 @@ void FormWidget::raiseMouseEvent(Event event) {
     form->raiseEvent("", -1, event);
 }
 
-// The program never closes its own windows (it hides them), so every close request comes from the
-// window manager: the window's QueryUnload takes its own way out, and the window stays as it is.
 // A window that takes no focus and was activated all the same (where the window system does not ask
 // the window, as Qt's offscreen platform) gives it back to the window shown last that takes it.
 void FormWidget::keepTheFocusAway() {
@@ -159,6 +157,8 @@ void FormWidget::keepTheFocusAway() {
     });
 }
 
+// The program never closes its own windows (it hides them), so every close request comes from the
+// window manager: the window's QueryUnload takes its own way out, and the window stays as it is.
 void FormWidget::closeEvent(QCloseEvent* e) {
     e->ignore();
     form->raiseEvent("", -1, Event::QueryUnload);

@@ -228,6 +228,21 @@ TEST_F(RealOneViewer, ASecondStartBringsTheFirstForwardAndEnds) {
         << qPrintable(sockets().join(' '));
 }
 
+// A later start whose zoom the request cannot carry (longer than it takes) brings the viewer forward
+// and says that its screen and zoom stay as they are, not nothing.
+TEST_F(RealOneViewer, ASecondStartWhoseZoomCannotBeSentSaysTheZoomStays) {
+    XSession& x = XSession::get();
+    Started first = start(x);
+    ASSERT_NE(x.waitForWindow(first.pid(), "^ $"), 0u);
+    Started second = start(x, {"POSTERS_ZOOM=1.0000000000000000000000000"});
+    EXPECT_TRUE(second.says("a viewer is running already and was brought forward; its screen and zoom stay "
+                            "as they are"))
+        << qPrintable(second.said);
+    EXPECT_EQ(e2e::waitForExit(*second.process, 10000), std::optional<int>(0)) << qPrintable(second.said);
+    EXPECT_EQ(first.process->state(), QProcess::Running);
+    end(first);
+}
+
 // A viewer that was stopped (kill -STOP) takes connections into its queue and never answers: a
 // second start says so, in a box and on standard error, and ends with status 1; so does one that
 // finds the queue full.

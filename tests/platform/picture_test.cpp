@@ -346,8 +346,9 @@ TEST(JpegMetadata, CommentsAndApplicationSegmentsAreNeverKept) {
                 << std::hex << marker << std::dec << " in reads of " << chunk;
             EXPECT_LE(most, std::size_t(plain.size()) + chunk)
                 << std::hex << marker << std::dec << " in reads of " << chunk;
-            if (chunk == 4096)
+            if (chunk == 4096) {
                 EXPECT_GT(unread, 600000u) << "read, not skipped";
+            }
         }
     }
     // The segments that say how its colours are coded stay: APP0 (JFIF) and APP14 (Adobe).

@@ -227,6 +227,54 @@ TEST_P(Present, ThePointerIsADotAtTheSamePlaceAndStrokesGoWithThePage) {
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
+// A move places only the strokes added since the last; after a clear, frozen or not, each window shows
+// the strokes drawn since, each where it was drawn, and none of those before.
+TEST_P(Present, AfterAClearEachWindowShowsTheNewStrokesWhereTheyWereDrawn) {
+    Form page = openPage();
+    const auto draw = [](std::initializer_list<present::Point> points) {
+        for (const present::Point& at : points)
+            present::pointAt(at, true);
+        present::pointAt(std::nullopt, false); // the stroke ends
+    };
+    const auto expectShown = [&](const Form& f, std::string_view pictureName, const char* which) {
+        SCOPED_TRACE(which);
+        const std::vector<present::Segment>& strokes = present::presenting().strokes;
+        ASSERT_EQ(shownCount(f, "Stroke"), int(strokes.size()));
+        const Control picture = f.ctl(pictureName);
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            const Control line = f.ctl("Stroke", int(i));
+            ASSERT_TRUE(line.visible()) << i;
+            EXPECT_NEAR(line.x1(), picture.left() + strokes[i].from.u * picture.width(), 1) << i;
+            EXPECT_NEAR(line.y1(), picture.top() + strokes[i].from.v * picture.height(), 1) << i;
+            EXPECT_NEAR(line.x2(), picture.left() + strokes[i].to.u * picture.width(), 1) << i;
+            EXPECT_NEAR(line.y2(), picture.top() + strokes[i].to.v * picture.height(), 1) << i;
+        }
+    };
+    const auto expectBoth = [&] {
+        expectShown(audience(), "Image1", "the class's view");
+        expectShown(presenter(), "Screen", "the presenter's window");
+    };
+    draw({{0.1, 0.1}, {0.2, 0.1}, {0.3, 0.1}, {0.4, 0.1}});
+    draw({{0.1, 0.2}, {0.2, 0.2}});
+    ASSERT_EQ(present::presenting().strokes.size(), 4u);
+    expectBoth();
+    fixture::press(page, Qt::Key_C);
+    draw({{0.5, 0.5}, {0.6, 0.6}, {0.7, 0.7}});
+    ASSERT_EQ(present::presenting().strokes.size(), 2u);
+    expectBoth();
+    // Frozen, the class's view keeps its strokes; cleared and drawn on meanwhile, it shows the new
+    // ones as it thaws.
+    fixture::press(page, Qt::Key_F);
+    fixture::press(page, Qt::Key_C);
+    draw({{0.9, 0.1}, {0.8, 0.2}, {0.7, 0.3}, {0.6, 0.4}, {0.5, 0.5}, {0.4, 0.6}});
+    ASSERT_EQ(present::presenting().strokes.size(), 5u);
+    expectShown(presenter(), "Screen", "the presenter's window, the class's frozen");
+    EXPECT_EQ(shownCount(audience(), "Stroke"), 2) << "a frozen view took the new strokes";
+    fixture::press(page, Qt::Key_F);
+    expectBoth();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
 // Through the window system: moving with Ctrl held over the page's picture draws, and in pen mode
 // (P) moving with the left button held does; without either the pointer only points.
 TEST_P(Present, CtrlHeldOrThePenWithItsButtonDrawsFromThePage) {

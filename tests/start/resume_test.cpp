@@ -34,6 +34,8 @@ TEST(Resume, AnythingElseIsRefused) {
              "1 intro0 6 0 0 0", // no menu 6
              "1 intro0 -1 0 0 0",
              "1 intro0 +1 0 0 0",
+             "1 intro0 -0 0 0 0", // not as written, though it reads as 0
+             "1 BaravelleSpirals 3 -0 1 0",
              "1 BaravelleSpirals 3 16 1 0", // past any page
              "1 BaravelleSpirals 3 2 0 0",  // a page in the picture view
              "1 intro0 1 2 1 0",            // question pages on the main menu
