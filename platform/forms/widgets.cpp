@@ -167,8 +167,10 @@ void FormWidget::closeEvent(QCloseEvent* e) {
 // A window without a minimise button that the window manager minimised anyway comes back in front.
 void FormWidget::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         keepTheFocusAway();
+        windowActivated(*form);
+    }
     if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) ||
         form->minimisable())
         return;
