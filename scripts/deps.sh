@@ -15,6 +15,7 @@ packages=(
   xdg-utils desktop-file-utils appstream lintian dpkg-dev
   locales
   g++-mingw-w64-x86-64-posix ninja-build wine64 wine
+  wixl msitools zip unzip
   "$@"
 )
 
