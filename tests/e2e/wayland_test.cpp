@@ -340,7 +340,7 @@ namespace {
 // The viewer under mutter, read through its protocol log, as far as its main menu.
 class MutterViewer {
 public:
-    explicit MutterViewer(MutterWayland& m, const QString& dir) : m_mutter(m) {
+    MutterViewer(const MutterWayland& m, const QString& dir) {
         m_viewer.setProcessEnvironment(m.client());
         m_viewer.setWorkingDirectory(dir);
         m_viewer.start(QStringLiteral(POSTERS_PROGRAM), {});
@@ -368,7 +368,6 @@ public:
     const QString& log() const { return m_log; }
 
 private:
-    MutterWayland& m_mutter;
     QProcess m_viewer;
     QString m_log;
 };
