@@ -546,6 +546,9 @@ int run(int& argc, char** argv, const std::function<void()>& startWith);
 // can be had for the viewer, says so on standard error and returns false.
 // A later start's --screen and --zoom, as given, go to the running viewer with the request: it moves the
 // lesson there (onLaterStart). Each is at most 24 characters of printable text without blanks.
+// On Wayland the request carries an activation token too, without which the compositor does not let
+// the running viewer's window come forward (nor a minimised one back): the launcher's, else one asked
+// of the compositor (platform/desktop/wayland.h).
 bool handedToRunningViewer(const std::optional<std::string>& screen = std::nullopt,
                            const std::optional<std::string>& zoom = std::nullopt);
 
