@@ -19,7 +19,7 @@ constexpr Twips kLeft = 240, kKeysWidth = 2040, kDoesLeft = 2400, kDoesWidth = 6
 // clang-format off
 constexpr ControlDef kControls[] = {
     {.kind = Kind::Label, .name = "Label1", .left = kLeft, .top = 180, .width = 8520, .height = 360,
-     .caption = "Keys", .backStyle = 0, .font = kHeadingFont},
+     .caption = "Keys", .backStyle = 0, .font = kHeadingFont, .heading = true},
     {.kind = Kind::Label, .name = "Label4", .left = kLeft, .top = 600, .width = 8520, .height = 420,
      .caption = "Tab and Shift+Tab move the focus from control to control; Enter or Space presses the "
                 "focused control, as a click does.",
@@ -30,12 +30,18 @@ constexpr ControlDef kControls[] = {
     {.kind = Kind::Label, .name = "Label3", .index = 0, .left = kDoesLeft, .top = help::kRowsTop,
      .width = kDoesWidth, .height = 240, .backStyle = 0, .font = kTextFont, .visible = false,
      .autoSize = true, .wordWrap = true},
-    {.kind = Kind::Label, .name = "Label5", .left = kLeft, .top = 6360, .width = 8520, .height = 1260,
+    {.kind = Kind::Label, .name = "Label5", .left = kLeft, .top = 6480, .width = 8520, .height = 1200,
      .backStyle = 0, .font = kTextFont},
     {.kind = Kind::CommandButton, .name = "Command1", .left = 7560, .top = 7740, .width = 1200, .height = 375,
      .caption = "Close"},
 };
 // clang-format on
+
+// A row at a time, each key before what it does; the heading and the first row as it opens.
+constexpr ReadingItem kReadingOrder[] = {
+    {"Label1"}, {"Label4"}, {.name = "Label2", .rows = true}, {.name = "Label3", .rows = true}, {"Label5"},
+};
+constexpr ReadingItem kOpening[] = {{"Label1"}, {"Label2", 0}, {"Label3", 0}};
 
 std::string g_fromName;
 help::WindowKeys g_keys;
@@ -133,6 +139,9 @@ const FormDef helpForm{
     .font = {"Arial", 9, false},
     .focus = "Command1",
     .keyPreview = true,
+    .readingOrder = kReadingOrder,
+    .opening = kOpening,
+    .dialog = true,
     .controls = kControls,
     .load = Form_Load,
     .handlers = kHandlers,

@@ -31,7 +31,7 @@ void open(forms::Form& from, const WindowKeys& keys);
 
 // The window's rows are placed one below the other from this top, and must end above this bottom.
 constexpr forms::Twips kRowsTop = 1080;
-constexpr forms::Twips kRowsBottom = 6240;
+constexpr forms::Twips kRowsBottom = 6360;
 
 } // namespace help
 

@@ -20,7 +20,7 @@ constexpr ControlDef kControls[] = {
      .backColor = 0x00C00000},
     {.kind = Kind::Label, .name = "Label4", .index = 0, .left = 120, .top = 180, .width = 5175, .height = 1455,
      .caption = kTitle, .foreColor = 0x000000FF, .backStyle = 0, .alignment = 2,
-     .font = kTitleFont, .container = "Frame1"},
+     .font = kTitleFont, .container = "Frame1", .heading = true},
     {.kind = Kind::Label, .name = "Label4", .index = 1, .left = 120, .top = 780, .width = 5175, .height = 735,
      .caption = "Tessellon", .foreColor = 0x0000FFFF, .backStyle = 0, .alignment = 2, .font = kTitleFont,
      .container = "Frame1"},

@@ -1,5 +1,5 @@
 // packgen: writes the viewer's asset pack into the folder given on the command line, or with
-// --icons, the program's icon for the desktop's icon theme.
+// --icons, the program's icon for the desktop's icon theme; with --ico, its Windows icon file.
 #include "pack.h"
 #include "start/packlist.h"
 #include "themeicons.h"
@@ -18,12 +18,25 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool icons = argc == 4 && std::strcmp(argv[1], "--icons") == 0;
-    if (argc != 2 && !icons) {
+    const bool ico = argc == 3 && std::strcmp(argv[1], "--ico") == 0;
+    if (argc != 2 && !icons && !ico) {
         const char* self = argc > 0 ? argv[0] : "packgen";
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n       %s --icons ICON_FOLDER NAME\n", self, self);
+        std::fprintf(
+            stderr, "usage: %s OUTPUT_FOLDER\n       %s --icons ICON_FOLDER NAME\n       %s --ico FILE.ico\n",
+            self, self, self);
         return 2;
     }
     QGuiApplication app(argc, argv);
+    if (ico) {
+        try {
+            packgen::writeWindowsIcon(QString::fromLocal8Bit(argv[2]));
+            std::printf("packgen: wrote the program's icon to %s\n", argv[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "packgen: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (icons) {
         const QString root = QString::fromLocal8Bit(argv[2]);
         try {

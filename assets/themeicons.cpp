@@ -1,5 +1,6 @@
 #include "themeicons.h"
 
+#include "iconencoder.h"
 #include "platform/pictures/programicon.h"
 
 #include <QDir>
@@ -25,6 +26,18 @@ QStringList writeThemeIcons(const QString& root, const QString& name) {
         written << relative;
     }
     return written;
+}
+
+void writeWindowsIcon(const QString& path) {
+    QList<QImage> images;
+    for (int size : kWindowsIconSizes)
+        images << forms::drawProgramIcon(size);
+    const QByteArray bytes = encodeIcon(images);
+    QSaveFile out(path);
+    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+        !out.commit())
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
+                                 out.errorString().toStdString());
 }
 
 } // namespace packgen

@@ -15,8 +15,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
 #include <QFont>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
@@ -53,6 +54,13 @@ QFont font(const char* family, double points, bool bold) {
 
 // The title window's texts, where and as it shows them (pixels of its client area).
 void addTexts(QWidget& w) {
+#ifdef Q_OS_WIN
+    // As a plain Windows program that draws these faces as Linux does must: with the same files,
+    // beside it in fonts/, as the viewer carries them (Wine has no Arial or Times New Roman).
+    for (const char* name : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                             "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf"})
+        QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() + "/fonts/" + name);
+#endif
     QFont::insertSubstitutions(QStringLiteral("Arial"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),

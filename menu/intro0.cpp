@@ -100,10 +100,11 @@ constexpr ControlDef kControls[] = {
      .backStyle = 0, .alignment = 0, .font = kNoticeFont},
     {.kind = Kind::Label, .name = "Label2", .index = 0, .left = 435, .top = 1500, .width = 1755, .height = 495,
      .caption = "Menu 1", .backColor = kBlue, .foreColor = kWhite, .backStyle = 0, .alignment = 2,
-     .font = {"Arial", 18, true}, .visible = false, .tabIndex = 0},
+     .font = {"Arial", 18, true}, .visible = false, .tabIndex = 0,
+     .checkedForeColor = kWhite}, // the menu shown is white
     {.kind = Kind::Label, .name = "Label1", .left = 2160, .top = 120, .width = 7980, .height = 825,
      .caption = "Tessellon Demo", .backColor = kBlack, .foreColor = kYellow, .backStyle = 0, .alignment = 2,
-     .font = {"Arial", 27.75, true}},
+     .font = {"Arial", 27.75, true}, .heading = true},
     {.kind = Kind::Image, .name = "Image4", .index = 0, .left = 510, .top = 1455, .width = 1605, .height = 510,
      .tabStop = false, .partOf = "Label2"}, // under its menu button, which does the same
     // Described by the menu shown.

@@ -209,13 +209,20 @@ struct ControlDef {
     // described by its parts where it has no description of its own; the part is no Tab stop.
     std::string_view partOf;
     int shape = 0; // Shapes: 0 a rectangle, 3 a circle (filled with backColor where backStyle is 1)
+    // A label that heads its window, or the part of it below: a screen reader finds a heading.
+    bool heading = false;
+    // A control of an array that shows by its ForeColor which element is the one chosen: while its
+    // ForeColor is this one, a screen reader finds it checked (pressed).
+    std::optional<Color> checkedForeColor;
 };
 
 // One place in a window's reading order: a control, or every element of an array (index -1) in
-// index order.
+// index order. Places next to each other that are all `rows` are read as the rows of a table: element
+// 0 of each, then element 1 of each, and so on.
 struct ReadingItem {
     std::string_view name;
     int index = -1;
+    bool rows = false;
 };
 
 class Form;
@@ -258,6 +265,10 @@ struct FormDef {
     // The order in which a screen reader reads the window's controls (within each container); the
     // controls it does not list come after, as defined.
     std::span<const ReadingItem> readingOrder;
+    // What a screen reader is told as the window first opens, after its name and the focus: the name
+    // and description of each of these controls that is shown.
+    std::span<const ReadingItem> opening;
+    bool dialog = false; // a screen reader finds a dialog, not a frame
     std::span<const ControlDef> controls;
     LoadHandler load = nullptr;
     std::span<const HandlerDef> handlers;
@@ -329,6 +340,12 @@ public:
     bool autoSize() const;
     // What a screen reader is told the control shows, where that changes with its picture.
     void setDescription(std::string_view text);
+    // What a screen reader calls the control from now on, in place of its definition's name ("" for a
+    // picture: decoration, hidden from a screen reader).
+    void setAccessibleName(std::string_view text);
+    // Tells a screen reader, where one listens, what the control is and shows (its name and
+    // description) once more, as news of its window.
+    void tellScreenReader();
 
     ControlImpl& impl() const { return *m_impl; }
 
@@ -529,6 +546,9 @@ int run(int& argc, char** argv, const std::function<void()>& startWith);
 // can be had for the viewer, says so on standard error and returns false.
 // A later start's --screen and --zoom, as given, go to the running viewer with the request: it moves the
 // lesson there (onLaterStart). Each is at most 24 characters of printable text without blanks.
+// On Wayland the request carries an activation token too, without which the compositor does not let
+// the running viewer's window come forward (nor a minimised one back): the launcher's, else one asked
+// of the compositor (platform/desktop/wayland.h).
 bool handedToRunningViewer(const std::optional<std::string>& screen = std::nullopt,
                            const std::optional<std::string>& zoom = std::nullopt);
 

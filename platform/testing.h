@@ -7,6 +7,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <string>
+#include <vector>
+
 namespace forms::testing {
 
 QWidget* widgetOf(const Form& f);
@@ -27,7 +30,11 @@ QWidget* focusMarkOf(const Form& f);
 // Destroys windows that were unloaded, as the event loop does once an event returns.
 void flushUnloaded();
 // Has the runtime tell what changed as it does while a screen reader listens (Qt on the offscreen
-// platform knows of none).
+// platform knows of none), and, while on, hears every event a reader would get.
 void listenAsAScreenReader(bool on);
+// What a reader was told since the last call, in order, one line an event: "focus: NAME", "renamed:
+// NAME", "checked: NAME" / "unchecked: NAME", "described: NAME", and the window's news "news shown:
+// TEXT" / "news hidden". Other events (shown, moved...) are left out.
+std::vector<std::string> heardSinceLast();
 
 } // namespace forms::testing

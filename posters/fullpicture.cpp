@@ -19,8 +19,9 @@ using colors::kWhite;
 constexpr Twips kPadding = 240;
 constexpr Twips kGap = 240;
 
-// The figures' own lines and shapes are copies of element 0, placed at run time. Nothing here takes
-// the focus: the window has no control to move it to.
+// The figures' own lines and shapes are copies of element 0, placed at run time, named and described
+// as on the page, as the picture is. Nothing here takes the focus (Enter means nothing here, as every
+// key but the few that leave): a screen reader is told the picture and its figures as it opens.
 // clang-format off
 constexpr ControlDef kControls[] = {
     {.kind = Kind::Line, .name = "Line1", .index = 0, .borderColor = kBlack, .visible = false},
@@ -29,6 +30,7 @@ constexpr ControlDef kControls[] = {
      .tabStop = false},
     {.kind = Kind::Image, .name = "Image1", .stretch = true, .tabStop = false},
 };
+constexpr ReadingItem kOpening[] = {{"Image1"}, {"Shape1"}, {"Line1"}};
 // clang-format on
 
 constexpr help::KeyRow kKeys[] = {
@@ -71,11 +73,20 @@ Box figuresOf(const Form& page) {
     return box;
 }
 
+// What a screen reader calls the copy of a page's control, and what it is told it shows.
+void describeAs(Control to, const ControlDef& from) {
+    to.setAccessibleName(from.accessibleName);
+    to.setDescription(from.description);
+}
+
 void Form_Load(Form& me) {
     const Form page = form(g_page->name);
     me.setCaption(std::string(g_page->caption) + " (full screen)");
     Control picture = me.ctl("Image1");
     picture.setPicture(loadLargestPicture(g_page->mediumPicture));
+    for (const ControlDef& d : g_page->controls)
+        if (d.name == "Image1")
+            describeAs(picture, d);
     // The picture as large as the page shows it, and the figures beside it: the whole scaled to fit the
     // screen, the figures as much as the picture.
     const Control onPage = page.ctl("Image1", 0);
@@ -118,6 +129,7 @@ void Form_Load(Form& me) {
         if (n > 0)
             me.loadElement(array, n);
         Control to = me.ctl(array, n++);
+        describeAs(to, d);
         to.setBorderColor(from.borderColor());
         to.setBorderWidth(lineWidth);
         if (line) {
@@ -189,6 +201,7 @@ const FormDef fullPictureForm{
     .showInTaskbar = false,
     .fullScreen = true,
     .keyPreview = true,
+    .opening = kOpening,
     .controls = kControls,
     .load = Form_Load,
     .handlers = kHandlers,

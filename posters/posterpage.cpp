@@ -84,6 +84,7 @@ constexpr help::KeyRow kPosterKeyRows[] = {
     {"F11, Shift+F5", "the poster's picture alone on the whole screen, with the page's figures; again (or "
                       "Escape) back to the page as it was"},
     {"Escape", "\"Menu\": back to the main menu"},
+    {"S", "a screen reader says again what the poster's picture shows"},
     {"F1", "this help"},
 };
 
@@ -192,6 +193,9 @@ void keyDown(Form& me, int& keyCode, int shift, const PosterPage& page) {
         break;
     case key::F(1):
         help::open(me, kPosterKeys);
+        break;
+    case key::letter('s'):
+        me.ctl("Image1", 0).tellScreenReader();
         break;
     default:
         return;

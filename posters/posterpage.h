@@ -80,7 +80,7 @@ constexpr ControlDef kFrontRows[] = {
      .font = kHintFont, .visible = false},
     {.kind = Kind::Label, .name = "Label6", .left = 570, .top = 240, .width = 2520, .height = 600,
      .caption = "Questions 1", .foreColor = kBlue, .backStyle = 0, .font = kHeadingFont, .visible = false,
-     .autoSize = true},
+     .autoSize = true, .heading = true},
 };
 
 // Behind the question labels: the bottom buttons, then the icons and the poster picture at the back.
@@ -116,6 +116,9 @@ constexpr forms::ReadingItem kReadingOrder[] = {
     {"Label6"},    {"Label7"},    {"Image1"}, {"Shape1"},    {"Shape2"}, {"Label3", 1}, {"Label3", 2},
     {"Label3", 3}, {"Label3", 0}, {"Image2"}, {"Label1", 0}, {"Image3"}, {"Image4"},    {"Label1", 1},
 };
+
+// A page opens with its poster: a screen reader tells its name and what it shows.
+constexpr forms::ReadingItem kOpening[] = {{"Image1", 0}};
 
 constexpr ControlDef questionLabel(int index, const QuestionBox& box) {
     return {.kind = Kind::Label,
@@ -222,6 +225,7 @@ template <const PosterPage& P> constexpr forms::FormDef posterForm() {
         .font = {"Tahoma", 11.25, false},
         .keyPreview = true,
         .readingOrder = detail::kReadingOrder,
+        .opening = detail::kOpening,
         .controls = P.controls,
         .load = PosterHandlers<P>::Form_Load,
         .handlers = PosterHandlers<P>::kTable,

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  qt6-base-dev libgl-dev libxcb1-dev libxcb-randr0-dev
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-randr0-dev libwayland-dev libwayland-bin wayland-protocols
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xdotool openbox xfwm4 x11-utils x11-xserver-utils libxfixes-dev wmctrl poppler-utils
@@ -15,6 +15,7 @@ packages=(
   xdg-utils desktop-file-utils appstream lintian dpkg-dev
   locales
   g++-mingw-w64-x86-64-posix ninja-build wine64 wine
+  wixl msitools zip unzip
   "$@"
 )
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the offscreen behaviour tests and the real-window tests
-# under Xvfb, then the Windows build's offscreen suites under Wine (scripts/wine-tests.sh; the first
-# run on a machine builds Qt for Windows, scripts/qt-windows.sh). With --sanitize, the default suite
-# again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each
-# fuzz target where clang is installed.
+# under Xvfb, among them the Windows program's MSI installed and run under Wine (scripts/windows.sh
+# builds it first), then the Windows build's offscreen suites under Wine (scripts/wine-tests.sh; the
+# first run on a machine builds Qt for Windows, scripts/qt-windows.sh). With --sanitize, the default
+# suite again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of
+# each fuzz target where clang is installed.
 #   POSTERS_FUZZ_SECONDS  seconds per fuzz target (default 30; 0 skips fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +16,11 @@ run_suite() {
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 }
+
+# The Windows program and its MSI and zip (Qt for Windows is built once per machine), which the
+# Windows journey (e2e.windows_install) installs under Wine: here its absence is a failure.
+bash scripts/windows.sh
+export POSTERS_E2E_REQUIRE_WINDOWS=1
 
 run_suite default
 # The Windows build's offscreen suites under Wine, once (the sanitizers are the Linux build's).

@@ -38,6 +38,7 @@
 // Project
 #include "laterstart.h"
 #include "platform/forms/widgets.h"
+#include "wayland.h"
 
 namespace forms {
 
@@ -51,7 +52,9 @@ constexpr int kAnswerMs = 2000;
 // How long the running viewer keeps a connection that has not sent its line, and how many it keeps.
 constexpr int kRequestMs = 1000;
 constexpr std::size_t kMostConnections = 16;
-constexpr std::size_t kLongestLine = 64;
+constexpr std::size_t kLongestLine = 256;
+// How long a later start on Wayland waits for the compositor's activation token, out of kAnswerMs.
+constexpr int kTokenMs = 500;
 
 // Where the viewer of this user and display listens: a socket file, or a name in the abstract
 // namespace (no file: `path` is empty).
@@ -268,10 +271,22 @@ void comeForward(QWidget* w) {
     w->raise();
 }
 
+// Asks for the keyboard for `w`. On Wayland the compositor gives it, and brings back a minimised
+// window, only for the activation token a later start brought: Qt's Wayland platform asks with the one
+// in XDG_ACTIVATION_TOKEN, and asks for none for a program that has no window with the focus.
+void activate(QWidget* w, const std::optional<std::string>& token) {
+    const bool withToken = token && QGuiApplication::platformName().startsWith("wayland");
+    if (withToken)
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(*token));
+    w->activateWindow();
+    if (withToken)
+        qunsetenv("XDG_ACTIVATION_TOKEN"); // the programs the shell opens are not given it
+}
+
 // True where a window came forward. A message over the windows is what the user must read: a
 // failure's (its windows hidden meanwhile) comes forward alone; a notice that ends nothing (a
 // document that could not be opened) comes forward in front of the window it was shown over.
-bool bringForward() {
+bool bringForward(const std::optional<std::string>& token) {
     QWidget* w = QApplication::activeModalWidget();
     if (!w) {
         FormImpl* f = frontWindow();
@@ -286,7 +301,7 @@ bool bringForward() {
         w = notice ? notice : f->widget.data();
     }
     comeForward(w);
-    w->activateWindow();
+    activate(w, token);
     return true;
 }
 
@@ -317,10 +332,10 @@ void readFrom(Connection* c) {
         bool shown = false;
         fromToolkit([&] {
             auto& rt = Runtime::get();
-            if (move && rt.laterStart)
+            if (move && (move->screen || move->zoom) && rt.laterStart)
                 rt.laterStart(move->screen, move->zoom);
             // Started afresh on the screen asked for: the later start is answered all the same.
-            shown = rt.hasEnded || bringForward();
+            shown = rt.hasEnded || bringForward(move ? move->token : std::nullopt);
         });
         if (shown)
             writeAll(c->fd, kAnswer);
@@ -405,10 +420,18 @@ bool handedToRunningViewer(const std::optional<std::string>& screen, const std::
     if (!place)
         place = abstractNamed("posters-" + std::to_string(::getuid()) + "-" + *key);
     const QDeadlineTimer until(kAnswerMs);
+    // On Wayland, what lets the running viewer's window come forward; asked for only where a socket is
+    // there to take it.
+    std::optional<std::string> token;
+    bool tokenAsked = !key->starts_with("wayland-");
     int error = 0;
     // Two tries: a socket left behind is removed once, and a start racing this one may win the name.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (askRunning(*place, until, laterStartRequest(screen, zoom))) {
+        if (!tokenAsked && (place->path.empty() || ::access(place->path.c_str(), F_OK) == 0)) {
+            tokenAsked = true;
+            token = activationToken(kTokenMs);
+        }
+        switch (askRunning(*place, until, laterStartRequest(screen, zoom, token))) {
         case Reached::Answered:
             return true;
         case Reached::Silent:

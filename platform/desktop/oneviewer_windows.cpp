@@ -253,7 +253,7 @@ void answer() {
             bool shown = false;
             fromToolkit([&] {
                 auto& rt = Runtime::get();
-                if (move && rt.laterStart)
+                if (move && (move->screen || move->zoom) && rt.laterStart)
                     rt.laterStart(move->screen, move->zoom);
                 // Started afresh on the screen asked for: the later start is answered all the same.
                 shown = rt.hasEnded || bringForward();

@@ -111,6 +111,9 @@ void Control::setCaption(std::string_view text) {
 }
 
 void Control::setForeColor(Color c) {
+    // Where the colour says which element is chosen, a screen reader hears of the choice.
+    if (m_impl->def.checkedForeColor && m_impl->foreColor != c)
+        beforeAccessibleChange(*m_impl);
     if (change(m_impl->foreColor, c))
         m_impl->applyLook();
 }

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAccessibleEvent;
 class QCheckBox;
 class QPushButton;
 class QScreen;
@@ -109,7 +110,8 @@ public:
     // hidden has none, and every property above is its state meanwhile.
     QPointer<QWidget> widget;
     bool sizePending = false; // an AutoSize label without a widget: its size is laid out when read
-    std::optional<std::string> description; // set from code; else the definition's
+    std::optional<std::string> description;    // set from code; else the definition's
+    std::optional<std::string> accessibleName; // set from code; else the definition's
 
     QString text() const { return QString::fromStdString(caption); }
     // Makes the widget where there is none, with everything applied; none once the window is gone.
@@ -274,6 +276,11 @@ void installAccessibility();
 // is told what changed. Nothing is remembered while none listens, unless `listenForTests` says so.
 void beforeAccessibleChange(ControlImpl& c);
 extern bool listenForTests;
+// Hears every event the runtime tells a reader, where a test listens as one.
+extern void (*heardForTests)(QAccessibleEvent* event);
+// The window has become the active one: the first time since it was loaded, a screen reader is told
+// what its definition says it opens with.
+void windowActivated(FormImpl& f);
 
 // The socket of handedToRunningViewer(), answered from the event loop while run() runs (from once the
 // application object exists), and closed and removed at its end.

@@ -9,13 +9,13 @@
 // Qt
 #include <QApplication>
 #include <QCursor>
-#include <QFont>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
 // Project
+#include "platform/desktop/fonts.h"
 #include "platform/desktop/x11.h"
 #include "widgets.h"
 
@@ -496,15 +496,7 @@ void endWithTheSession() {
 
 void initToolkit() {
     installAccessibility();
-    // The definitions' fonts, by metric-compatible families where the originals are not installed.
-    QFont::insertSubstitutions(QStringLiteral("Arial"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
-    // Tahoma's bold captions fill their boxes: Liberation Sans keeps them on one line where the wider
-    // DejaVu Sans wraps "Previous Questions" inside its button.
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    fonts::install();
 }
 
 int run(int& argc, char** argv, std::string_view startForm) {

@@ -16,6 +16,9 @@
 #include <QStylePainter>
 #include <QTimer>
 
+// Project
+#include "platform/desktop/fonts.h"
+
 namespace forms {
 
 int px(Twips t) {
@@ -24,7 +27,7 @@ int px(Twips t) {
 
 QFont qFont(const Font& f, const Font& fallback) {
     const Font& use = f.name.empty() ? fallback : f;
-    QFont font(QString::fromUtf8(use.name.data(), qsizetype(use.name.size())));
+    QFont font = fonts::font(use.name);
     // Points at 96 dots an inch, fixed so that layouts in twips hold on every screen.
     font.setPixelSize(std::max(1, int(std::lround(use.points * 4.0 / 3.0))));
     font.setBold(use.bold);
@@ -164,8 +167,10 @@ void FormWidget::closeEvent(QCloseEvent* e) {
 // A window without a minimise button that the window manager minimised anyway comes back in front.
 void FormWidget::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         keepTheFocusAway();
+        windowActivated(*form);
+    }
     if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) ||
         form->minimisable())
         return;

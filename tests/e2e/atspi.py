@@ -5,8 +5,11 @@ Usage:
   atspi.py PID tree                  every shown window of the program and what it holds, one line
                                      an object: role, name, "disabled" and "focusable" where it is,
                                      its actions
-  atspi.py PID press WINDOW NAME     calls the default action of the first shown push button NAME
-                                     in the window WINDOW
+  atspi.py PID press WINDOW NAME     calls the default action of the first shown push button, radio
+                                     button or check box NAME in the window WINDOW
+  atspi.py bus ADDRESS               answers on the D-Bus session as the accessibility bus's launcher
+                                     does: ADDRESS is the bus, and accessibility is on; says "ready"
+                                     once it answers, and runs until it is ended
 """
 import sys
 import time
@@ -66,7 +69,43 @@ def find(o, role, name):
     return None
 
 
+def serve_bus(address):
+    from gi.repository import Gio, GLib
+
+    node = Gio.DBusNodeInfo.new_for_xml("""<node>
+      <interface name="org.a11y.Bus">
+        <method name="GetAddress"><arg type="s" direction="out"/></method>
+      </interface>
+      <interface name="org.a11y.Status">
+        <property name="IsEnabled" type="b" access="read"/>
+        <property name="ScreenReaderEnabled" type="b" access="read"/>
+      </interface>
+    </node>""")
+    connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def call(connection, sender, path, interface, method, parameters, invocation):
+        invocation.return_value(GLib.Variant("(s)", (address,)))
+
+    def get(connection, sender, path, interface, name):
+        return GLib.Variant("b", True)
+
+    for interface in node.interfaces:
+        connection.register_object("/org/a11y/bus", interface, call, get, None)
+
+    def owned(connection, name):
+        print("ready", flush=True)
+
+    def lost(connection, name):
+        sys.exit("cannot own %s on the D-Bus session" % name)
+
+    Gio.bus_own_name_on_connection(connection, "org.a11y.Bus", Gio.BusNameOwnerFlags.NONE, owned, lost)
+    GLib.MainLoop().run()
+
+
 def main():
+    if sys.argv[1:2] == ["bus"]:
+        serve_bus(sys.argv[2])
+        return
     pid, command = int(sys.argv[1]), sys.argv[2]
     app = application(pid)
     windows = [w for w in app if shown(w)]
@@ -78,9 +117,13 @@ def main():
         window, name = sys.argv[3], sys.argv[4]
         for w in windows:
             if w.name == window:
-                target = find(w, "push button", name)
+                target = None
+                for role in ("push button", "radio button", "check box"):
+                    if target is None:
+                        target = find(w, role, name)
                 if target is None:
-                    sys.exit("no push button %r in the window %r" % (name, window))
+                    sys.exit("no push button, radio button or check box %r in the window %r"
+                             % (name, window))
                 target.queryAction().doAction(0)
                 print("pressed %r" % name)
                 return

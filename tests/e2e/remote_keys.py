@@ -6,7 +6,8 @@ import time
 
 from gi.repository import Gio, GLib
 
-KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "Tab": 0xFF09, "F1": 0xFFBE, "F11": 0xFFC8, "shift": 0xFFE1}
+KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "Tab": 0xFF09, "F1": 0xFFBE, "F11": 0xFFC8, "shift": 0xFFE1,
+           "super": 0xFFEB, "h": 0x68}
 NAME = "org.gnome.Mutter.RemoteDesktop"
 
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)

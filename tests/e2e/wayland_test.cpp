@@ -334,3 +334,152 @@ TEST(NativeMutter, TheKeysReachTheLessonWhateverCloses) {
 }
 
 } // namespace
+
+namespace {
+
+// The viewer under mutter, read through its protocol log, as far as its main menu.
+class MutterViewer {
+public:
+    MutterViewer(const MutterWayland& m, const QString& dir) {
+        m_viewer.setProcessEnvironment(m.client());
+        m_viewer.setWorkingDirectory(dir);
+        m_viewer.start(QStringLiteral(POSTERS_PROGRAM), {});
+    }
+    ~MutterViewer() {
+        m_viewer.kill();
+        m_viewer.waitForFinished(5000);
+    }
+    bool started() { return m_viewer.waitForStarted(5000); }
+    // Whether a toplevel of that title is open (or, with `shown` false, closed) within `ms`.
+    bool shows(const QString& title, bool shown = true, int ms = 5000) {
+        for (QDeadlineTimer t(ms); !t.hasExpired(); m_viewer.waitForReadyRead(100)) {
+            m_log += QString::fromLocal8Bit(m_viewer.readAllStandardError());
+            if (openToplevels(m_log).contains(title) == shown)
+                return true;
+        }
+        return false;
+    }
+    // Ends it as the session's end does, and reads the rest of its log.
+    void end() {
+        m_viewer.terminate();
+        m_viewer.waitForFinished(5000);
+        m_log += QString::fromLocal8Bit(m_viewer.readAllStandardError());
+    }
+    const QString& log() const { return m_log; }
+
+private:
+    QProcess m_viewer;
+    QString m_log;
+};
+
+std::optional<QString> mutterUnavailable() {
+    if (QStandardPaths::findExecutable("mutter").isEmpty())
+        return "mutter is not installed (scripts/deps.sh installs it)";
+    return unavailable();
+}
+
+constexpr auto kHelp = "Posters about Squares: help";
+
+// Super+H minimises the main menu; a second start from a launcher that has the keyboard hands its
+// activation token to the running viewer, and mutter brings the window back with the keys.
+TEST(NativeMutter, ASecondStartFromALauncherBringsBackTheMinimisedViewer) {
+#ifndef ACTIVATION_LAUNCHER
+    GTEST_SKIP()
+        << "no Wayland client library to build the launcher (scripts/deps.sh installs libwayland-dev)";
+#else
+    if (const auto why = mutterUnavailable())
+        GTEST_SKIP() << qPrintable(*why);
+    MutterWayland m;
+    if (const auto error = m.start())
+        FAIL() << qPrintable(*error);
+    fixture::Pack pack;
+    MutterViewer viewer(m, pack.dir());
+    ASSERT_TRUE(viewer.started());
+    ASSERT_TRUE(viewer.shows(" ")) << "no title window";
+    QThread::msleep(500);
+    ASSERT_TRUE(m.key("Return"));
+    ASSERT_TRUE(viewer.shows("Vendaro")) << "Enter on the title window opened no main menu";
+    QThread::msleep(300);
+    ASSERT_TRUE(m.key("super+h"));
+    QThread::msleep(300);
+    // Minimised: no key reaches it.
+    m.key("F1");
+    ASSERT_FALSE(viewer.shows(kHelp, true, 1500)) << "Super+H left the main menu with the keys";
+
+    QProcess launcher;
+    QProcessEnvironment env = m.client();
+    env.remove("WAYLAND_DEBUG");
+    launcher.setProcessEnvironment(env);
+    launcher.setWorkingDirectory(pack.dir());
+    launcher.start(QStringLiteral(ACTIVATION_LAUNCHER), {QStringLiteral(POSTERS_PROGRAM)});
+    const auto closed = qScopeGuard([&] {
+        launcher.closeWriteChannel();
+        if (!launcher.waitForFinished(5000))
+            launcher.kill();
+        launcher.waitForFinished(2000);
+    });
+    ASSERT_TRUE(launcher.waitForStarted(5000));
+    QString said;
+    for (QDeadlineTimer t(15000);
+         !t.hasExpired() && !said.contains("ran ") && launcher.state() == QProcess::Running;
+         launcher.waitForReadyRead(100))
+        said += QString::fromLocal8Bit(launcher.readAllStandardOutput());
+    ASSERT_TRUE(said.contains("ran 0"))
+        << qPrintable(said + QString::fromLocal8Bit(launcher.readAllStandardError()));
+    const QString token = said.section("token ", 1).section('\n', 0, 0);
+    // It is back, with the keys...
+    m.key("F1");
+    EXPECT_TRUE(viewer.shows(kHelp)) << "F1 after the second start reached no window";
+    // ...as mutter was asked with the launcher's token (the log read whole once the viewer has ended).
+    viewer.end();
+    EXPECT_TRUE(viewer.log().contains(QRegularExpression(R"(-> xdg_activation_v1@\d+\.activate\(")" +
+                                                         QRegularExpression::escape(token) +
+                                                         R"(", wl_surface@\d+\))")))
+        << "the viewer did not ask to be activated with the launcher's token " << qPrintable(token);
+#endif
+}
+
+// A second start that its launcher gave no token asks mutter for one and hands it on: the viewer asks
+// to be activated with it. (mutter lets a token that no focused window asked for only call for
+// attention: the window stays minimised, as the README says.)
+TEST(NativeMutter, ASecondStartWithoutATokenAsksTheCompositorForOne) {
+    if (const auto why = mutterUnavailable())
+        GTEST_SKIP() << qPrintable(*why);
+    MutterWayland m;
+    if (const auto error = m.start())
+        FAIL() << qPrintable(*error);
+    fixture::Pack pack;
+    MutterViewer viewer(m, pack.dir());
+    ASSERT_TRUE(viewer.started());
+    ASSERT_TRUE(viewer.shows(" ")) << "no title window";
+    QThread::msleep(500);
+    ASSERT_TRUE(m.key("Return"));
+    ASSERT_TRUE(viewer.shows("Vendaro")) << "Enter on the title window opened no main menu";
+    QThread::msleep(300);
+    ASSERT_TRUE(m.key("super+h"));
+    QThread::msleep(300);
+
+    QProcess second;
+    QProcessEnvironment env = m.client();
+    env.remove("XDG_ACTIVATION_TOKEN");
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(pack.dir());
+    second.start(QStringLiteral(POSTERS_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(5000));
+    const QString asked = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_EQ(second.exitCode(), 0) << qPrintable(asked.right(2000));
+    // The token mutter gave the second start, on a connection of its own...
+    const QRegularExpressionMatch given =
+        QRegularExpression(R"re(xdg_activation_token_v1@\d+\.done\("([^"]+)"\))re").match(asked);
+    ASSERT_TRUE(given.hasMatch()) << "the second start asked mutter for no token: "
+                                  << qPrintable(asked.right(2000));
+    // ...is the one the viewer asked to be activated with.
+    viewer.end();
+    EXPECT_TRUE(viewer.log().contains(QRegularExpression(R"(-> xdg_activation_v1@\d+\.activate\(")" +
+                                                         QRegularExpression::escape(given.captured(1)) +
+                                                         R"(", wl_surface@\d+\))")))
+        << "the viewer did not ask to be activated with the second start's token "
+        << qPrintable(given.captured(1));
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ std::string roleName(QAccessible::Role r) {
         return "picture";
     case QAccessible::Grouping:
         return "group";
+    case QAccessible::Heading:
+        return "heading";
+    case QAccessible::RadioButton:
+        return "radio button";
+    case QAccessible::Dialog:
+        return "dialog";
     default:
         return "role " + std::to_string(int(r));
     }
@@ -55,7 +62,7 @@ void read(QAccessibleInterface* i, std::vector<std::string>& out) {
         if (!c || c->state().invisible || c->role() == QAccessible::Notification)
             continue; // the news: see newsOf
         out.push_back(roleName(c->role()) + ": " + c->text(QAccessible::Name).toStdString() +
-                      (c->state().disabled ? " (disabled)" : ""));
+                      (c->state().disabled ? " (disabled)" : "") + (c->state().checked ? " (checked)" : ""));
         read(c, out);
     }
 }
@@ -120,12 +127,12 @@ TEST_F(ScreenReaderTest, TheMainMenuReadsEachThingOnceInItsOwnOrder) {
     // check box and "Exit": each entry's icon and each menu button's plate are part of it, the hints
     // and the host buttons are hidden, disabled entries say so.
     const std::vector<std::string> expected{
-        "text: Tessellon Demo",
-        "button: Menu 1",
-        "button: Menu 2",
-        "button: Menu 3",
-        "button: Menu 4",
-        "button: Menu 5",
+        "heading: Tessellon Demo",
+        "radio button: Menu 1",
+        "radio button: Menu 2",
+        "radio button: Menu 3 (checked)",
+        "radio button: Menu 4",
+        "radio button: Menu 5",
         "picture: Tree of squares",
         "button: Square Parts (disabled)",
         "button: Fractalising Squares (disabled)",
@@ -242,12 +249,13 @@ protected:
         press(of(m.ctl("Label3", GetParam().entry)));
         return form(GetParam().window);
     }
-    // The texts of the page in the order read, for the question labels that have any.
+    // The texts of the page in the order read, for the question labels that have any: the heading,
+    // then the questions with their runs of blanks as one, as the screen shows them.
     static std::vector<std::string> questionLines(const Form& page) {
-        std::vector<std::string> out{"text: " + page.ctl("Label6").caption()};
+        std::vector<std::string> out{"heading: " + page.ctl("Label6").caption()};
         for (int i = 0; i < 6; ++i)
             if (const std::string q = page.ctl("Label7", i).caption(); !q.empty())
-                out.push_back("text: " + q);
+                out.push_back("text: " + QString::fromStdString(q).simplified().toStdString());
         return out;
     }
 };
@@ -302,7 +310,7 @@ TEST_P(PosterReading, EachPageStepIsSaidOnceWithItsHeadingAndQuestionsAndTheFocu
     auto questions = [&] {
         std::vector<std::string> out;
         for (const std::string& line : questionLines(page))
-            out.push_back(line.substr(6));
+            out.push_back(line.substr(line.find(": ") + 2));
         return out;
     };
     // Into the questions: the renamed button first (Orca cannot read a new name from Qt's event).
@@ -330,22 +338,250 @@ INSTANTIATE_TEST_SUITE_P(, PosterReading,
                                            PosterCase{"BaravelleSpirals", 3, 3, "Baravelle Spirals poster"}),
                          [](const auto& info) { return std::string(info.param.window); });
 
-TEST_F(ScreenReaderTest, NothingIsSaidWhereTheFocusMovesOrOnlyShowsItsOwnHint) {
+// The lines heard that start with `prefix`.
+std::vector<std::string> heardOf(const std::vector<std::string>& heard, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : heard)
+        if (line.rfind(prefix, 0) == 0)
+            out.push_back(line);
+    return out;
+}
+// Where the first line with `prefix` stands among the lines heard (their number where none has it).
+std::size_t firstOf(const std::vector<std::string>& heard, const std::string& prefix) {
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        if (heard[i].rfind(prefix, 0) == 0)
+            return i;
+    return heard.size();
+}
+
+// What a change to menu m says: its button, then its five titles, those without a poster unavailable.
+std::string menuNews(int m) {
+    std::string out = "Menu " + std::to_string(m);
+    for (const catalogue::Entry& e : catalogue::menus().at(std::size_t(m - 1)).entries)
+        out += ". " + std::string(e.title) + (e.posterWindow.empty() ? ", unavailable" : "");
+    return out;
+}
+
+TEST_F(ScreenReaderTest, AChangeOfMenuIsSaidAfterTheFocusWithItsTitlesAndTheMenuShownIsChecked) {
+    struct Way {
+        const char* name;
+        int to;
+        std::function<void(const Form&)> pick;
+        const char* focusAfter; // where the focus goes, "" where it stays
+    };
+    const std::vector<Way> ways = {
+        {"its key", 3, [](const Form& m) { fixture::press(m, Qt::Key_3); }, "Menu 3"},
+        {"Down", 2, [](const Form& m) { fixture::press(m, Qt::Key_Down); }, "Menu 2"},
+        {"Return on its focused button", 2,
+         [](const Form& m) {
+             fixture::press(m, Qt::Key_Tab);
+             forms::testing::heardSinceLast();
+             fixture::press(m, Qt::Key_Return);
+         },
+         ""},
+        {"a click", 5, [](const Form& m) { fixture::click(m.ctl("Label2", 4)); }, ""},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        forms::reset();
+        Form m = openMenu(1);
+        fixture::settle();
+        forms::testing::heardSinceLast();
+        way.pick(m);
+        fixture::settle();
+        ASSERT_EQ(Module1::menuno, way.to);
+        const std::vector<std::string> heard = forms::testing::heardSinceLast();
+        const std::string label = "Menu " + std::to_string(way.to);
+        EXPECT_EQ(heardOf(heard, "checked: "), std::vector<std::string>{"checked: " + label});
+        EXPECT_EQ(heardOf(heard, "unchecked: "), std::vector<std::string>{"unchecked: Menu 1"});
+        // Said once, after the focus where it moved.
+        EXPECT_EQ(heardOf(heard, "news shown: "),
+                  std::vector<std::string>{"news shown: " + menuNews(way.to)});
+        EXPECT_EQ(newsOf(m), menuNews(way.to));
+        if (*way.focusAfter) {
+            EXPECT_LT(firstOf(heard, std::string("focus: ") + way.focusAfter),
+                      firstOf(heard, "news shown: "));
+        } else {
+            EXPECT_EQ(heardOf(heard, "focus: "), std::vector<std::string>{});
+        }
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(of(m.ctl("Label2", i))->state().checked, i == way.to - 1) << "Menu " << i + 1;
+        EXPECT_TRUE(of(m.ctl("Label2", 0))->state().checkable);
+        EXPECT_FALSE(of(m.ctl("Label2", 8))->state().checkable) << "Exit";
+    }
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST_F(ScreenReaderTest, NothingIsSaidWhereTheFocusOnlyMovesOrShowsItsOwnHint) {
     Form m = openMenu(1);
-    // "3" moves the focus to "Menu 3": the reader says that, and the new titles with the entries.
-    fixture::press(m, Qt::Key_3);
-    EXPECT_EQ(fixture::focusOf(m), "Label2(2)");
-    EXPECT_EQ(newsOf(m), "");
-    EXPECT_EQ(of(m.ctl("Label3", 3))->text(QAccessible::Name), "Baravelle Spirals");
+    fixture::settle();
+    forms::testing::heardSinceLast();
     // A book icon taking the focus shows its hint, which says the icon's own name.
     for (int i = 0; i < 20 && fixture::focusOf(m) != "Image5"; ++i)
         fixture::press(m, Qt::Key_Tab);
+    fixture::settle();
     ASSERT_TRUE(m.ctl("Label5").visible());
     EXPECT_EQ(newsOf(m), "");
-    // Picked with the mouse under a still focus, a menu's new titles are buttons, no news either.
-    fixture::click(m.ctl("Label2", 4));
-    EXPECT_EQ(Module1::menuno, 5);
-    EXPECT_EQ(newsOf(m), "");
+    EXPECT_EQ(heardOf(forms::testing::heardSinceLast(), "news shown: "), std::vector<std::string>{});
+    // The menu shown picked again changes nothing.
+    fixture::click(m.ctl("Label2", 0));
+    fixture::settle();
+    EXPECT_EQ(heardOf(forms::testing::heardSinceLast(), "news shown: "), std::vector<std::string>{});
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST_F(ScreenReaderTest, APosterPageOpensWithItsPictureSaidOnceAndSSaysItAgain) {
+    Form m = openMenu(3);
+    forms::testing::heardSinceLast();
+    press(of(m.ctl("Label3", 3)));
+    Form page = form("BaravelleSpirals");
+    forms::testing::windowOf(page)->requestActivate();
+    fixture::settle();
+    const std::string poster = "Baravelle Spirals poster. " +
+                               of(page.ctl("Image1", 0))->text(QAccessible::Description).toStdString();
+    EXPECT_EQ(heardOf(forms::testing::heardSinceLast(), "news shown: "),
+              std::vector<std::string>{"news shown: " + poster});
+    // Not again on the steps, nor as the page comes back from the full-screen picture.
+    auto noPoster = [&](const char* when) {
+        for (const std::string& line : heardOf(forms::testing::heardSinceLast(), "news shown: "))
+            EXPECT_EQ(line.find("A large square"), std::string::npos) << when << ": " << line;
+    };
+    fixture::press(page, Qt::Key_PageDown);
+    fixture::settle();
+    noPoster("a step");
+    fixture::press(page, Qt::Key_F11);
+    fixture::settle();
+    forms::testing::heardSinceLast();
+    fixture::press(form("FullPicture"), Qt::Key_Escape);
+    forms::testing::windowOf(page)->requestActivate();
+    fixture::settle();
+    noPoster("back from the full-screen picture");
+    // S: the same again, as news shown anew.
+    fixture::press(page, Qt::Key_S);
+    EXPECT_EQ(heardOf(forms::testing::heardSinceLast(), "news shown: "),
+              std::vector<std::string>{"news shown: " + poster});
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST_F(ScreenReaderTest, ThePageStepThatTakesTheFocusAwayIsSaidAfterTheNewFocus) {
+    Form m = openMenu(1);
+    press(of(m.ctl("Label3", 4)));
+    Form page = form("Sunflower");
+    press(of(page.ctl("Label3", 1)));
+    page.ctl("Label3", 2).setFocus();
+    fixture::settle();
+    fixture::press(page, Qt::Key_Return); // Questions 2
+    fixture::press(page, Qt::Key_Return); // Questions 3
+    fixture::settle();
+    forms::testing::heardSinceLast();
+    // The last page: "Next Questions" goes, and the focus with it.
+    fixture::press(page, Qt::Key_Return);
+    fixture::settle();
+    std::vector<std::string> heard = forms::testing::heardSinceLast();
+    EXPECT_EQ(Module1::questno, 3);
+    EXPECT_EQ(fixture::focusOf(page), "Label3(3)");
+    ASSERT_EQ(heardOf(heard, "news shown: ").size(), 1u) << ::testing::PrintToString(heard);
+    EXPECT_EQ(heardOf(heard, "news shown: ")[0].rfind("news shown: Questions 4. ", 0), 0u);
+    EXPECT_LT(firstOf(heard, "focus: Previous Questions"), firstOf(heard, "news shown: "));
+    // The old news went first, so that the new one comes into view anew.
+    EXPECT_LT(firstOf(heard, "news hidden"), firstOf(heard, "news shown: "));
+    // Home: the picture view, the focus on along the row; the renamed button is the news.
+    fixture::press(page, Qt::Key_Home);
+    fixture::settle();
+    heard = forms::testing::heardSinceLast();
+    EXPECT_EQ(heardOf(heard, "news shown: "), std::vector<std::string>{"news shown: Show Questions"});
+    EXPECT_LT(firstOf(heard, "focus: "), firstOf(heard, "news shown: "));
+    EXPECT_EQ(heardOf(heard, "renamed: "), std::vector<std::string>{"renamed: Show Questions"});
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST_F(ScreenReaderTest, TheFullScreenPictureIsNamedAndDescribedAsOnThePageWithItsFigures) {
+    Form m = openMenu(3);
+    press(of(m.ctl("Label3", 3)));
+    Form page = form("BaravelleSpirals");
+    press(of(page.ctl("Label3", 1))); // page 0 shows the folding figure
+    fixture::settle();
+    forms::testing::heardSinceLast();
+    fixture::press(page, Qt::Key_F11);
+    Form full = form("FullPicture");
+    forms::testing::windowOf(full)->requestActivate();
+    fixture::settle();
+    QAccessibleInterface* picture = of(full.ctl("Image1"));
+    QAccessibleInterface* onPage = of(page.ctl("Image1", 0));
+    EXPECT_EQ(picture->text(QAccessible::Name), onPage->text(QAccessible::Name));
+    EXPECT_EQ(picture->text(QAccessible::Description), onPage->text(QAccessible::Description));
+    const std::vector<std::string> lines = read(full);
+    EXPECT_TRUE(has(lines, "picture: Drawing of the folds")) << ::testing::PrintToString(lines);
+    // One object for the figure, as on the page: its other lines and shapes are decoration.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("picture: ", 0) == 0; }),
+              1);
+    const std::vector<std::string> news = heardOf(forms::testing::heardSinceLast(), "news shown: ");
+    ASSERT_EQ(news.size(), 1u) << ::testing::PrintToString(news);
+    EXPECT_EQ(news[0].rfind("news shown: Baravelle Spirals poster. A large square", 0), 0u) << news[0];
+    EXPECT_NE(news[0].find("Drawing of the folds. A square split into four"), std::string::npos) << news[0];
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST_F(ScreenReaderTest, TheHelpIsADialogReadRowByRowThatSaysItsFirstRowAsItOpens) {
+    Form m = openMenu(3);
+    press(of(m.ctl("Label3", 3)));
+    Form page = form("BaravelleSpirals");
+    fixture::settle();
+    forms::testing::heardSinceLast();
+    fixture::press(page, Qt::Key_F1);
+    Form help = form("Help");
+    forms::testing::windowOf(help)->requestActivate();
+    fixture::settle();
+    EXPECT_EQ(of(help)->role(), QAccessible::Dialog);
+    const std::vector<std::string> lines = read(help);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "heading: Keys on the poster page");
+    EXPECT_EQ(lines[2], "text: PageDown, Right, Down");
+    EXPECT_EQ(lines[3].rfind("text: one step forward", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[4], "text: PageUp, Left, Up");
+    EXPECT_EQ(lines[5].rfind("text: one step back", 0), 0u) << lines[5];
+    EXPECT_EQ(lines.back(), "button: Close");
+    // Each key labels what it does (a reader finds the pair as a row, not as loose texts).
+    for (int row : {0, 3}) {
+        QAccessibleInterface* keys = of(help.ctl("Label2", row));
+        QAccessibleInterface* does = of(help.ctl("Label3", row));
+        const auto labelled = keys->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1) << row;
+        EXPECT_EQ(labelled[0].first, does) << row;
+        const auto label = does->relations(QAccessible::Label);
+        ASSERT_EQ(label.size(), 1) << row;
+        EXPECT_EQ(label[0].first, keys) << row;
+    }
+    EXPECT_TRUE(of(help.ctl("Label5"))->relations().isEmpty());
+    const std::vector<std::string> news = heardOf(forms::testing::heardSinceLast(), "news shown: ");
+    ASSERT_EQ(news.size(), 1u) << ::testing::PrintToString(news);
+    EXPECT_EQ(
+        news[0].rfind("news shown: Keys on the poster page. PageDown, Right, Down. one step forward", 0), 0u)
+        << news[0];
+    EXPECT_EQ(news[0].find("one step back"), std::string::npos) << "the first row only: " << news[0];
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// "Hide Desktop" toggled by a reader does what a click does: the backdrop comes, and the reader does
+// not find it.
+TEST_F(ScreenReaderTest, AReadersToggleOfHideDesktopShowsTheBackdropWhichItDoesNotFind) {
+    Form m = openMenu(3);
+    QAccessibleInterface* box = of(m.ctl("Check1"));
+    EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_EQ(box->text(QAccessible::Name), "Hide Desktop");
+    ASSERT_EQ(box->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    fixture::settle();
+    ASSERT_TRUE(fixture::isShown("Grey"));
+    EXPECT_EQ(m.ctl("Check1").value(), 1);
+    EXPECT_TRUE(box->state().checked);
+    EXPECT_TRUE(of(form("Grey"))->state().invisible);
+    EXPECT_FALSE(of(m)->state().invisible);
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    fixture::settle();
+    EXPECT_FALSE(isLoaded("Grey"));
+    EXPECT_EQ(m.ctl("Check1").value(), 0);
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
