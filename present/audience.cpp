@@ -54,9 +54,7 @@ constexpr ControlDef kControls[] = {
 // clang-format on
 
 // Where the picture is drawn, for the pointer's dot and the strokes.
-struct Place {
-    Twips left = 0, top = 0, width = 0, height = 0;
-};
+using present::Place;
 Place g_picture;
 std::string g_pictureFile; // the picture the window holds
 // The elements each array has (element 0 is defined).
@@ -255,35 +253,9 @@ void showLessonToAudience(Form& me) {
 }
 
 void showMarksToAudience(Form& me, bool newStrokesOnly) {
-    const Presenting& p = presenting();
     const Twips h = screenHeight();
-    const auto x = [](double u) { return g_picture.left + u * g_picture.width; };
-    const auto y = [](double v) { return g_picture.top + v * g_picture.height; };
-    Control dot = me.ctl("Dot");
-    if (p.dot) {
-        const Twips size = h / 36;
-        dot.setLeft(x(p.dot->u) - size / 2);
-        dot.setTop(y(p.dot->v) - size / 2);
-        dot.setWidth(size);
-        dot.setHeight(size);
-    }
-    dot.setVisible(p.dot.has_value());
     const int ink = std::max(3, int(std::lround(h / kTwipsPerPixel / 180)));
-    // Strokes are only added to, or cleared: on a move only those added since are placed.
-    const int placed = g_strokesPlaced;
-    const bool adding = newStrokesOnly && std::size_t(placed) <= p.strokes.size();
-    int n = adding ? placed : 0;
-    for (auto s = p.strokes.begin() + n; s != p.strokes.end(); ++s) {
-        Control line = element(me, "Stroke", n++, g_strokes);
-        line.setBorderWidth(ink);
-        line.setX1(x(s->from.u));
-        line.setY1(y(s->from.v));
-        line.setX2(x(s->to.u));
-        line.setY2(y(s->to.v));
-        line.setVisible(true);
-    }
-    g_strokesPlaced = n;
-    hideFrom(me, "Stroke", n, newStrokesOnly ? std::max(n, placed) : g_strokes);
+    placeMarks(me, g_picture, h / 36, ink, newStrokesOnly, g_strokes, g_strokesPlaced);
     showBlankToAudience(me);
 }
 
