@@ -6,6 +6,7 @@
 
 #include "app/colors.h"
 #include "app/help.h"
+#include "posters/picturelayout.h"
 #include "posters/posterpage.h"
 
 using namespace forms;
@@ -14,10 +15,6 @@ namespace {
 
 using colors::kBlack;
 using colors::kWhite;
-
-// Page twips around the figures on their white ground, and between it and the picture.
-constexpr Twips kPadding = 240;
-constexpr Twips kGap = 240;
 
 // The figures' own lines and shapes are copies of element 0, placed at run time, named and described
 // as on the page, as the picture is. Nothing here takes the focus (Enter means nothing here, as every
@@ -40,20 +37,7 @@ constexpr help::KeyRow kKeys[] = {
 
 const posters::PosterPage* g_page = nullptr;
 
-struct Box {
-    Twips left = 0, top = 0, right = 0, bottom = 0;
-    bool empty = true;
-    void add(Twips l, Twips t, Twips r, Twips b) {
-        if (empty) {
-            *this = {l, t, r, b, false};
-            return;
-        }
-        left = std::min(left, l), top = std::min(top, t);
-        right = std::max(right, r), bottom = std::max(bottom, b);
-    }
-    Twips width() const { return right - left; }
-    Twips height() const { return bottom - top; }
-};
+using posters::Box;
 
 // The lines and shapes of the page that it shows now.
 Box figuresOf(const Form& page) {
@@ -92,30 +76,21 @@ void Form_Load(Form& me) {
     const Control onPage = page.ctl("Image1", 0);
     const Twips pictureWidth = onPage.width(), pictureHeight = onPage.height();
     const Box figures = figuresOf(page);
-    const Twips groundWidth = figures.empty ? 0 : figures.width() + 2 * kPadding;
-    const Twips groundHeight = figures.empty ? 0 : figures.height() + 2 * kPadding;
-    const Twips width = pictureWidth + (figures.empty ? 0 : kGap + groundWidth);
-    const Twips height = std::max(pictureHeight, groundHeight);
-    const Twips screenWidth = Screen::width(), screenHeight = Screen::height();
-    const double scale = std::min(screenWidth / width, screenHeight / height);
-    const Twips left = (screenWidth - width * scale) / 2, top = (screenHeight - height * scale) / 2;
-    picture.setLeft(left);
-    picture.setTop(top + (height - pictureHeight) * scale / 2);
-    picture.setWidth(pictureWidth * scale);
-    picture.setHeight(pictureHeight * scale);
+    const posters::PictureLayout at =
+        posters::layOutPicture(pictureWidth, pictureHeight, figures, 0, 0, Screen::width(), Screen::height());
+    picture.setLeft(at.pictureLeft);
+    picture.setTop(at.pictureTop);
+    picture.setWidth(at.pictureWidth);
+    picture.setHeight(at.pictureHeight);
     if (figures.empty)
         return;
     Control ground = me.ctl("Label1");
-    const Twips groundLeft = left + (pictureWidth + kGap) * scale;
-    const Twips groundTop = top + (height - groundHeight) * scale / 2;
-    ground.setLeft(groundLeft);
-    ground.setTop(groundTop);
-    ground.setWidth(groundWidth * scale);
-    ground.setHeight(groundHeight * scale);
+    ground.setLeft(at.groundLeft);
+    ground.setTop(at.groundTop);
+    ground.setWidth(at.groundWidth);
+    ground.setHeight(at.groundHeight);
     ground.setVisible(true);
-    const auto x = [&](Twips v) { return groundLeft + (kPadding + v - figures.left) * scale; };
-    const auto y = [&](Twips v) { return groundTop + (kPadding + v - figures.top) * scale; };
-    const int lineWidth = std::max(1, int(std::lround(scale)));
+    const int lineWidth = at.lineWidth();
     int lines = 0, shapes = 0;
     for (const ControlDef& d : g_page->controls) {
         if (d.kind != Kind::Line && d.kind != Kind::Shape)
@@ -133,15 +108,15 @@ void Form_Load(Form& me) {
         to.setBorderColor(from.borderColor());
         to.setBorderWidth(lineWidth);
         if (line) {
-            to.setX1(x(from.x1()));
-            to.setY1(y(from.y1()));
-            to.setX2(x(from.x2()));
-            to.setY2(y(from.y2()));
+            to.setX1(at.x(from.x1()));
+            to.setY1(at.y(from.y1()));
+            to.setX2(at.x(from.x2()));
+            to.setY2(at.y(from.y2()));
         } else {
-            to.setLeft(x(from.left()));
-            to.setTop(y(from.top()));
-            to.setWidth(from.width() * scale);
-            to.setHeight(from.height() * scale);
+            to.setLeft(at.x(from.left()));
+            to.setTop(at.y(from.top()));
+            to.setWidth(from.width() * at.scale);
+            to.setHeight(from.height() * at.scale);
         }
         to.setVisible(true);
     }

@@ -11,6 +11,7 @@
 #include "app/colors.h"
 #include "app/packfiles.h"
 #include "posters/lesson.h"
+#include "posters/picturelayout.h"
 #include "present/windows.h"
 
 using namespace forms;
@@ -26,9 +27,6 @@ constexpr Color kInkColour = rgb(255, 0, 160);
 // The questions' type, largest first: at 1920 pixels across, 40 points is 53 pixels.
 constexpr int kQuestionSizes = 4;
 constexpr Font kHeadingFont{"Times New Roman", 44, true};
-// Page twips around the figures on their white ground, and between it and the picture.
-constexpr Twips kPadding = 240;
-constexpr Twips kGap = 240;
 
 // clang-format off
 constexpr ControlDef kControls[] = {
@@ -56,9 +54,7 @@ constexpr ControlDef kControls[] = {
 // clang-format on
 
 // Where the picture is drawn, for the pointer's dot and the strokes.
-struct Place {
-    Twips left = 0, top = 0, width = 0, height = 0;
-};
+using present::Place;
 Place g_picture;
 std::string g_pictureFile; // the picture the window holds
 // The elements each array has (element 0 is defined).
@@ -74,19 +70,6 @@ Twips screenWidth() {
 Twips screenHeight() {
     return Screen::audienceHeight() > 0 ? Screen::audienceHeight() : Screen::height();
 }
-
-struct Box {
-    Twips left = 0, top = 0, right = 0, bottom = 0;
-    bool empty = true;
-    void add(Twips l, Twips t, Twips r, Twips b) {
-        if (empty) {
-            *this = {l, t, r, b, false};
-            return;
-        }
-        left = std::min(left, l), top = std::min(top, t);
-        right = std::max(right, r), bottom = std::max(bottom, b);
-    }
-};
 
 // A run of blanks breaks the line in a page's fixed-width label; on the wide screen it is one blank.
 std::string oneBlank(const std::string& text) {
@@ -118,22 +101,18 @@ void placePicture(Form& me, const posters::Lesson& l, Twips rl, Twips rt, Twips 
     Control picture = me.ctl("Image1");
     const Twips pw = l.pictureWidth > 0 ? l.pictureWidth : picture.picture().pixelWidth() * kTwipsPerPixel;
     const Twips ph = l.pictureHeight > 0 ? l.pictureHeight : picture.picture().pixelHeight() * kTwipsPerPixel;
-    Box figures;
+    posters::Box figures;
     for (const posters::Figure& f : l.figures)
         figures.add(std::min(f.x1, f.x2), std::min(f.y1, f.y2), std::max(f.x1, f.x2), std::max(f.y1, f.y2));
-    const Twips gw = figures.empty ? 0 : figures.right - figures.left + 2 * kPadding;
-    const Twips gh = figures.empty ? 0 : figures.bottom - figures.top + 2 * kPadding;
-    std::pair<Twips, Twips> room{gw, gh};
+    std::pair<Twips, Twips> room{posters::groundWidthFor(figures), posters::groundHeightFor(figures)};
     if (keepRoom) {
         auto& kept = g_rooms[l.poster];
-        kept = {std::max(kept.first, gw), std::max(kept.second, gh)};
+        kept = {std::max(kept.first, room.first), std::max(kept.second, room.second)};
         room = kept;
     }
-    const Twips roomWidth = room.first, roomHeight = room.second;
-    const Twips width = pw + (roomWidth > 0 ? kGap + roomWidth : 0), height = std::max(ph, roomHeight);
-    const double scale = std::min(rw / width, rh / height);
-    const Twips left = rl + (rw - width * scale) / 2, top = rt + (rh - height * scale) / 2;
-    g_picture = {left, top + (height - ph) * scale / 2, pw * scale, ph * scale};
+    const posters::PictureLayout at =
+        posters::layOutPicture(pw, ph, figures, rl, rt, rw, rh, room.first, room.second);
+    g_picture = {at.pictureLeft, at.pictureTop, at.pictureWidth, at.pictureHeight};
     picture.setLeft(g_picture.left);
     picture.setTop(g_picture.top);
     picture.setWidth(g_picture.width);
@@ -143,15 +122,11 @@ void placePicture(Form& me, const posters::Lesson& l, Twips rl, Twips rt, Twips 
     ground.setVisible(!figures.empty);
     int lines = 0, shapes = 0;
     if (!figures.empty) {
-        const Twips groundLeft = left + (pw + kGap + (roomWidth - gw) / 2) * scale;
-        const Twips groundTop = top + (height - gh) * scale / 2;
-        ground.setLeft(groundLeft);
-        ground.setTop(groundTop);
-        ground.setWidth(gw * scale);
-        ground.setHeight(gh * scale);
-        const auto x = [&](Twips v) { return groundLeft + (kPadding + v - figures.left) * scale; };
-        const auto y = [&](Twips v) { return groundTop + (kPadding + v - figures.top) * scale; };
-        const int lineWidth = std::max(1, int(std::lround(scale)));
+        ground.setLeft(at.groundLeft);
+        ground.setTop(at.groundTop);
+        ground.setWidth(at.groundWidth);
+        ground.setHeight(at.groundHeight);
+        const int lineWidth = at.lineWidth();
         for (const posters::Figure& f : l.figures) {
             const std::string_view array = f.line ? "FigureLine" : "FigureShape";
             int& n = f.line ? lines : shapes;
@@ -159,15 +134,15 @@ void placePicture(Form& me, const posters::Lesson& l, Twips rl, Twips rt, Twips 
             to.setBorderColor(f.color);
             to.setBorderWidth(lineWidth);
             if (f.line) {
-                to.setX1(x(f.x1));
-                to.setY1(y(f.y1));
-                to.setX2(x(f.x2));
-                to.setY2(y(f.y2));
+                to.setX1(at.x(f.x1));
+                to.setY1(at.y(f.y1));
+                to.setX2(at.x(f.x2));
+                to.setY2(at.y(f.y2));
             } else {
-                to.setLeft(x(f.x1));
-                to.setTop(y(f.y1));
-                to.setWidth((f.x2 - f.x1) * scale);
-                to.setHeight((f.y2 - f.y1) * scale);
+                to.setLeft(at.x(f.x1));
+                to.setTop(at.y(f.y1));
+                to.setWidth((f.x2 - f.x1) * at.scale);
+                to.setHeight((f.y2 - f.y1) * at.scale);
             }
             to.setVisible(true);
         }
@@ -278,35 +253,9 @@ void showLessonToAudience(Form& me) {
 }
 
 void showMarksToAudience(Form& me, bool newStrokesOnly) {
-    const Presenting& p = presenting();
     const Twips h = screenHeight();
-    const auto x = [](double u) { return g_picture.left + u * g_picture.width; };
-    const auto y = [](double v) { return g_picture.top + v * g_picture.height; };
-    Control dot = me.ctl("Dot");
-    if (p.dot) {
-        const Twips size = h / 36;
-        dot.setLeft(x(p.dot->u) - size / 2);
-        dot.setTop(y(p.dot->v) - size / 2);
-        dot.setWidth(size);
-        dot.setHeight(size);
-    }
-    dot.setVisible(p.dot.has_value());
     const int ink = std::max(3, int(std::lround(h / kTwipsPerPixel / 180)));
-    // Strokes are only added to, or cleared: on a move only those added since are placed.
-    const int placed = g_strokesPlaced;
-    const bool adding = newStrokesOnly && std::size_t(placed) <= p.strokes.size();
-    int n = adding ? placed : 0;
-    for (auto s = p.strokes.begin() + n; s != p.strokes.end(); ++s) {
-        Control line = element(me, "Stroke", n++, g_strokes);
-        line.setBorderWidth(ink);
-        line.setX1(x(s->from.u));
-        line.setY1(y(s->from.v));
-        line.setX2(x(s->to.u));
-        line.setY2(y(s->to.v));
-        line.setVisible(true);
-    }
-    g_strokesPlaced = n;
-    hideFrom(me, "Stroke", n, newStrokesOnly ? std::max(n, placed) : g_strokes);
+    placeMarks(me, g_picture, h / 36, ink, newStrokesOnly, g_strokes, g_strokesPlaced);
     showBlankToAudience(me);
 }
 

@@ -62,9 +62,7 @@ constexpr ControlDef kControls[] = {
 };
 // clang-format on
 
-struct Place {
-    Twips left = 0, top = 0, width = 0, height = 0;
-};
+using present::Place;
 Place g_picture; // the small picture, in the client area
 std::string g_pictureFile;
 int g_strokes = 1;
@@ -254,37 +252,7 @@ void showLessonToPresenter(Form& me) {
 }
 
 void showMarksToPresenter(Form& me, bool newStrokesOnly) {
-    const Presenting& p = presenting();
-    const auto x = [](double u) { return g_picture.left + u * g_picture.width; };
-    const auto y = [](double v) { return g_picture.top + v * g_picture.height; };
-    Control dot = me.ctl("Dot");
-    if (p.dot) {
-        const Twips size = 150;
-        dot.setLeft(x(p.dot->u) - size / 2);
-        dot.setTop(y(p.dot->v) - size / 2);
-        dot.setWidth(size);
-        dot.setHeight(size);
-    }
-    dot.setVisible(p.dot.has_value());
-    // Strokes are only added to, or cleared: on a move only those added since are placed.
-    const int placed = g_strokesPlaced;
-    const bool adding = newStrokesOnly && std::size_t(placed) <= p.strokes.size();
-    int n = adding ? placed : 0;
-    for (auto s = p.strokes.begin() + n; s != p.strokes.end(); ++s) {
-        if (n >= g_strokes) {
-            me.loadElement("Stroke", n);
-            g_strokes = n + 1;
-        }
-        Control line = me.ctl("Stroke", n++);
-        line.setX1(x(s->from.u));
-        line.setY1(y(s->from.v));
-        line.setX2(x(s->to.u));
-        line.setY2(y(s->to.v));
-        line.setVisible(true);
-    }
-    g_strokesPlaced = n;
-    for (int i = n; i < (newStrokesOnly ? std::max(n, placed) : g_strokes); ++i)
-        me.ctl("Stroke", i).setVisible(false);
+    placeMarks(me, g_picture, 150, 0, newStrokesOnly, g_strokes, g_strokesPlaced);
 }
 
 std::string_view diagramOf(const std::string& poster, int page) {

@@ -8,6 +8,17 @@
 
 namespace present {
 
+// Where a window draws the lesson's picture (client twips), for the pointer's dot and the strokes.
+struct Place {
+    forms::Twips left = 0, top = 0, width = 0, height = 0;
+};
+// The pointer's dot, `dotSize` twips across, and the strokes on the picture at `picture` in `me`, as
+// its "Dot" and its "Stroke" elements (`ink` pixels wide; as defined where 0). `made` is how many
+// "Stroke" elements the window has (element 0 is defined), `placed` how many are placed, from the
+// first; `newStrokesOnly` as for the windows' own.
+void placeMarks(forms::Form& me, const Place& picture, forms::Twips dotSize, int ink, bool newStrokesOnly,
+                int& made, int& placed);
+
 // The audience's window: the lesson as it stands (unless frozen), then the marks and the blank.
 void showLessonToAudience(forms::Form& me);
 // `newStrokesOnly`: after a move of the pointer, where the picture has not moved and the strokes

@@ -353,7 +353,9 @@ TEST(NativeOnSway, TheKeysReachTheLessonWhereverSwayPutsTheFocus) {
     const auto gone = [&](const QString& name) {
         return waitUntil([&] { return !sway.view(pid, name).has_value(); });
     };
-    ASSERT_TRUE(waitUntil([&] { return sway.focused(pid) == " "; })) << "the title window has not the focus";
+    // The program's start, under a sanitizer on a busy machine, takes longer than a step.
+    ASSERT_TRUE(waitUntil([&] { return sway.focused(pid) == " "; }, 10000))
+        << "the title window has not the focus";
     QThread::msleep(300); // the keyboard's focus reaches the program after sway's
     sway.key("Return");
     ASSERT_TRUE(shows("Vendaro")) << "Enter on the title window opened no main menu";

@@ -34,15 +34,6 @@ const QColor kDot(255, 32, 32), kInk(255, 0, 160);
 const QColor kLarger(40, 200, 120);
 const QColor kQuarters[4] = {kLarger, QColor(200, 60, 40), QColor(60, 60, 200), QColor(220, 200, 40)};
 
-std::optional<QString> run(const XSession& x, const QString& command, const QStringList& args) {
-    QProcess p;
-    p.setProcessEnvironment(x.environment());
-    p.start(command, args);
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
 // What the monitor of that name shows.
 QImage grab(const QString& monitor) {
     QCoreApplication::processEvents();
@@ -106,11 +97,7 @@ void saveShot(const QImage& image, const char* name) {
 
 class Presenting : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        XSession& x = XSession::get();
-        monitors = run(x, "xrandr", {"--setmonitor", "LAPTOP", "1280/338x800/211+0+0", "none"}) &&
-                   run(x, "xrandr", {"--setmonitor", "PROJ", "1920/508x1080/286+1280+0", "screen"});
-    }
+    static void SetUpTestSuite() { monitors = e2e::splitIntoLaptopAndProjector(XSession::get()); }
     void SetUp() override {
         if (!monitors)
             GTEST_SKIP() << "xrandr cannot split the screen (install Debian's x11-xserver-utils)";

@@ -32,16 +32,6 @@ QPoint at(const QRect& client, double x, double y, double scale) {
     return client.topLeft() + QPoint(int(std::lround(x / 15 * scale)), int(std::lround(y / 15 * scale)));
 }
 
-// Runs `command` in the session; its standard output, or nothing where it failed.
-std::optional<QString> run(const XSession& x, const QString& command, const QStringList& args) {
-    QProcess p;
-    p.setProcessEnvironment(x.environment());
-    p.start(command, args);
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
 // The projector action of the built launcher: its name and its command line after "posters".
 struct Action {
     QString name;
@@ -70,13 +60,7 @@ std::optional<Action> projectorAction() {
 
 class TwoScreens : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        XSession& x = XSession::get();
-        // The first of two monitors without an output of their own would be the primary, and the
-        // whole screen would stay a third; the projector takes the screen's one output instead.
-        monitors = run(x, "xrandr", {"--setmonitor", "LAPTOP", "1280/338x800/211+0+0", "none"}) &&
-                   run(x, "xrandr", {"--setmonitor", "PROJ", "1920/508x1080/286+1280+0", "screen"});
-    }
+    static void SetUpTestSuite() { monitors = e2e::splitIntoLaptopAndProjector(XSession::get()); }
     void SetUp() override {
         if (!monitors)
             GTEST_SKIP() << "xrandr cannot split the screen (install Debian's x11-xserver-utils)";
@@ -95,8 +79,7 @@ protected:
         if (changedMonitors) {
             run(x, "xrandr", {"--delmonitor", "LAPTOP"});
             run(x, "xrandr", {"--delmonitor", "PROJ"});
-            run(x, "xrandr", {"--setmonitor", "LAPTOP", "1280/338x800/211+0+0", "none"});
-            run(x, "xrandr", {"--setmonitor", "PROJ", "1920/508x1080/286+1280+0", "screen"});
+            e2e::splitIntoLaptopAndProjector(x);
             changedMonitors = false;
             e2e::waitUntil(
                 [] {

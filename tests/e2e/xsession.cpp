@@ -556,6 +556,20 @@ quint64 passTitleWindow(const XSession& x, qint64 pid) {
     return x.waitForWindow(pid, "^Vendaro$");
 }
 
+std::optional<QString> run(const XSession& x, const QString& command, const QStringList& args) {
+    QProcess p;
+    p.setProcessEnvironment(x.environment());
+    p.start(command, args);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+bool splitIntoLaptopAndProjector(const XSession& x) {
+    return run(x, "xrandr", {"--setmonitor", "LAPTOP", "1280/338x800/211+0+0", "none"}) &&
+           run(x, "xrandr", {"--setmonitor", "PROJ", "1920/508x1080/286+1280+0", "screen"});
+}
+
 bool waitUntil(const std::function<bool()>& condition, int ms) {
     for (int waited = 0; waited < ms; waited += 50) {
         if (condition())

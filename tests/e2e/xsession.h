@@ -131,6 +131,15 @@ QPoint centreOf(const QRect& client, double left, double top, double width, doub
 // "OK" and waits for the main menu. Returns the main menu's window, or 0 where either never showed.
 quint64 passTitleWindow(const XSession& x, qint64 pid);
 
+// Runs `command` with the environment the session gives the program; its standard output, or nothing
+// where it failed (did not start, crashed, exited non-zero or took over 5 s).
+std::optional<QString> run(const XSession& x, const QString& command, const QStringList& args);
+// The screen (3200 x 1080) split into two RandR monitors, as a laptop with a projector to its right:
+// LAPTOP (1280 x 800 at the top left, the primary) and PROJ (1920 x 1080 beside it). The first of two
+// monitors without an output of their own would be the primary, and the whole screen would stay a
+// third: PROJ takes the screen's one output instead. Whether xrandr made both.
+bool splitIntoLaptopAndProjector(const XSession& x);
+
 // Asks `condition` every 50 ms for up to `ms`; whether it came true.
 bool waitUntil(const std::function<bool()>& condition, int ms = 5000);
 // Of the given windows, those the session manages, from the bottom of its stack to the top.

@@ -25,16 +25,7 @@ class DeepFolderTest : public fixture::ProgramTest {};
 
 using fixture::readFile;
 
-void expectRefused(const std::string& path, const std::string& says) {
-    try {
-        loadPicture(path);
-        ADD_FAILURE() << path << " loaded";
-    } catch (const Failure& e) {
-        const std::string m = e.what();
-        EXPECT_NE(m.find(fixture::shownPath(path)), std::string::npos) << m;
-        EXPECT_NE(m.find(says), std::string::npos) << path << ": " << m;
-    }
-}
+using fixture::expectPictureRefused;
 
 // Down from the pack, folders of 200 bytes each until the working directory's absolute path is
 // longer than PATH_MAX; taken down again after.
@@ -91,7 +82,7 @@ TEST_F(DeepFolderTest, AWorkingFolderDeeperThanPathMaxReadsPicturesAndGivesAbsol
     EXPECT_EQ(url, "file://" + percentEncoded(where) + "/Notes/Introductory%20Notes.doc");
     EXPECT_GT(url.size(), std::size_t(PATH_MAX));
     // A missing picture is named by its absolute folder.
-    expectRefused("Images\\nothere.jpg", "no such file in " + where + "/Images");
+    expectPictureRefused("Images\\nothere.jpg", "no such file in " + where + "/Images");
 }
 
 } // namespace

@@ -30,17 +30,7 @@ namespace {
 
 class PictureTest : public fixture::ProgramTest {};
 
-// Loading the file fails, and the message names it and says `says`.
-void expectRefused(const std::string& path, const std::string& says) {
-    try {
-        loadPicture(path);
-        ADD_FAILURE() << path << " loaded";
-    } catch (const Failure& e) {
-        const std::string m = e.what();
-        EXPECT_NE(m.find(fixture::shownPath(path)), std::string::npos) << m;
-        EXPECT_NE(m.find(says), std::string::npos) << path << ": " << m;
-    }
-}
+using fixture::expectPictureRefused;
 
 TEST_F(PictureTest, PathsUseBackslashesAndMatchIgnoringCaseWhereNoExactMatchExists) {
     // The pack holds "Images/BOOK02.ICO" and "Images/5 Sunflower - small.jpg".
@@ -126,7 +116,7 @@ TEST_F(PictureTest, ABadFileFailsWithAMessageThatNamesIt) {
         {"Images\\notacursor.cur", "not a cursor"},
     };
     for (const Case& c : cases)
-        expectRefused(c.path, c.mentions);
+        expectPictureRefused(c.path, c.mentions);
 }
 
 TEST(CursorFile, HotSpotComesFromTheFirstDirectoryEntry) {
@@ -446,7 +436,7 @@ TEST_F(PictureTest, AFileWhoseDataIsNotAllThereOrLiesIsRefusedSayingWhatIsWrong)
     };
     for (const Case& c : cases) {
         pack->write(c.path, c.bytes);
-        expectRefused(c.path, c.says);
+        expectPictureRefused(c.path, c.says);
     }
     // The sound ones of the same kinds load: a complete run-length picture, an icon stored as PNG.
     pack->write("Images\\rle.bmp",
@@ -573,7 +563,7 @@ TEST_F(PictureTest, APictureThatWouldShowPixelsNobodyCodedIsRefusedSayingWhy) {
     };
     for (const Case& c : cases) {
         pack->write(c.path, c.bytes);
-        expectRefused(c.path, c.says);
+        expectPictureRefused(c.path, c.says);
     }
     // The sound ones of the same kinds load: every pixel coded, inside palette, canvas and bounds.
     pack->write("Images\\sound.gif", crafted::gif({}));
@@ -699,7 +689,7 @@ TEST_F(PictureTest, AJpegTheDecoderWarnsAboutIsRefusedWithTheDecodersWords) {
     jpeg[at] = char(0xff);
     jpeg[at + 1] = char(0xd3);
     pack->write("Images\\warned.jpg", jpeg);
-    expectRefused("Images\\warned.jpg", "the decoder reports: Corrupt JPEG data");
+    expectPictureRefused("Images\\warned.jpg", "the decoder reports: Corrupt JPEG data");
 }
 
 TEST_F(PictureTest, ATooLargeFileIsRefusedWithoutBeingRead) {
@@ -708,7 +698,7 @@ TEST_F(PictureTest, ATooLargeFileIsRefusedWithoutBeingRead) {
                                      std::pair{"Images\\BOOK02.ICO", 1024 * 1024 + 1}}) {
         QFile f(pack->file(path));
         ASSERT_TRUE(f.resize(size));
-        expectRefused(path, "is " + std::to_string(size) + " bytes, larger than");
+        expectPictureRefused(path, "is " + std::to_string(size) + " bytes, larger than");
     }
 }
 

@@ -126,4 +126,15 @@ void ProgramTest::startProgram() {
     settle();
 }
 
+void expectPictureRefused(const std::string& path, const std::string& says) {
+    try {
+        forms::loadPicture(path);
+        ADD_FAILURE() << path << " loaded";
+    } catch (const forms::Failure& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find(shownPath(path)), std::string::npos) << m;
+        EXPECT_NE(m.find(says), std::string::npos) << path << ": " << m;
+    }
+}
+
 } // namespace fixture

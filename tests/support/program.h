@@ -56,6 +56,8 @@ bool isShown(std::string_view name);
 QImage grab(const forms::Form& f);
 // The names of the windows that are on screen.
 std::vector<std::string> shownWindows();
+// Loading the picture fails, and the message names it and says `says`.
+void expectPictureRefused(const std::string& path, const std::string& says);
 
 class ProgramTest : public ::testing::Test {
 protected:
