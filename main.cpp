@@ -18,10 +18,12 @@
 #include <unistd.h>
 
 #include "platform/desktop/laterstart.h"
+#include "platform/desktop/oneviewer.h"
 #include "platform/forms.h"
 #include "start/allwindows.h"
 #include "start/commandline.h"
 #include "start/follow.h"
+#include "start/handover.h"
 #include "start/packcheck.h"
 #include "start/packsearch.h"
 #include "start/parts.h"
@@ -68,18 +70,6 @@ int check(int& argc, char** argv) {
         std::printf("%d files checked in %s: %zu %s.\n", result.files, qPrintable(where),
                     result.problems.size(), result.problems.size() == 1 ? "problem" : "problems");
     return result.problems.empty() ? 0 : 1;
-}
-
-// The argument as the system passed it: the parsed text is decoded, and a folder whose name is not
-// valid text would be lost in the decoding. The positional argument is the last argument that
-// decodes to it.
-QByteArray rawArgument(int argc, char** argv, const QString& decoded) {
-    if (decoded.isEmpty())
-        return {};
-    for (int i = argc - 1; i > 0; --i)
-        if (QString::fromLocal8Bit(argv[i]) == decoded)
-            return QByteArray(argv[i]);
-    return QFile::encodeName(decoded);
 }
 
 std::string capitalised(std::string text) {
@@ -190,8 +180,8 @@ void followTheScreens() {
 } // namespace
 
 // The program's entry (start/launcher.cpp) comes here, in the windows' part, for every mode that
-// needs more than the command line.
-int viewerMain(int argc, char** argv) {
+// needs more than the command line, with what it settled already (parts.h).
+int viewerMain(int argc, char** argv, const parts::Settled* settled) {
     forms::useTheParentsConsole();
     // The state a viewer hands to itself started afresh (see resume.h): the program's own variable,
     // for this start alone.
@@ -219,13 +209,10 @@ int viewerMain(int argc, char** argv) {
                 std::fprintf(stderr, "posters: %s\n", forms::escapedControls(e.what()).c_str());
                 return 2;
             }
-        const PackFound found = findPack({
-            .named = rawArgument(argc, argv, options.pack),
-            .environment = qgetenv("POSTERS_PACK"),
-            .workingDir = workingDirectory(),
-            .installed = installedPacks(QFile::encodeName(QCoreApplication::applicationDirPath()),
-                                        QByteArrayLiteral(POSTERS_INSTALLED_PACK)),
-        });
+        // Where the program settled the start, the pack is the working directory already.
+        const PackFound found = settled
+                                    ? PackFound{.folder = QByteArrayLiteral(".")}
+                                    : packFor(argc, argv, options, QByteArrayLiteral(POSTERS_INSTALLED_PACK));
         pack = found.folder;
         message = found.message;
     }
@@ -260,24 +247,12 @@ int viewerMain(int argc, char** argv) {
         return check(argc, argv);
     // The presentation size goes to Qt before the application object exists; the programs that
     // open documents keep the desktop's own scale.
-    const std::optional<std::string> desktopScale =
-        qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-            ? std::optional<std::string>(qgetenv("QT_SCALE_FACTOR").toStdString())
-            : std::nullopt;
+    const Placing placing = placingFor(options);
+    const std::optional<std::string>& desktopScale = placing.desktopScale;
     // A bad zoom is a mistake whether or not there is a display; with one, it is shown in a box too.
-    std::optional<std::string> zoomSetting = zoom::setting(options.zoom);
-    // A desktop's own scale factor follows the same rule as a zoom: reduced where the windows would
-    // reach past the screen. One that is no factor is left to Qt.
-    bool zoomFromDesktop = false;
-    if (!zoomSetting && desktopScale)
-        try {
-            if (!zoom::parse(*desktopScale).fit) {
-                zoomSetting = desktopScale;
-                zoomFromDesktop = true;
-            }
-        } catch (const std::invalid_argument&) {
-        }
-    const std::optional<std::string> screenSetting = screens::setting(options.screen);
+    const std::optional<std::string>& zoomSetting = placing.zoom;
+    const bool zoomFromDesktop = placing.zoomFromDesktop;
+    const std::optional<std::string>& screenSetting = placing.screen;
     try {
         if (zoomSetting)
             zoom::parse(*zoomSetting);
@@ -295,7 +270,7 @@ int viewerMain(int argc, char** argv) {
     }
     // The screens are asked for only where a setting needs them: with neither, Qt's primary screen.
     std::optional<std::string> audienceScreen;
-    if (zoomSetting || screenSetting || options.present) {
+    if (placing.asksScreens) {
         const std::vector<screens::Info> all = screens::ask(argc, argv);
         std::optional<std::size_t> chosen;
         if (screenSetting) {
@@ -340,7 +315,9 @@ int viewerMain(int argc, char** argv) {
     const std::optional<std::string> zoomAsked = zoomFromDesktop ? std::nullopt : zoomSetting;
     bool handed = false;
     try {
-        handed = forms::handedToRunningViewer(screenSetting, zoomAsked);
+        // The program asked already where it could (with nothing above to settle): its answer.
+        handed = settled && settled->asked ? forms::handedToRunningViewer(std::move(*settled->asked))
+                                           : forms::handedToRunningViewer(screenSetting, zoomAsked);
     } catch (const forms::Failure& e) {
         return forms::failBeforeStart(argc, argv, std::string(e.what()) + ".");
     }

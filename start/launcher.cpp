@@ -1,7 +1,9 @@
 // The program's entry: reads its command line and, where that is all the mode needs (the help, the
 // version, a mistake) or the screens' list is asked for, answers with Qt Core alone (and the screens'
-// part); every other mode goes to the windows' part (parts.h), loaded here, where main.cpp reads the
-// command line again and goes on.
+// part). A start that would show the windows asks the viewer already running to come forward instead,
+// as main.cpp would, where nothing is to be settled with the screens first; it ends there where the
+// viewer came. Every other mode, and that one where no viewer came, goes to the windows' part
+// (parts.h), loaded here, where main.cpp reads the command line again and goes on.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -12,14 +14,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
+#include <unistd.h>
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
+#include "platform/desktop/oneviewer.h"
 #include "platform/forms.h"
 #include "start/commandline.h"
+#include "start/handover.h"
 #include "start/parts.h"
 #include "start/screens.h"
 
@@ -39,7 +45,7 @@ QString programFolder() {
 
 // The part's table from `file`: beside the program (the build tree, the Windows folder), else where
 // the package installs it. Without it the program cannot go on: the message names the file, the
-// folders searched and the loader's reason, and the program ends.
+// folders searched and the loader's reason, and there is no table.
 template <class Table>
 const Table* load(const char* file, const char* entry) {
     const QString beside = programFolder();
@@ -67,7 +73,34 @@ const Table* load(const char* file, const char* entry) {
                                   QFile::exists(path) ? library->errorString() : QStringLiteral("no such file"));
     const QByteArray bytes = line.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
-    std::exit(1);
+    return nullptr;
+}
+
+// The way main.cpp goes to the hand-over, for a start with nothing to settle with the screens: the
+// display, the pack made the working directory, then the question (where no activation token has to
+// be asked of a Wayland compositor: the windows' part asks then). Where the display or the pack fails,
+// nothing is settled and nothing changed: the windows' part says what failed. The platform Qt is told
+// to prefer (preferX11) is main.cpp's to set, with what the programs it opens keep: here it is set for
+// the question alone.
+struct Settling {
+    bool packEntered = false;
+    std::optional<forms::ViewerAsked> asked;
+};
+Settling settle(const QByteArray& pack) {
+    const std::optional<QByteArray> platform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+                                                   ? std::optional(qgetenv("QT_QPA_PLATFORM"))
+                                                   : std::nullopt;
+    forms::preferX11();
+    Settling s;
+    if (forms::displayNamed() && (pack == "." || chdir(pack.constData()) == 0)) {
+        s.packEntered = true;
+        s.asked = forms::askRunningViewer(std::nullopt, std::nullopt, nullptr);
+    }
+    if (platform)
+        qputenv("QT_QPA_PLATFORM", *platform);
+    else
+        qunsetenv("QT_QPA_PLATFORM");
+    return s;
 }
 
 } // namespace
@@ -79,6 +112,7 @@ void forms::keepFromOpenedPrograms(std::string, std::optional<std::string>) {}
 int main(int argc, char** argv) {
     forms::useTheParentsConsole();
     bool listScreens = false;
+    std::optional<QByteArray> pack; // where this start may hand over here
     {
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("posters"));
@@ -86,7 +120,10 @@ int main(int argc, char** argv) {
         const Parsed parsed = parseCommandLine(QCoreApplication::arguments());
         if (!parsed.options)
             return parsed.exitStatus;
-        listScreens = !parsed.options->check && screens::setting(parsed.options->screen) == "list";
+        const Options& options = *parsed.options;
+        listScreens = !options.check && screens::setting(options.screen) == "list";
+        if (!options.check && !listScreens && !placingFor(options).asksScreens)
+            pack = packFor(argc, argv, options, QByteArrayLiteral(POSTERS_INSTALLED_PACK)).folder;
     }
     // The screens are listed wherever the program is started, with a pack or without (as main.cpp
     // lists them).
@@ -98,8 +135,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         static const parts::Screens* const part = load<parts::Screens>(POSTERS_SCREENS_FILE, POSTERS_SCREENS_ENTRY);
+        if (!part)
+            return 1;
         std::fputs(screens::listing(part->ask(argc, argv)).c_str(), stdout);
         return 0;
     }
-    return load<parts::Viewer>(POSTERS_VIEWER_FILE, POSTERS_VIEWER_ENTRY)->main(argc, argv);
+    Settling settling = pack ? settle(*pack) : Settling{};
+    if (settling.asked && settling.asked->handed)
+        return 0;
+    const parts::Viewer* const viewer = load<parts::Viewer>(POSTERS_VIEWER_FILE, POSTERS_VIEWER_ENTRY);
+    if (!viewer) {
+        if (settling.asked)
+            forms::letGo(settling.asked->name); // the next start takes the name
+        return 1;
+    }
+    const parts::Settled settled{.asked = settling.asked ? &*settling.asked : nullptr};
+    return viewer->main(argc, argv, settling.packEntered ? &settled : nullptr);
 }
