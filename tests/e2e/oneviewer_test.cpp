@@ -120,7 +120,8 @@ struct Started {
 class RealOneViewer : public ::testing::Test {
 protected:
     // Each start gets the same private runtime folder, as the starts of one desktop session do.
-    Started start(const XSession& x, const QStringList& environment = {}) const {
+    Started start(const XSession& x, const QStringList& environment = {},
+                  const QString& program = QStringLiteral(POSTERS_PROGRAM)) const {
         QProcessEnvironment env = x.environment();
         env.insert("XDG_RUNTIME_DIR", runtime.path());
         env.insert("TMPDIR", tmp.path());
@@ -129,7 +130,7 @@ protected:
         Started s{std::make_unique<QProcess>()};
         s.process->setProcessEnvironment(env);
         s.process->setWorkingDirectory(pack.dir());
-        s.process->start(QStringLiteral(POSTERS_PROGRAM), {});
+        s.process->start(program, {});
         s.process->waitForStarted(5000);
         return s;
     }
@@ -147,8 +148,9 @@ protected:
     }
     // A second start that must be handed to the running viewer: it ends at once with status 0 and
     // shows no window.
-    void expectHandedOver(const XSession& x, const QStringList& environment = {}) const {
-        Started second = start(x, environment);
+    void expectHandedOver(const XSession& x, const QStringList& environment = {},
+                          const QString& program = QStringLiteral(POSTERS_PROGRAM)) const {
+        Started second = start(x, environment, program);
         const auto status = e2e::waitForExit(*second.process, 10000);
         ASSERT_TRUE(status.has_value()) << "the second start is still running";
         EXPECT_EQ(*status, 0) << qPrintable(QString::fromLocal8Bit(second.process->readAllStandardError()));
@@ -226,6 +228,33 @@ TEST_F(RealOneViewer, ASecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_EQ(e2e::waitForExit(*third.process), std::optional<int>(0));
     EXPECT_FALSE(sockets().contains("posters-x11-" + x.display() + ".socket"))
         << qPrintable(sockets().join(' '));
+}
+
+// The program asks the running viewer before it loads its windows' part: a copy of the program without
+// its parts hands over all the same. With no viewer to hand over to, the copy names the part it could
+// not load, ends with status 1 and leaves no socket of its own behind.
+TEST_F(RealOneViewer, TheProgramHandsOverWithoutLoadingItsWindows) {
+    XSession& x = XSession::get();
+    QTemporaryDir bare;
+    ASSERT_TRUE(bare.isValid());
+    const QString program = bare.path() + "/posters";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POSTERS_PROGRAM), program));
+    {
+        Started alone = start(x, {}, program);
+        EXPECT_TRUE(alone.says("posters: cannot load the program's part")) << qPrintable(alone.said);
+        EXPECT_EQ(e2e::waitForExit(*alone.process, 10000), std::optional<int>(1)) << qPrintable(alone.said);
+        EXPECT_TRUE(sockets().isEmpty()) << "left behind: " << qPrintable(sockets().join(' '));
+    }
+    Started first = start(x);
+    const quint64 title = x.waitForWindow(first.pid(), "^ $");
+    ASSERT_NE(title, 0u);
+    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == title; }));
+    OtherWindow other(x);
+    ASSERT_TRUE(other.inFront) << "the other window did not come in front";
+    expectHandedOver(x, {}, program);
+    EXPECT_TRUE(waitFor([&] { return x.activeWindow() == title && x.stacking().last() == title; }))
+        << "the running viewer's window did not come forward";
+    end(first);
 }
 
 // A later start whose zoom the request cannot carry (longer than it takes) brings the viewer forward
