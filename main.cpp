@@ -315,7 +315,7 @@ int viewerMain(int argc, char** argv, const parts::Settled* settled) {
     const std::optional<std::string> zoomAsked = zoomFromDesktop ? std::nullopt : zoomSetting;
     bool handed = false;
     try {
-        // The program asked already where it could (with nothing above to settle): its answer.
+        // The program asked already where it could (with no zoom or screen above): its answer.
         handed = settled && settled->asked ? forms::handedToRunningViewer(std::move(*settled->asked))
                                            : forms::handedToRunningViewer(screenSetting, zoomAsked);
     } catch (const forms::Failure& e) {

@@ -47,6 +47,7 @@ Placing placingFor(const Options& options) {
         } catch (const std::invalid_argument&) {
         }
     p.screen = screens::setting(options.screen);
-    p.asksScreens = p.zoom || p.screen || options.present;
+    p.handOverAsksScreens = p.zoom || p.screen;
+    p.asksScreens = p.handOverAsksScreens || options.present;
     return p;
 }

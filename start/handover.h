@@ -26,8 +26,11 @@ struct Placing {
     std::optional<std::string> zoom;
     bool zoomFromDesktop = false;
     std::optional<std::string> screen; // --screen or POSTERS_SCREEN
-    // Whether the screens are asked before the windows, and so before the hand-over: a zoom or a
-    // screen to settle, or presenting.
+    // Whether the screens are asked before the windows: a zoom or a screen to settle, or presenting.
     bool asksScreens = false;
+    // Whether the hand-over waits for them: a zoom or a screen, which may turn out to be one that
+    // cannot be had, or may be reduced (and say so) on the screen chosen. Presenting only looks for
+    // the audience's screen, which a hand-over does not use.
+    bool handOverAsksScreens = false;
 };
 Placing placingFor(const Options& options);

@@ -1,8 +1,8 @@
 // The program's entry: reads its command line and, where that is all the mode needs (the help, the
 // version, a mistake) or the screens' list is asked for, answers with Qt Core alone (and the screens'
 // part). A start that would show the windows asks the viewer already running to come forward instead,
-// as main.cpp would, where nothing is to be settled with the screens first; it ends there where the
-// viewer came. Every other mode, and that one where no viewer came, goes to the windows' part
+// as main.cpp would, where no zoom or screen is to be settled first; it ends there where the viewer
+// came. Every other mode, and that one where no viewer came, goes to the windows' part
 // (parts.h), loaded here, where main.cpp reads the command line again and goes on.
 #include <QByteArray>
 #include <QCoreApplication>
@@ -76,7 +76,7 @@ const Table* load(const char* file, const char* entry) {
     return nullptr;
 }
 
-// The way main.cpp goes to the hand-over, for a start with nothing to settle with the screens: the
+// The way main.cpp goes to the hand-over, for a start with no zoom or screen to settle first: the
 // display, the pack made the working directory, then the question (where no activation token has to
 // be asked of a Wayland compositor: the windows' part asks then). Where the display or the pack fails,
 // nothing is settled and nothing changed: the windows' part says what failed. The platform Qt is told
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
             return parsed.exitStatus;
         const Options& options = *parsed.options;
         listScreens = !options.check && screens::setting(options.screen) == "list";
-        if (!options.check && !listScreens && !placingFor(options).asksScreens)
+        if (!options.check && !listScreens && !placingFor(options).handOverAsksScreens)
             pack = packFor(argc, argv, options, QByteArrayLiteral(POSTERS_INSTALLED_PACK)).folder;
     }
     // The screens are listed wherever the program is started, with a pack or without (as main.cpp

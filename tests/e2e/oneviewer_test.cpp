@@ -121,7 +121,8 @@ class RealOneViewer : public ::testing::Test {
 protected:
     // Each start gets the same private runtime folder, as the starts of one desktop session do.
     Started start(const XSession& x, const QStringList& environment = {},
-                  const QString& program = QStringLiteral(POSTERS_PROGRAM)) const {
+                  const QString& program = QStringLiteral(POSTERS_PROGRAM),
+                  const QStringList& args = {}) const {
         QProcessEnvironment env = x.environment();
         env.insert("XDG_RUNTIME_DIR", runtime.path());
         env.insert("TMPDIR", tmp.path());
@@ -130,7 +131,7 @@ protected:
         Started s{std::make_unique<QProcess>()};
         s.process->setProcessEnvironment(env);
         s.process->setWorkingDirectory(pack.dir());
-        s.process->start(program, {});
+        s.process->start(program, args);
         s.process->waitForStarted(5000);
         return s;
     }
@@ -149,8 +150,9 @@ protected:
     // A second start that must be handed to the running viewer: it ends at once with status 0 and
     // shows no window.
     void expectHandedOver(const XSession& x, const QStringList& environment = {},
-                          const QString& program = QStringLiteral(POSTERS_PROGRAM)) const {
-        Started second = start(x, environment, program);
+                          const QString& program = QStringLiteral(POSTERS_PROGRAM),
+                          const QStringList& args = {}) const {
+        Started second = start(x, environment, program, args);
         const auto status = e2e::waitForExit(*second.process, 10000);
         ASSERT_TRUE(status.has_value()) << "the second start is still running";
         EXPECT_EQ(*status, 0) << qPrintable(QString::fromLocal8Bit(second.process->readAllStandardError()));
@@ -231,8 +233,8 @@ TEST_F(RealOneViewer, ASecondStartBringsTheFirstForwardAndEnds) {
 }
 
 // The program asks the running viewer before it loads its windows' part: a copy of the program without
-// its parts hands over all the same. With no viewer to hand over to, the copy names the part it could
-// not load, ends with status 1 and leaves no socket of its own behind.
+// its parts hands over all the same, presenting or not. With no viewer to hand over to, the copy names
+// the part it could not load, ends with status 1 and leaves no socket of its own behind.
 TEST_F(RealOneViewer, TheProgramHandsOverWithoutLoadingItsWindows) {
     XSession& x = XSession::get();
     QTemporaryDir bare;
@@ -249,11 +251,14 @@ TEST_F(RealOneViewer, TheProgramHandsOverWithoutLoadingItsWindows) {
     const quint64 title = x.waitForWindow(first.pid(), "^ $");
     ASSERT_NE(title, 0u);
     ASSERT_TRUE(waitFor([&] { return x.activeWindow() == title; }));
-    OtherWindow other(x);
-    ASSERT_TRUE(other.inFront) << "the other window did not come in front";
-    expectHandedOver(x, {}, program);
-    EXPECT_TRUE(waitFor([&] { return x.activeWindow() == title && x.stacking().last() == title; }))
-        << "the running viewer's window did not come forward";
+    for (const QStringList& args : {QStringList{}, QStringList{"--present"}}) {
+        SCOPED_TRACE(qPrintable(args.join(' ')));
+        OtherWindow other(x);
+        ASSERT_TRUE(other.inFront) << "the other window did not come in front";
+        expectHandedOver(x, {}, program, args);
+        EXPECT_TRUE(waitFor([&] { return x.activeWindow() == title && x.stacking().last() == title; }))
+            << "the running viewer's window did not come forward";
+    }
     end(first);
 }
 
