@@ -72,12 +72,6 @@ int check(int& argc, char** argv) {
     return result.problems.empty() ? 0 : 1;
 }
 
-std::string capitalised(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = char(text[0] - 'a' + 'A');
-    return text;
-}
-
 // The lesson's place while the program runs: the screen and the zoom in force, and the arguments of
 // the start afresh where the zoom has to change.
 struct Lesson {
@@ -99,15 +93,6 @@ std::optional<std::size_t> indexOf(const std::vector<screens::Info>& all, const 
         if (!name.empty() && all[i].name == name)
             return i;
     return std::nullopt;
-}
-
-// The line that says a factor was reduced, naming the desktop's scale factor where that set it.
-std::string reducedLine(const std::string& reduced, bool fromDesktop) {
-    const std::string_view ours = "the zoom ";
-    if (!fromDesktop || !reduced.starts_with(ours))
-        return "posters: " + forms::escapedControls(reduced) + ".\n";
-    return "posters: the desktop's scale factor (QT_SCALE_FACTOR) " +
-           forms::escapedControls(reduced.substr(ours.size())) + ".\n";
 }
 
 // The windows to the screen `screen` (none: the primary) at the factor `zoom` gives there: moved
@@ -271,30 +256,19 @@ int viewerMain(int argc, char** argv, const parts::Settled* settled) {
     // The screens are asked for only where a setting needs them: with neither, Qt's primary screen.
     std::optional<std::string> audienceScreen;
     if (placing.asksScreens) {
-        const std::vector<screens::Info> all = screens::ask(argc, argv);
-        std::optional<std::size_t> chosen;
-        if (screenSetting) {
-            const screens::Choice choice = screens::choose(all, *screenSetting);
-            if (!choice.index)
-                return forms::failBeforeStart(argc, argv, choice.message, 2);
-            chosen = choice.index;
-        } else if (!all.empty()) {
-            chosen = screens::primaryOf(all);
-        }
-        try {
-            zoom::ScreenArea area;
-            if (chosen)
-                area = {.available = all[*chosen].available,
-                        .desktopRatio = all[*chosen].desktopRatio,
-                        .name = all[*chosen].name};
-            if (const auto applied = zoom::apply(zoomSetting, area)) {
-                if (!applied->reduced.empty())
-                    std::fputs(reducedLine(applied->reduced, zoomFromDesktop).c_str(), stderr);
-                forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
-                g_lesson.factor = applied->factor;
-            }
-        } catch (const std::invalid_argument& e) {
-            return forms::failBeforeStart(argc, argv, capitalised(e.what()) + ".", 2);
+        // The program asked them already where it settled the screen and the zoom itself.
+        const std::vector<screens::Info> all =
+            settled && settled->screens ? *settled->screens : screens::ask(argc, argv);
+        const OnScreens on = settleOnScreens(all, placing);
+        if (on.failure)
+            return forms::failBeforeStart(argc, argv, *on.failure, 2);
+        const std::optional<std::size_t> chosen = on.chosen;
+        if (on.factor) {
+            zoom::apply(*on.factor);
+            if (!on.factor->reduced.empty())
+                std::fputs(reducedLine(on.factor->reduced, zoomFromDesktop).c_str(), stderr);
+            forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
+            g_lesson.factor = on.factor->factor;
         }
         if (screenSetting && chosen) {
             forms::useScreen(all[*chosen].name);
@@ -312,7 +286,7 @@ int viewerMain(int argc, char** argv, const parts::Settled* settled) {
     // A second start (a second click on the launcher) brings the running viewer forward instead, and
     // moves its lesson to the screen and zoom it names; where the running viewer does not answer, this
     // start says so and ends.
-    const std::optional<std::string> zoomAsked = zoomFromDesktop ? std::nullopt : zoomSetting;
+    const std::optional<std::string> zoomAsked = ::zoomAsked(placing);
     bool handed = false;
     try {
         // The program asked already where it could (with no zoom or screen above): its answer.
@@ -322,11 +296,7 @@ int viewerMain(int argc, char** argv, const parts::Settled* settled) {
         return forms::failBeforeStart(argc, argv, std::string(e.what()) + ".");
     }
     if (handed) {
-        // One that the request cannot carry (too long, a blank in it) was not sent.
-        if ((screenSetting || zoomAsked) &&
-            forms::laterStartRequest(screenSetting, zoomAsked) == forms::kFrontRequest)
-            std::fprintf(stderr, "posters: a viewer is running already and was brought forward; its "
-                                 "screen and zoom stay as they are (end it to start on another).\n");
+        std::fputs(handedOverLine(screenSetting, zoomAsked).c_str(), stderr);
         return 0;
     }
     if (options.present && !audienceScreen && !resumed)

@@ -6,11 +6,15 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "start/commandline.h"
 #include "start/packsearch.h"
+#include "start/screens.h"
+#include "start/zoom.h"
 
 // The pack, from the command line, POSTERS_PACK, the working directory and the packs installed with
 // the program (`installedData`, relative to its folder), as findPack searches them. Needs a
@@ -34,3 +38,28 @@ struct Placing {
     bool handOverAsksScreens = false;
 };
 Placing placingFor(const Options& options);
+
+// The zoom a later start asks the running viewer for: its own, not the desktop's scale factor.
+std::optional<std::string> zoomAsked(const Placing& placing);
+
+// Among the screens `all`, the screen the setting names (else the primary) and the factor of the zoom
+// in force there (see zoom::factorFor), as a start settles them before its windows; a message for the
+// user (the exit status 2) where the screen or the zoom cannot be had.
+struct OnScreens {
+    std::optional<std::size_t> chosen;  // none where there are no screens
+    std::optional<zoom::Factor> factor; // where a zoom is in force
+    std::optional<std::string> failure;
+};
+OnScreens settleOnScreens(const std::vector<screens::Info>& all, const Placing& placing);
+
+// What a start that handed over says on standard error: that its screen and zoom stay as they are,
+// where it asked for one that the request cannot carry (too long, a blank in it: not sent); else
+// nothing.
+std::string handedOverLine(const std::optional<std::string>& screen, const std::optional<std::string>& zoom);
+
+// The line for standard error that says a factor was reduced, naming the desktop's scale factor where
+// that set it.
+std::string reducedLine(const std::string& reduced, bool fromDesktop);
+
+// A message begun with a capital letter.
+std::string capitalised(std::string text);

@@ -1,21 +1,25 @@
 // The program's entry: reads its command line and, where that is all the mode needs (the help, the
 // version, a mistake) or the screens' list is asked for, answers with Qt Core alone (and the screens'
 // part). A start that would show the windows asks the viewer already running to come forward instead,
-// as main.cpp would, where no zoom or screen is to be settled first; it ends there where the viewer
-// came. Every other mode, and that one where no viewer came, goes to the windows' part
+// as main.cpp would (its screen and zoom settled first with the screens' part where it names them),
+// and ends there where the viewer came. Every other mode, and that one where no viewer came, goes to the windows' part
 // (parts.h), loaded here, where main.cpp reads the command line again and goes on.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QScopeGuard>
 #include <QString>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 #ifdef _WIN32
@@ -44,10 +48,11 @@ QString programFolder() {
 }
 
 // The part's table from `file`: beside the program (the build tree, the Windows folder), else where
-// the package installs it. Without it the program cannot go on: the message names the file, the
-// folders searched and the loader's reason, and there is no table.
+// the package installs it. Without it the mode cannot go on: the message names the file, the folders
+// searched and the loader's reason, and there is no table (`quiet`: no message, for a step that the
+// windows' part takes itself where the program cannot).
 template <class Table>
-const Table* load(const char* file, const char* entry) {
+const Table* load(const char* file, const char* entry, bool quiet = false) {
     const QString beside = programFolder();
     const QString installed = QDir::cleanPath(beside + QStringLiteral("/" POSTERS_INSTALLED_PARTS));
     const QString name = QLatin1Char('/') + QLatin1String(file);
@@ -64,6 +69,8 @@ const Table* load(const char* file, const char* entry) {
     if (library->load())
         if (const auto get = reinterpret_cast<Entry>(library->resolve(entry)))
             return get();
+    if (quiet)
+        return nullptr;
     const QString folders = installed == beside ? QDir::toNativeSeparators(beside)
                                                 : QDir::toNativeSeparators(beside) + QStringLiteral(" or ") +
                                                       QDir::toNativeSeparators(installed);
@@ -76,30 +83,54 @@ const Table* load(const char* file, const char* entry) {
     return nullptr;
 }
 
-// The way main.cpp goes to the hand-over, for a start with no zoom or screen to settle first: the
-// display, the pack made the working directory, then the question (where no activation token has to
-// be asked of a Wayland compositor: the windows' part asks then). Where the display or the pack fails,
-// nothing is settled and nothing changed: the windows' part says what failed. The platform Qt is told
-// to prefer (preferX11) is main.cpp's to set, with what the programs it opens keep: here it is set for
-// the question alone.
+// The way main.cpp goes to the hand-over: the display, the pack made the working directory, the zoom
+// read, the screen and the factor there settled among the screens (the screens' part) where a zoom
+// or a screen is asked for, then the question (where no activation token has to be asked of a Wayland
+// compositor: the windows' part asks then). Where one of them fails, the rest is left to the windows'
+// part, which says what failed; what was settled goes to it (the pack entered, the screens). The
+// factor is set (QT_SCALE_FACTOR) by the windows' part alone, and so is the platform Qt is told to
+// prefer (preferX11), with what the programs it opens keep: here that is set for the question alone.
 struct Settling {
     bool packEntered = false;
+    std::optional<std::vector<screens::Info>> screens;
     std::optional<forms::ViewerAsked> asked;
+    std::string reduced; // the line that says the zoom was reduced on the screen chosen
 };
-Settling settle(const QByteArray& pack) {
+Settling settle(int argc, char** argv, const QByteArray& pack, const Placing& placing) {
     const std::optional<QByteArray> platform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
                                                    ? std::optional(qgetenv("QT_QPA_PLATFORM"))
                                                    : std::nullopt;
+    const auto restored = qScopeGuard([&] {
+        if (platform)
+            qputenv("QT_QPA_PLATFORM", *platform);
+        else
+            qunsetenv("QT_QPA_PLATFORM");
+    });
     forms::preferX11();
     Settling s;
-    if (forms::displayNamed() && (pack == "." || chdir(pack.constData()) == 0)) {
-        s.packEntered = true;
-        s.asked = forms::askRunningViewer(std::nullopt, std::nullopt, nullptr);
+    if (!forms::displayNamed() || (pack != "." && chdir(pack.constData()) != 0))
+        return s;
+    s.packEntered = true;
+    try {
+        if (placing.zoom)
+            zoom::parse(*placing.zoom);
+    } catch (const std::invalid_argument&) {
+        return s;
     }
-    if (platform)
-        qputenv("QT_QPA_PLATFORM", *platform);
-    else
-        qunsetenv("QT_QPA_PLATFORM");
+    if (placing.handOverAsksScreens) {
+        // Without it, the windows' part asks the screens itself.
+        const parts::Screens* const part =
+            load<parts::Screens>(POSTERS_SCREENS_FILE, POSTERS_SCREENS_ENTRY, true);
+        if (!part)
+            return s;
+        s.screens = part->ask(argc, argv);
+        const OnScreens on = settleOnScreens(*s.screens, placing);
+        if (on.failure)
+            return s;
+        if (on.factor && !on.factor->reduced.empty())
+            s.reduced = reducedLine(on.factor->reduced, placing.zoomFromDesktop);
+    }
+    s.asked = forms::askRunningViewer(placing.screen, zoomAsked(placing), nullptr);
     return s;
 }
 
@@ -113,6 +144,7 @@ int main(int argc, char** argv) {
     forms::useTheParentsConsole();
     bool listScreens = false;
     std::optional<QByteArray> pack; // where this start may hand over here
+    Placing placing;
     {
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("posters"));
@@ -122,7 +154,8 @@ int main(int argc, char** argv) {
             return parsed.exitStatus;
         const Options& options = *parsed.options;
         listScreens = !options.check && screens::setting(options.screen) == "list";
-        if (!options.check && !listScreens && !placingFor(options).handOverAsksScreens)
+        placing = placingFor(options);
+        if (!options.check && !listScreens)
             pack = packFor(argc, argv, options, QByteArrayLiteral(POSTERS_INSTALLED_PACK)).folder;
     }
     // The screens are listed wherever the program is started, with a pack or without (as main.cpp
@@ -140,15 +173,19 @@ int main(int argc, char** argv) {
         std::fputs(screens::listing(part->ask(argc, argv)).c_str(), stdout);
         return 0;
     }
-    Settling settling = pack ? settle(*pack) : Settling{};
-    if (settling.asked && settling.asked->handed)
+    Settling settling = pack ? settle(argc, argv, *pack, placing) : Settling{};
+    if (settling.asked && settling.asked->handed) {
+        std::fputs(settling.reduced.c_str(), stderr);
+        std::fputs(handedOverLine(placing.screen, zoomAsked(placing)).c_str(), stderr);
         return 0;
+    }
     const parts::Viewer* const viewer = load<parts::Viewer>(POSTERS_VIEWER_FILE, POSTERS_VIEWER_ENTRY);
     if (!viewer) {
         if (settling.asked)
             forms::letGo(settling.asked->name); // the next start takes the name
         return 1;
     }
-    const parts::Settled settled{.asked = settling.asked ? &*settling.asked : nullptr};
+    const parts::Settled settled{.screens = settling.screens ? &*settling.screens : nullptr,
+                                 .asked = settling.asked ? &*settling.asked : nullptr};
     return viewer->main(argc, argv, settling.packEntered ? &settled : nullptr);
 }

@@ -18,9 +18,11 @@ struct ViewerAsked; // platform/desktop/oneviewer.h
 namespace parts {
 
 // What the program settled before it loaded the windows, for a start that it took as far as that: it
-// found the pack and made it the working directory, and asked the running viewer where it could
+// found the pack and made it the working directory; it asked the screens where a zoom or a screen
+// was to be settled (else null), and asked the running viewer where it could
 // (platform/desktop/oneviewer.h): what it found, else null.
 struct Settled {
+    const std::vector<screens::Info>* screens = nullptr;
     forms::ViewerAsked* asked = nullptr;
 };
 
