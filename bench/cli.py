@@ -57,7 +57,10 @@ time.sleep(1)
 
 pairs = [("`posters --help`", [program, "--help"], [core, "help"]),
          ("`posters --screen list`", [program, "--screen", "list"], [gui, "screens"]),
-         ("a second start handed over", [program], [core, "front"])]
+         ("a second start handed over", [program], [core, "front"]),
+         ("`posters --check`", [program, "--check"], [gui, "check"])]
+only = os.environ.get("POSTERS_CLI_ONLY")  # a part of a mode's name: that pair alone
+pairs = [p for p in pairs if not only or only in p[0]]
 try:
     load = os.getloadavg()
     for name, mine, anchor in pairs:

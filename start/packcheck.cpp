@@ -15,8 +15,8 @@
 
 #include "platform/desktop/files.h"
 #include "platform/forms.h"
-#include "start/allwindows.h"
 #include "start/packlist.h"
+#include "start/places.h"
 
 namespace {
 
@@ -239,7 +239,8 @@ void checkCase(std::string_view path, std::map<std::string, QStringList>& listin
 
 PackCheck checkPack() {
     // The windows' places bound their pictures, as they do when the windows show them.
-    registerAllWindows();
+    for (const forms::FormDef& window : places::windows())
+        forms::registerPictureWindow(window);
     PackCheck result;
     std::map<std::string, QStringList> listings; // each folder's names, listed once
     for (const packlist::File& f : packlist::files()) {
