@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <map>
@@ -119,12 +120,27 @@ std::string rtfProblem(int fd) {
             return "it cannot be read";
         if (piece->empty())
             break;
-        for (std::size_t i = 0; i < piece->size(); ++i, ++at) {
-            const char c = (*piece)[i];
+        const char* const data = piece->data();
+        const std::size_t size = piece->size();
+        for (std::size_t i = 0; i < size; ++i, ++at) {
+            // Binary data, and text between the marks that matter, are passed a run at a time.
             if (binary > 0) {
-                --binary;
+                const auto run = std::size_t(std::min<std::uint64_t>(binary, size - i));
+                binary -= run;
+                i += run - 1;
+                at += run - 1;
                 continue;
             }
+            if (control.empty() && !escaped && !closed) {
+                std::size_t run = 0;
+                while (i + run < size && data[i + run] != '\\' && data[i + run] != '{' && data[i + run] != '}')
+                    ++run;
+                i += run;
+                at += run;
+                if (i == size)
+                    break;
+            }
+            const char c = data[i];
             if (!control.empty()) {
                 if (std::isalpha(static_cast<unsigned char>(c)) ||
                     (std::isdigit(static_cast<unsigned char>(c)) && control.size() < 20)) {
