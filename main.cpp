@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-
 #include "platform/desktop/laterstart.h"
 #include "platform/forms.h"
 #include "start/allwindows.h"

@@ -110,7 +110,8 @@ bool reads(const QString& file, bool pdf) {
     if (!pdf)
         return !f.readAll().isEmpty();
     const QByteArray head = f.read(1024);
-    return f.seek(std::max<qint64>(0, f.size() - 1024)) && head.startsWith("%PDF-") && f.read(1024).contains("%%EOF");
+    return f.seek(std::max<qint64>(0, f.size() - 1024)) && head.startsWith("%PDF-") &&
+           f.read(1024).contains("%%EOF");
 }
 
 int check(int argc, char** argv) {

@@ -2,6 +2,7 @@
 """The command-line modes and the hand-over, each beside its anchor (bench/anchors.cpp).
 
 Usage: bench/cli.py BUILD_DIR PACK_DIR [ROUNDS]
+       POSTERS_CLI_ONLY=check bench/cli.py ...   (only the pairs whose name holds that text)
 
 Starts an Xvfb of its own (no window manager) and, for the hand-over, a viewer on it; then runs the
 pairs in interleaved rounds, the order turning each round, each process under bench_peak (its wall

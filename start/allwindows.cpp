@@ -10,9 +10,9 @@
 #include "present/presenting.h"
 
 std::span<const forms::FormDef* const> allWindows() {
-    static constexpr const forms::FormDef* kAll[] = {&titlefrmForm,          &greyForm,        &intro0Form,
-                                                     &sunflowerForm,         &baravelleSpiralsForm,
-                                                     &fullPictureForm,       &helpForm};
+    static constexpr const forms::FormDef* kAll[] = {
+        &titlefrmForm,         &greyForm,        &intro0Form, &sunflowerForm,
+        &baravelleSpiralsForm, &fullPictureForm, &helpForm};
     return kAll;
 }
 

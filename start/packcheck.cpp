@@ -133,7 +133,8 @@ std::string rtfProblem(int fd) {
             }
             if (control.empty() && !escaped && !closed) {
                 std::size_t run = 0;
-                while (i + run < size && data[i + run] != '\\' && data[i + run] != '{' && data[i + run] != '}')
+                while (i + run < size && data[i + run] != '\\' && data[i + run] != '{' &&
+                       data[i + run] != '}')
                     ++run;
                 i += run;
                 at += run;

@@ -45,9 +45,9 @@ std::string table() {
         std::string rows;
         for (const forms::ControlDef& c : windows[w]->controls)
             if (listed(*windows[w], c))
-                rows += "    {.name = " + quoted(c.name) +
-                        ", .index = " + std::to_string(c.index) + ", .width = " + number(c.width) +
-                        ", .height = " + number(c.height) + ", .borderStyle = " + std::to_string(c.borderStyle) +
+                rows += "    {.name = " + quoted(c.name) + ", .index = " + std::to_string(c.index) +
+                        ", .width = " + number(c.width) + ", .height = " + number(c.height) +
+                        ", .borderStyle = " + std::to_string(c.borderStyle) +
                         ", .stretch = " + (c.stretch ? "true" : "false") + "},\n";
         if (!rows.empty())
             out << "\nconstexpr ControlDef kPlaces" << w << "[] = {\n" << rows << "};\n";
@@ -56,11 +56,13 @@ std::string table() {
     }
     out << "\nconstexpr forms::FormDef kWindows[] = {\n";
     for (std::size_t w = 0; w < windows.size(); ++w)
-        out << "    {.name = " << quoted(windows[w]->name) << ", .clientWidth = " << number(windows[w]->clientWidth)
+        out << "    {.name = " << quoted(windows[w]->name)
+            << ", .clientWidth = " << number(windows[w]->clientWidth)
             << ", .clientHeight = " << number(windows[w]->clientHeight)
-            << ", .fullScreen = " << (windows[w]->fullScreen ? "true" : "false") << ", .controls = kPlaces" << w
-            << "},\n";
-    out << "};\n\n} // namespace\n\nstd::span<const forms::FormDef> places::windows() {\n    return kWindows;\n}\n";
+            << ", .fullScreen = " << (windows[w]->fullScreen ? "true" : "false") << ", .controls = kPlaces"
+            << w << "},\n";
+    out << "};\n\n} // namespace\n\nstd::span<const forms::FormDef> places::windows() {\n    return "
+           "kWindows;\n}\n";
     return out.str();
 }
 

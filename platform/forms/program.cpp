@@ -484,7 +484,6 @@ int run(int& argc, char** argv, const std::function<void()>& startWith) {
     return status;
 }
 
-
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
     const std::string line = "posters: " + escapedControls(message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);

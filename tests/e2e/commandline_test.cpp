@@ -97,8 +97,8 @@ TEST(CommandLine, ThePartsAreLoadedOnlyWhereAModeNeedsThemAndAMissingOneIsNamed)
         const Outcome r = runProgram(c.args, QDir::tempPath(), {}, {}, program);
         const std::string shown = c.args.join(' ').toStdString();
         EXPECT_EQ(r.status, 1) << shown << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.err.startsWith("posters: cannot load the program's part " + QFileInfo(c.part).fileName() +
-                                     " from " + dir.path() + " or "))
+        EXPECT_TRUE(r.err.startsWith("posters: cannot load the program's part " +
+                                     QFileInfo(c.part).fileName() + " from " + dir.path() + " or "))
             << shown << ": " << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << shown << ": " << r.out.toStdString();
     };
