@@ -20,7 +20,10 @@ std::string quoted(std::string_view name) {
     for (const char c : name)
         if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
             throw std::runtime_error("a window or control name that needs escaping: " + std::string(name));
-    return "\"" + std::string(name) + "\"";
+    std::string out = "\"";
+    out += name;
+    out += '"';
+    return out;
 }
 
 std::string number(double value) {
