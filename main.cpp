@@ -1,21 +1,15 @@
 // The poster viewer: reads its command line, finds its pack and makes it the working directory,
-// registers every window and starts on the title window. With --check, checks the pack instead.
+// registers every window and starts on the title window. The pack's check is a part of its own
+// (start/checkmain.cpp), which the program's start loads for --check.
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <malloc.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/desktop/laterstart.h"
 #include "platform/desktop/oneviewer.h"
@@ -24,7 +18,6 @@
 #include "start/commandline.h"
 #include "start/follow.h"
 #include "start/handover.h"
-#include "start/packcheck.h"
 #include "start/packsearch.h"
 #include "start/parts.h"
 #include "start/resume.h"
@@ -36,40 +29,6 @@ namespace {
 void nameTheProgram() {
     QCoreApplication::setApplicationName(QStringLiteral("posters"));
     QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
-}
-
-int check(int& argc, char** argv) {
-    // Pictures are decoded as the windows decode them, by the same loader, with no display and no
-    // GUI application: a file check draws nothing and needs no fonts. Without a screen each file is
-    // read as it is named (the loader reads the larger twin in its place only on a screen that scales).
-    QCoreApplication app(argc, argv);
-    nameTheProgram();
-    // One picture after another, each file's bytes and then its pixels: memory a picture gives back
-    // stays with the process for the next, instead of going back to the system and being faulted in
-    // afresh (half the check's page faults, a sixth of its time). The GNU C library's settings; other
-    // C libraries keep their own ways.
-#ifdef M_MMAP_THRESHOLD
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-#endif
-    const PackCheck result = checkPack();
-    // File names are the pack's, from outside: their controls escaped.
-    for (const std::string& problem : result.problems)
-        std::printf("%s\n", forms::escapedControls(problem).c_str());
-    for (const std::string& note : result.notes)
-        std::printf("%s\n", forms::escapedControls(note).c_str());
-    const QString where = QString::fromStdString(
-        forms::escapedControls(QDir::toNativeSeparators(QDir::currentPath()).toStdString()));
-    if (result.problems.empty() && result.notes.empty())
-        std::printf("%d files checked in %s: the pack is whole.\n", result.files, qPrintable(where));
-    else if (result.problems.empty())
-        std::printf("%d files checked in %s: the pack is usable, %zu %s shown reduced.\n", result.files,
-                    qPrintable(where), result.notes.size(),
-                    result.notes.size() == 1 ? "picture is" : "pictures are");
-    else
-        std::printf("%d files checked in %s: %zu %s.\n", result.files, qPrintable(where),
-                    result.problems.size(), result.problems.size() == 1 ? "problem" : "problems");
-    return result.problems.empty() ? 0 : 1;
 }
 
 // The lesson's place while the program runs: the screen and the zoom in force, and the arguments of
@@ -175,8 +134,7 @@ int viewerMain(int argc, char** argv, const parts::Settled* settled) {
     if (resumed)
         g_lesson.resumedAt = std::chrono::steady_clock::now();
     Options options;
-    std::optional<QByteArray> pack;
-    QString message;
+    PackFound found;
     {
         // The command line and the pack come first, before any window or display.
         QCoreApplication core(argc, argv);
@@ -185,27 +143,15 @@ int viewerMain(int argc, char** argv, const parts::Settled* settled) {
         if (!parsed.options)
             return parsed.exitStatus;
         options = *parsed.options;
-        // A bad zoom is a bad setting like any other, also for the check, which has no use for it.
-        if (options.check)
-            try {
-                if (const auto text = zoom::setting(options.zoom))
-                    zoom::parse(*text);
-            } catch (const std::invalid_argument& e) {
-                std::fprintf(stderr, "posters: %s\n", forms::escapedControls(e.what()).c_str());
-                return 2;
-            }
         // Where the program settled the start, the pack is the working directory already.
-        const PackFound found = settled
-                                    ? PackFound{.folder = QByteArrayLiteral(".")}
-                                    : packFor(argc, argv, options, QByteArrayLiteral(POSTERS_INSTALLED_PACK));
-        pack = found.folder;
-        message = found.message;
+        found = settled ? PackFound{.folder = QByteArrayLiteral(".")}
+                        : findPackOfStart(argc, argv, options.pack, QByteArrayLiteral(POSTERS_INSTALLED_PACK));
     }
     // Every application object from here on (the screens' list, a message box, the windows) goes to
     // the display the windows will use.
     forms::preferX11();
     // The screens are listed wherever the program is started, with a pack or without.
-    if (!options.check && screens::setting(options.screen) == "list") {
+    if (screens::setting(options.screen) == "list") {
         if (!forms::displayNamed()) {
             std::fprintf(stderr, "posters: there is no display to list the screens of (DISPLAY and "
                                  "WAYLAND_DISPLAY are not set).\n");
@@ -215,21 +161,9 @@ int viewerMain(int argc, char** argv, const parts::Settled* settled) {
         return 0;
     }
     // Every relative path the windows read, and every document they open, resolves inside the pack.
-    if (pack && *pack != "." && chdir(pack->constData()) != 0) {
-        message = QStringLiteral("Cannot make the pack %1 the working directory (%2).")
-                      .arg(QDir::toNativeSeparators(QFile::decodeName(*pack)),
-                           QString::fromLocal8Bit(std::strerror(errno)));
-        pack.reset();
-    }
-    if (!pack) {
-        if (options.check) {
-            std::fprintf(stderr, "posters: %s\n", forms::escapedControls(message.toStdString()).c_str());
-            return 1;
-        }
-        return forms::failBeforeStart(argc, argv, message.toStdString());
-    }
-    if (options.check)
-        return check(argc, argv);
+    enterPack(found);
+    if (!found.folder)
+        return forms::failBeforeStart(argc, argv, found.message.toStdString());
     // The presentation size goes to Qt before the application object exists; the programs that
     // open documents keep the desktop's own scale.
     const Placing placing = placingFor(options);

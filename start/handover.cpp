@@ -1,38 +1,10 @@
 #include "start/handover.h"
 
-#include <QCoreApplication>
-#include <QFile>
-
 #include <stdexcept>
 #include <string_view>
 
 #include "platform/desktop/laterstart.h"
 #include "platform/forms.h"
-
-namespace {
-
-// The argument as the system passed it: the parsed text is decoded, and a folder whose name is not
-// valid text would be lost in the decoding. The positional argument is the last argument that
-// decodes to it.
-QByteArray rawArgument(int argc, char** argv, const QString& decoded) {
-    if (decoded.isEmpty())
-        return {};
-    for (int i = argc - 1; i > 0; --i)
-        if (QString::fromLocal8Bit(argv[i]) == decoded)
-            return QByteArray(argv[i]);
-    return QFile::encodeName(decoded);
-}
-
-} // namespace
-
-PackFound packFor(int argc, char** argv, const Options& options, const QByteArray& installedData) {
-    return findPack({
-        .named = rawArgument(argc, argv, options.pack),
-        .environment = qgetenv("POSTERS_PACK"),
-        .workingDir = workingDirectory(),
-        .installed = installedPacks(QFile::encodeName(QCoreApplication::applicationDirPath()), installedData),
-    });
-}
 
 Placing placingFor(const Options& options) {
     Placing p;

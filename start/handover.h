@@ -1,5 +1,6 @@
 // What a start that shows the windows settles before it hands over to a viewer already running, or
-// shows its own: the pack it reads, and the zoom and the screen asked for. Qt Core alone: the
+// shows its own, besides its pack (packsearch.h): the zoom and the screen asked for, and where they
+// take it among the screens. Qt Core alone: the
 // program settles them before it loads the windows, to hand over without them (launcher.cpp), and
 // the windows' start (main.cpp) the same way.
 #pragma once
@@ -15,11 +16,6 @@
 #include "start/packsearch.h"
 #include "start/screens.h"
 #include "start/zoom.h"
-
-// The pack, from the command line, POSTERS_PACK, the working directory and the packs installed with
-// the program (`installedData`, relative to its folder), as findPack searches them. Needs a
-// QCoreApplication (for the program's folder).
-PackFound packFor(int argc, char** argv, const Options& options, const QByteArray& installedData);
 
 // The zoom and the screen asked for, before any screen is asked.
 struct Placing {

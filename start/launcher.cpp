@@ -1,9 +1,10 @@
 // The program's entry: reads its command line and, where that is all the mode needs (the help, the
-// version, a mistake) or the screens' list is asked for, answers with Qt Core alone (and the screens'
-// part). A start that would show the windows asks the viewer already running to come forward instead,
-// as main.cpp would (its screen and zoom settled first with the screens' part where it names them),
-// and ends there where the viewer came. Every other mode, and that one where no viewer came, goes to the windows' part
-// (parts.h), loaded here, where main.cpp reads the command line again and goes on.
+// version, a mistake), the screens' list or the pack's check is asked for, answers with Qt Core alone
+// (and the screens' or the check's part). A start that would show the windows asks the viewer already
+// running to come forward instead, as main.cpp would (its screen and zoom settled first with the
+// screens' part where it names them), and ends there where the viewer came. Every other mode, and
+// that one where no viewer came, goes to the windows' part (parts.h), loaded here, where main.cpp
+// reads the command line again and goes on.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -96,7 +96,7 @@ struct Settling {
     std::optional<forms::ViewerAsked> asked;
     std::string reduced; // the line that says the zoom was reduced on the screen chosen
 };
-Settling settle(int argc, char** argv, const QByteArray& pack, const Placing& placing) {
+Settling settle(int argc, char** argv, PackFound& found, const Placing& placing) {
     const std::optional<QByteArray> platform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
                                                    ? std::optional(qgetenv("QT_QPA_PLATFORM"))
                                                    : std::nullopt;
@@ -108,7 +108,10 @@ Settling settle(int argc, char** argv, const QByteArray& pack, const Placing& pl
     });
     forms::preferX11();
     Settling s;
-    if (!forms::displayNamed() || (pack != "." && chdir(pack.constData()) != 0))
+    if (!forms::displayNamed() || !found.folder)
+        return s;
+    enterPack(found);
+    if (!found.folder)
         return s;
     s.packEntered = true;
     try {
@@ -142,8 +145,8 @@ void forms::keepFromOpenedPrograms(std::string, std::optional<std::string>) {}
 
 int main(int argc, char** argv) {
     forms::useTheParentsConsole();
-    bool listScreens = false;
-    std::optional<QByteArray> pack; // where this start may hand over here
+    bool listScreens = false, check = false;
+    std::optional<PackFound> found; // where this start may hand over here
     Placing placing;
     {
         QCoreApplication core(argc, argv);
@@ -153,10 +156,16 @@ int main(int argc, char** argv) {
         if (!parsed.options)
             return parsed.exitStatus;
         const Options& options = *parsed.options;
-        listScreens = !options.check && screens::setting(options.screen) == "list";
+        check = options.check;
+        listScreens = !check && screens::setting(options.screen) == "list";
         placing = placingFor(options);
-        if (!options.check && !listScreens)
-            pack = packFor(argc, argv, options, QByteArrayLiteral(POSTERS_INSTALLED_PACK)).folder;
+        if (!check && !listScreens)
+            found = findPackOfStart(argc, argv, options.pack, QByteArrayLiteral(POSTERS_INSTALLED_PACK));
+    }
+    // The pack's check decodes pictures and shows no window: Qt Gui alone, in a part of its own.
+    if (check) {
+        const parts::Check* const part = load<parts::Check>(POSTERS_CHECK_FILE, POSTERS_CHECK_ENTRY);
+        return part ? part->main(argc, argv) : 1;
     }
     // The screens are listed wherever the program is started, with a pack or without (as main.cpp
     // lists them).
@@ -173,7 +182,7 @@ int main(int argc, char** argv) {
         std::fputs(screens::listing(part->ask(argc, argv)).c_str(), stdout);
         return 0;
     }
-    Settling settling = pack ? settle(argc, argv, *pack, placing) : Settling{};
+    Settling settling = found ? settle(argc, argv, *found, placing) : Settling{};
     if (settling.asked && settling.asked->handed) {
         std::fputs(settling.reduced.c_str(), stderr);
         std::fputs(handedOverLine(placing.screen, zoomAsked(placing)).c_str(), stderr);
