@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/laterstart.h"
 #include "platform/desktop/oneviewer.h"
 #include "platform/forms.h"
 #include "start/allwindows.h"
@@ -144,8 +143,9 @@ int viewerMain(int argc, char** argv, const parts::Settled* settled) {
             return parsed.exitStatus;
         options = *parsed.options;
         // Where the program settled the start, the pack is the working directory already.
-        found = settled ? PackFound{.folder = QByteArrayLiteral(".")}
-                        : findPackOfStart(argc, argv, options.pack, QByteArrayLiteral(POSTERS_INSTALLED_PACK));
+        found = settled
+                    ? PackFound{.folder = QByteArrayLiteral(".")}
+                    : findPackOfStart(argc, argv, options.pack, QByteArrayLiteral(POSTERS_INSTALLED_PACK));
     }
     // Every application object from here on (the screens' list, a message box, the windows) goes to
     // the display the windows will use.

@@ -1,11 +1,8 @@
 // What a start that shows the windows settles before it hands over to a viewer already running, or
 // shows its own, besides its pack (packsearch.h): the zoom and the screen asked for, and where they
-// take it among the screens. Qt Core alone: the
-// program settles them before it loads the windows, to hand over without them (launcher.cpp), and
-// the windows' start (main.cpp) the same way.
+// take it among the screens. Qt Core alone: the program settles them before it loads the windows, to
+// hand over without them (launcher.cpp), and the windows' start (main.cpp) the same way.
 #pragma once
-
-#include <QByteArray>
 
 #include <cstddef>
 #include <optional>
@@ -13,7 +10,6 @@
 #include <vector>
 
 #include "start/commandline.h"
-#include "start/packsearch.h"
 #include "start/screens.h"
 #include "start/zoom.h"
 

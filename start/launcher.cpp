@@ -30,6 +30,7 @@
 #include "platform/forms.h"
 #include "start/commandline.h"
 #include "start/handover.h"
+#include "start/packsearch.h"
 #include "start/parts.h"
 #include "start/screens.h"
 
@@ -51,8 +52,7 @@ QString programFolder() {
 // the package installs it. Without it the mode cannot go on: the message names the file, the folders
 // searched and the loader's reason, and there is no table (`quiet`: no message, for a step that the
 // windows' part takes itself where the program cannot).
-template <class Table>
-const Table* load(const char* file, const char* entry, bool quiet = false) {
+template <class Table> const Table* load(const char* file, const char* entry, bool quiet = false) {
     const QString beside = programFolder();
     const QString installed = QDir::cleanPath(beside + QStringLiteral("/" POSTERS_INSTALLED_PARTS));
     const QString name = QLatin1Char('/') + QLatin1String(file);
