@@ -13,7 +13,10 @@
 # the figure is the median of the rounds' ratios of the step's own time (step-ns) [its quartiles].
 #
 # Usage: bench/first.sh [PACK_DIR]   (default build/pack; prints one table row per moment)
-# Environment: POSTERS_FIRST_DISPLAY  an X server (":N") to measure on as well, with QT_QPA_PLATFORM=xcb
+# Environment: POSTERS_FIRST_DISPLAY  an X server (":N") to measure on as well, with QT_QPA_PLATFORM=xcb;
+#                                     one without a window manager for the counts (both sides wait
+#                                     for a window manager's answers running the event loop, and
+#                                     under callgrind that loop turns more often the slower it runs)
 #              POSTERS_FIRST_ROUNDS   rounds of the timed measure (default 20; 0: none)
 set -euo pipefail
 cd "$(dirname "$0")/.."
