@@ -1,28 +1,21 @@
 // The poster viewer: reads its command line, finds its pack and makes it the working directory,
-// registers every window and starts on the title window. With --check, checks the pack instead.
+// registers every window and starts on the title window. The pack's check is a part of its own
+// (start/checkmain.cpp), which the program's start loads for --check.
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <malloc.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/desktop/laterstart.h"
 #include "platform/forms.h"
 #include "start/allwindows.h"
 #include "start/commandline.h"
 #include "start/follow.h"
-#include "start/packcheck.h"
 #include "start/packsearch.h"
 #include "start/parts.h"
 #include "start/resume.h"
@@ -34,52 +27,6 @@ namespace {
 void nameTheProgram() {
     QCoreApplication::setApplicationName(QStringLiteral("posters"));
     QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
-}
-
-int check(int& argc, char** argv) {
-    // Pictures are decoded as the windows decode them, by the same loader, with no display and no
-    // GUI application: a file check draws nothing and needs no fonts. Without a screen each file is
-    // read as it is named (the loader reads the larger twin in its place only on a screen that scales).
-    QCoreApplication app(argc, argv);
-    nameTheProgram();
-    // One picture after another, each file's bytes and then its pixels: memory a picture gives back
-    // stays with the process for the next, instead of going back to the system and being faulted in
-    // afresh (half the check's page faults, a sixth of its time). The GNU C library's settings; other
-    // C libraries keep their own ways.
-#ifdef M_MMAP_THRESHOLD
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-#endif
-    const PackCheck result = checkPack();
-    // File names are the pack's, from outside: their controls escaped.
-    for (const std::string& problem : result.problems)
-        std::printf("%s\n", forms::escapedControls(problem).c_str());
-    for (const std::string& note : result.notes)
-        std::printf("%s\n", forms::escapedControls(note).c_str());
-    const QString where = QString::fromStdString(
-        forms::escapedControls(QDir::toNativeSeparators(QDir::currentPath()).toStdString()));
-    if (result.problems.empty() && result.notes.empty())
-        std::printf("%d files checked in %s: the pack is whole.\n", result.files, qPrintable(where));
-    else if (result.problems.empty())
-        std::printf("%d files checked in %s: the pack is usable, %zu %s shown reduced.\n", result.files,
-                    qPrintable(where), result.notes.size(),
-                    result.notes.size() == 1 ? "picture is" : "pictures are");
-    else
-        std::printf("%d files checked in %s: %zu %s.\n", result.files, qPrintable(where),
-                    result.problems.size(), result.problems.size() == 1 ? "problem" : "problems");
-    return result.problems.empty() ? 0 : 1;
-}
-
-// The argument as the system passed it: the parsed text is decoded, and a folder whose name is not
-// valid text would be lost in the decoding. The positional argument is the last argument that
-// decodes to it.
-QByteArray rawArgument(int argc, char** argv, const QString& decoded) {
-    if (decoded.isEmpty())
-        return {};
-    for (int i = argc - 1; i > 0; --i)
-        if (QString::fromLocal8Bit(argv[i]) == decoded)
-            return QByteArray(argv[i]);
-    return QFile::encodeName(decoded);
 }
 
 std::string capitalised(std::string text) {
@@ -200,8 +147,7 @@ int viewerMain(int argc, char** argv) {
     if (resumed)
         g_lesson.resumedAt = std::chrono::steady_clock::now();
     Options options;
-    std::optional<QByteArray> pack;
-    QString message;
+    PackFound found;
     {
         // The command line and the pack come first, before any window or display.
         QCoreApplication core(argc, argv);
@@ -210,30 +156,13 @@ int viewerMain(int argc, char** argv) {
         if (!parsed.options)
             return parsed.exitStatus;
         options = *parsed.options;
-        // A bad zoom is a bad setting like any other, also for the check, which has no use for it.
-        if (options.check)
-            try {
-                if (const auto text = zoom::setting(options.zoom))
-                    zoom::parse(*text);
-            } catch (const std::invalid_argument& e) {
-                std::fprintf(stderr, "posters: %s\n", forms::escapedControls(e.what()).c_str());
-                return 2;
-            }
-        const PackFound found = findPack({
-            .named = rawArgument(argc, argv, options.pack),
-            .environment = qgetenv("POSTERS_PACK"),
-            .workingDir = workingDirectory(),
-            .installed = installedPacks(QFile::encodeName(QCoreApplication::applicationDirPath()),
-                                        QByteArrayLiteral(POSTERS_INSTALLED_PACK)),
-        });
-        pack = found.folder;
-        message = found.message;
+        found = findPackOfStart(argc, argv, options.pack, QByteArrayLiteral(POSTERS_INSTALLED_PACK));
     }
     // Every application object from here on (the screens' list, a message box, the windows) goes to
     // the display the windows will use.
     forms::preferX11();
     // The screens are listed wherever the program is started, with a pack or without.
-    if (!options.check && screens::setting(options.screen) == "list") {
+    if (screens::setting(options.screen) == "list") {
         if (!forms::displayNamed()) {
             std::fprintf(stderr, "posters: there is no display to list the screens of (DISPLAY and "
                                  "WAYLAND_DISPLAY are not set).\n");
@@ -243,21 +172,9 @@ int viewerMain(int argc, char** argv) {
         return 0;
     }
     // Every relative path the windows read, and every document they open, resolves inside the pack.
-    if (pack && *pack != "." && chdir(pack->constData()) != 0) {
-        message = QStringLiteral("Cannot make the pack %1 the working directory (%2).")
-                      .arg(QDir::toNativeSeparators(QFile::decodeName(*pack)),
-                           QString::fromLocal8Bit(std::strerror(errno)));
-        pack.reset();
-    }
-    if (!pack) {
-        if (options.check) {
-            std::fprintf(stderr, "posters: %s\n", forms::escapedControls(message.toStdString()).c_str());
-            return 1;
-        }
-        return forms::failBeforeStart(argc, argv, message.toStdString());
-    }
-    if (options.check)
-        return check(argc, argv);
+    enterPack(found);
+    if (!found.folder)
+        return forms::failBeforeStart(argc, argv, found.message.toStdString());
     // The presentation size goes to Qt before the application object exists; the programs that
     // open documents keep the desktop's own scale.
     const std::optional<std::string> desktopScale =

@@ -5,13 +5,24 @@
 //   bench_anchor_core front    a QCoreApplication that asks the viewer running on this display to
 //                              bring its window forward, over the viewer's own socket (Qt Core)
 //   bench_anchor_gui screens   a QGuiApplication that prints its screens (Qt Gui)
+//   bench_anchor_gui check     a QCoreApplication that reads every file of the pack's list in the
+//                              working directory as the check does: each picture and its @2x twin
+//                              decoded by QImageReader (Qt Gui) one at a time, of an icon file its
+//                              largest image; each PDF's first and last kilobyte, each other document
+//                              whole; it prints a summary and ends, 0 where every file reads
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #ifdef ANCHOR_GUI
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
+
+#include "start/packlist.h"
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -72,6 +83,59 @@ int screens(int argc, char** argv) {
     }
     return 0;
 }
+
+// Of an icon file, the largest image: the one a window shows.
+bool decodes(const QString& file) {
+    QString suffix = file.section(QLatin1Char('.'), -1).toLower();
+    if (suffix == QLatin1String("jpg"))
+        suffix = QStringLiteral("jpeg");
+    else if (suffix == QLatin1String("cur"))
+        suffix = QStringLiteral("ico");
+    QImageReader reader(file, suffix.toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    if (reader.imageCount() > 1) {
+        int largest = 0, area = 0;
+        for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
+            if (const QSize s = reader.size(); s.width() * s.height() > area)
+                largest = i, area = s.width() * s.height();
+        reader.jumpToImage(largest);
+    }
+    return !reader.read().isNull();
+}
+
+bool reads(const QString& file, bool pdf) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+        return false;
+    if (!pdf)
+        return !f.readAll().isEmpty();
+    const QByteArray head = f.read(1024);
+    return f.seek(std::max<qint64>(0, f.size() - 1024)) && head.startsWith("%PDF-") &&
+           f.read(1024).contains("%%EOF");
+}
+
+int check(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int files = 0, problems = 0;
+    for (const packlist::File& f : packlist::files()) {
+        QString path = QString::fromLatin1(f.path.data(), qsizetype(f.path.size()));
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        ++files;
+        if (f.kind == packlist::Kind::Document || f.kind == packlist::Kind::Pdf) {
+            problems += !reads(path, f.kind == packlist::Kind::Pdf);
+            continue;
+        }
+        problems += !decodes(path);
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        const QString twin = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+        if (QFile::exists(twin)) {
+            ++files;
+            problems += !decodes(twin);
+        }
+    }
+    std::printf("%d files checked in %s: %d problems.\n", files, qPrintable(QDir::currentPath()), problems);
+    return problems == 0 ? 0 : 1;
+}
 #endif
 
 } // namespace
@@ -85,6 +149,8 @@ int main(int argc, char** argv) {
 #else
     if (argc > 1 && std::strcmp(argv[1], "screens") == 0)
         return screens(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0)
+        return check(argc, argv);
 #endif
     return 2;
 }

@@ -2,6 +2,7 @@
 """The command-line modes and the hand-over, each beside its anchor (bench/anchors.cpp).
 
 Usage: bench/cli.py BUILD_DIR PACK_DIR [ROUNDS]
+       POSTERS_CLI_ONLY=check bench/cli.py ...   (only the pairs whose name holds that text)
 
 Starts an Xvfb of its own (no window manager) and, for the hand-over, a viewer on it; then runs the
 pairs in interleaved rounds, the order turning each round, each process under bench_peak (its wall
@@ -57,7 +58,10 @@ time.sleep(1)
 
 pairs = [("`posters --help`", [program, "--help"], [core, "help"]),
          ("`posters --screen list`", [program, "--screen", "list"], [gui, "screens"]),
-         ("a second start handed over", [program], [core, "front"])]
+         ("a second start handed over", [program], [core, "front"]),
+         ("`posters --check`", [program, "--check"], [gui, "check"])]
+only = os.environ.get("POSTERS_CLI_ONLY")  # a part of a mode's name: that pair alone
+pairs = [p for p in pairs if not only or only in p[0]]
 try:
     load = os.getloadavg()
     for name, mine, anchor in pairs:

@@ -416,6 +416,10 @@ private:
 
 // Makes a window definition known by its name. All definitions are registered before start().
 void registerForm(const FormDef& def);
+// Makes the window's places bound the pictures loaded (loadPicture, pictureReducedIn), as
+// registerForm does, without making the window known: for a program that loads pictures and shows
+// no window.
+void registerPictureWindow(const FormDef& def);
 // The window of that name; an unloaded one is loaded (hidden) and its Load runs first.
 Form form(std::string_view name);
 // Whether the window is loaded (without loading it).

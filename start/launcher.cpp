@@ -1,7 +1,7 @@
 // The program's entry: reads its command line and, where that is all the mode needs (the help, the
-// version, a mistake) or the screens' list is asked for, answers with Qt Core alone (and the screens'
-// part); every other mode goes to the windows' part (parts.h), loaded here, where main.cpp reads the
-// command line again and goes on.
+// version, a mistake) or the screens' list or the pack's check is asked for, answers with Qt Core
+// alone (and the screens' or the check's part); every other mode goes to the windows' part (parts.h),
+// loaded here, where main.cpp reads the command line again and goes on.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -78,7 +78,7 @@ void forms::keepFromOpenedPrograms(std::string, std::optional<std::string>) {}
 
 int main(int argc, char** argv) {
     forms::useTheParentsConsole();
-    bool listScreens = false;
+    bool listScreens = false, check = false;
     {
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("posters"));
@@ -86,8 +86,12 @@ int main(int argc, char** argv) {
         const Parsed parsed = parseCommandLine(QCoreApplication::arguments());
         if (!parsed.options)
             return parsed.exitStatus;
-        listScreens = !parsed.options->check && screens::setting(parsed.options->screen) == "list";
+        check = parsed.options->check;
+        listScreens = !check && screens::setting(parsed.options->screen) == "list";
     }
+    // The pack's check decodes pictures and shows no window: Qt Gui alone, in a part of its own.
+    if (check)
+        return load<parts::Check>(POSTERS_CHECK_FILE, POSTERS_CHECK_ENTRY)->main(argc, argv);
     // The screens are listed wherever the program is started, with a pack or without (as main.cpp
     // lists them).
     if (listScreens) {

@@ -71,10 +71,11 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
     EXPECT_EQ(version.out.trimmed(), QString("posters " POSTERS_VERSION));
 }
 
-// The program loads its windows (and the screens' list) from parts of its own only where a mode needs
-// them: a copy without its parts still gives its help and version; a mode that needs the windows says
-// which file it could not load and where it looked, and ends with status 1; with the parts beside it
-// (as in the Windows folder) it works.
+// The program loads its windows, the screens' list and the pack's check from parts of its own only
+// where a mode needs them: a copy without its parts still gives its help and version; a mode that
+// needs a part says which file it could not load and where it looked, and ends with status 1; the
+// check needs its own part and not the windows'; with the parts beside it (as in the Windows folder)
+// it works.
 TEST(CommandLine, ThePartsAreLoadedOnlyWhereAModeNeedsThemAndAMissingOneIsNamed) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -85,15 +86,29 @@ TEST(CommandLine, ThePartsAreLoadedOnlyWhereAModeNeedsThemAndAMissingOneIsNamed)
     EXPECT_TRUE(help.out.contains("Usage:")) << help.out.toStdString();
     const Outcome version = runProgram({"--version"}, QDir::tempPath(), {}, {}, program);
     EXPECT_EQ(version.out.trimmed(), QString("posters " POSTERS_VERSION));
-    const QString viewer = QFileInfo(POSTERS_VIEWER_PART).fileName();
-    const Outcome missing = runProgram({"--check", POSTERS_GENERATED_PACK}, QDir::tempPath(), {}, {}, program);
-    EXPECT_EQ(missing.status, 1) << missing.err.toStdString();
-    EXPECT_TRUE(missing.err.startsWith("posters: cannot load the program's part " + viewer + " from " +
-                                       dir.path() + " or "))
-        << missing.err.toStdString();
-    EXPECT_TRUE(missing.out.isEmpty()) << missing.out.toStdString();
+    // Each mode names the part it needs, the others missing or there: the check never needs the windows.
+    struct Case {
+        QStringList args;
+        const char* part;
+    };
+    const Case cases[] = {{{"--check", POSTERS_GENERATED_PACK}, POSTERS_CHECK_PART},
+                          {{"--zoom", "2", POSTERS_GENERATED_PACK}, POSTERS_VIEWER_PART}};
+    const auto namesItsPart = [&](const Case& c) {
+        const Outcome r = runProgram(c.args, QDir::tempPath(), {}, {}, program);
+        const std::string shown = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.status, 1) << shown << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("posters: cannot load the program's part " +
+                                     QFileInfo(c.part).fileName() + " from " + dir.path() + " or "))
+            << shown << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << shown << ": " << r.out.toStdString();
+    };
+    for (const Case& c : cases)
+        namesItsPart(c);
     for (const QString part : {POSTERS_VIEWER_PART, POSTERS_SCREENS_PART})
         ASSERT_TRUE(QFile::copy(part, dir.path() + "/" + QFileInfo(part).fileName()));
+    namesItsPart(cases[0]);
+    ASSERT_TRUE(QFile::remove(dir.path() + "/" + QFileInfo(POSTERS_VIEWER_PART).fileName()));
+    ASSERT_TRUE(QFile::copy(POSTERS_CHECK_PART, dir.path() + "/" + QFileInfo(POSTERS_CHECK_PART).fileName()));
     const Outcome whole = runProgram({"--check", POSTERS_GENERATED_PACK}, QDir::tempPath(), {}, {}, program);
     EXPECT_EQ(whole.status, 0) << whole.err.toStdString();
     EXPECT_TRUE(whole.out.contains("the pack is whole")) << whole.out.toStdString();

@@ -181,6 +181,20 @@ std::optional<QString> XSession::start(int width, int height, WindowManager wm) 
     m_display = ":" + QString::fromLatin1(number.trimmed());
     if (this == &get())
         qputenv("DISPLAY", m_display.toLatin1());
+    // The first key xdotool sends comes from the server's test keyboard, not its own: the core
+    // keyboard takes that device's map, and every client is told the map changed. A window manager
+    // told so lets go of its key bindings and takes them again, and a key pressed in between (Alt+F4
+    // sent at once after) goes to the focused window instead. One key here, before any window manager
+    // or program runs, makes that change once, where nobody sees it.
+    {
+        QProcess key;
+        QProcessEnvironment keyEnv = QProcessEnvironment::systemEnvironment();
+        keyEnv.insert("DISPLAY", m_display);
+        key.setProcessEnvironment(keyEnv);
+        key.start("xdotool", {"key", "shift"});
+        if (!key.waitForFinished(5000) || key.exitStatus() != QProcess::NormalExit || key.exitCode() != 0)
+            return QString("xdotool cannot send a key to %1 (install Debian's xdotool)").arg(m_display);
+    }
 
     QProcessEnvironment env = environment();
     if (wm == WindowManager::Xfwm4) {
