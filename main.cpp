@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/laterstart.h"
+#include "platform/desktop/oneviewer.h"
 #include "platform/forms.h"
 #include "start/allwindows.h"
 #include "start/commandline.h"
 #include "start/follow.h"
+#include "start/handover.h"
 #include "start/packsearch.h"
 #include "start/parts.h"
 #include "start/resume.h"
@@ -27,12 +28,6 @@ namespace {
 void nameTheProgram() {
     QCoreApplication::setApplicationName(QStringLiteral("posters"));
     QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
-}
-
-std::string capitalised(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = char(text[0] - 'a' + 'A');
-    return text;
 }
 
 // The lesson's place while the program runs: the screen and the zoom in force, and the arguments of
@@ -56,15 +51,6 @@ std::optional<std::size_t> indexOf(const std::vector<screens::Info>& all, const 
         if (!name.empty() && all[i].name == name)
             return i;
     return std::nullopt;
-}
-
-// The line that says a factor was reduced, naming the desktop's scale factor where that set it.
-std::string reducedLine(const std::string& reduced, bool fromDesktop) {
-    const std::string_view ours = "the zoom ";
-    if (!fromDesktop || !reduced.starts_with(ours))
-        return "posters: " + forms::escapedControls(reduced) + ".\n";
-    return "posters: the desktop's scale factor (QT_SCALE_FACTOR) " +
-           forms::escapedControls(reduced.substr(ours.size())) + ".\n";
 }
 
 // The windows to the screen `screen` (none: the primary) at the factor `zoom` gives there: moved
@@ -137,8 +123,8 @@ void followTheScreens() {
 } // namespace
 
 // The program's entry (start/launcher.cpp) comes here, in the windows' part, for every mode that
-// needs more than the command line.
-int viewerMain(int argc, char** argv) {
+// needs more than the command line, with what it settled already (parts.h).
+int viewerMain(int argc, char** argv, const parts::Settled* settled) {
     forms::useTheParentsConsole();
     // The state a viewer hands to itself started afresh (see resume.h): the program's own variable,
     // for this start alone.
@@ -156,7 +142,10 @@ int viewerMain(int argc, char** argv) {
         if (!parsed.options)
             return parsed.exitStatus;
         options = *parsed.options;
-        found = findPackOfStart(argc, argv, options.pack, QByteArrayLiteral(POSTERS_INSTALLED_PACK));
+        // Where the program settled the start, the pack is the working directory already.
+        found = settled
+                    ? PackFound{.folder = QByteArrayLiteral(".")}
+                    : findPackOfStart(argc, argv, options.pack, QByteArrayLiteral(POSTERS_INSTALLED_PACK));
     }
     // Every application object from here on (the screens' list, a message box, the windows) goes to
     // the display the windows will use.
@@ -177,24 +166,12 @@ int viewerMain(int argc, char** argv) {
         return forms::failBeforeStart(argc, argv, found.message.toStdString());
     // The presentation size goes to Qt before the application object exists; the programs that
     // open documents keep the desktop's own scale.
-    const std::optional<std::string> desktopScale =
-        qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-            ? std::optional<std::string>(qgetenv("QT_SCALE_FACTOR").toStdString())
-            : std::nullopt;
+    const Placing placing = placingFor(options);
+    const std::optional<std::string>& desktopScale = placing.desktopScale;
     // A bad zoom is a mistake whether or not there is a display; with one, it is shown in a box too.
-    std::optional<std::string> zoomSetting = zoom::setting(options.zoom);
-    // A desktop's own scale factor follows the same rule as a zoom: reduced where the windows would
-    // reach past the screen. One that is no factor is left to Qt.
-    bool zoomFromDesktop = false;
-    if (!zoomSetting && desktopScale)
-        try {
-            if (!zoom::parse(*desktopScale).fit) {
-                zoomSetting = desktopScale;
-                zoomFromDesktop = true;
-            }
-        } catch (const std::invalid_argument&) {
-        }
-    const std::optional<std::string> screenSetting = screens::setting(options.screen);
+    const std::optional<std::string>& zoomSetting = placing.zoom;
+    const bool zoomFromDesktop = placing.zoomFromDesktop;
+    const std::optional<std::string>& screenSetting = placing.screen;
     try {
         if (zoomSetting)
             zoom::parse(*zoomSetting);
@@ -212,31 +189,20 @@ int viewerMain(int argc, char** argv) {
     }
     // The screens are asked for only where a setting needs them: with neither, Qt's primary screen.
     std::optional<std::string> audienceScreen;
-    if (zoomSetting || screenSetting || options.present) {
-        const std::vector<screens::Info> all = screens::ask(argc, argv);
-        std::optional<std::size_t> chosen;
-        if (screenSetting) {
-            const screens::Choice choice = screens::choose(all, *screenSetting);
-            if (!choice.index)
-                return forms::failBeforeStart(argc, argv, choice.message, 2);
-            chosen = choice.index;
-        } else if (!all.empty()) {
-            chosen = screens::primaryOf(all);
-        }
-        try {
-            zoom::ScreenArea area;
-            if (chosen)
-                area = {.available = all[*chosen].available,
-                        .desktopRatio = all[*chosen].desktopRatio,
-                        .name = all[*chosen].name};
-            if (const auto applied = zoom::apply(zoomSetting, area)) {
-                if (!applied->reduced.empty())
-                    std::fputs(reducedLine(applied->reduced, zoomFromDesktop).c_str(), stderr);
-                forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
-                g_lesson.factor = applied->factor;
-            }
-        } catch (const std::invalid_argument& e) {
-            return forms::failBeforeStart(argc, argv, capitalised(e.what()) + ".", 2);
+    if (placing.asksScreens) {
+        // The program asked them already where it settled the screen and the zoom itself.
+        const std::vector<screens::Info> all =
+            settled && settled->screens ? *settled->screens : screens::ask(argc, argv);
+        const OnScreens on = settleOnScreens(all, placing);
+        if (on.failure)
+            return forms::failBeforeStart(argc, argv, *on.failure, 2);
+        const std::optional<std::size_t> chosen = on.chosen;
+        if (on.factor) {
+            zoom::apply(*on.factor);
+            if (!on.factor->reduced.empty())
+                std::fputs(reducedLine(on.factor->reduced, zoomFromDesktop).c_str(), stderr);
+            forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
+            g_lesson.factor = on.factor->factor;
         }
         if (screenSetting && chosen) {
             forms::useScreen(all[*chosen].name);
@@ -254,19 +220,17 @@ int viewerMain(int argc, char** argv) {
     // A second start (a second click on the launcher) brings the running viewer forward instead, and
     // moves its lesson to the screen and zoom it names; where the running viewer does not answer, this
     // start says so and ends.
-    const std::optional<std::string> zoomAsked = zoomFromDesktop ? std::nullopt : zoomSetting;
+    const std::optional<std::string> zoomAsked = ::zoomAsked(placing);
     bool handed = false;
     try {
-        handed = forms::handedToRunningViewer(screenSetting, zoomAsked);
+        // The program asked already where it could (with no zoom or screen above): its answer.
+        handed = settled && settled->asked ? forms::handedToRunningViewer(std::move(*settled->asked))
+                                           : forms::handedToRunningViewer(screenSetting, zoomAsked);
     } catch (const forms::Failure& e) {
         return forms::failBeforeStart(argc, argv, std::string(e.what()) + ".");
     }
     if (handed) {
-        // One that the request cannot carry (too long, a blank in it) was not sent.
-        if ((screenSetting || zoomAsked) &&
-            forms::laterStartRequest(screenSetting, zoomAsked) == forms::kFrontRequest)
-            std::fprintf(stderr, "posters: a viewer is running already and was brought forward; its "
-                                 "screen and zoom stay as they are (end it to start on another).\n");
+        std::fputs(handedOverLine(screenSetting, zoomAsked).c_str(), stderr);
         return 0;
     }
     if (options.present && !audienceScreen && !resumed)
