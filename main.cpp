@@ -1,29 +1,24 @@
 // The poster viewer: reads its command line, finds its pack and makes it the working directory,
-// registers every window and starts on the title window. With --check, checks the pack instead.
+// registers every window and starts on the title window. The pack's check is a part of its own
+// (start/checkmain.cpp), which the program's start loads for --check.
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <malloc.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "platform/desktop/laterstart.h"
+#include "platform/desktop/oneviewer.h"
 #include "platform/forms.h"
 #include "start/allwindows.h"
 #include "start/commandline.h"
 #include "start/follow.h"
-#include "start/packcheck.h"
+#include "start/handover.h"
 #include "start/packsearch.h"
+#include "start/parts.h"
 #include "start/resume.h"
 #include "start/screens.h"
 #include "start/zoom.h"
@@ -33,58 +28,6 @@ namespace {
 void nameTheProgram() {
     QCoreApplication::setApplicationName(QStringLiteral("posters"));
     QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
-}
-
-int check(int& argc, char** argv) {
-    // Pictures are decoded as the windows decode them, by the same loader, with no display and no
-    // GUI application: a file check draws nothing and needs no fonts. Without a screen each file is
-    // read as it is named (the loader reads the larger twin in its place only on a screen that scales).
-    QCoreApplication app(argc, argv);
-    nameTheProgram();
-    // One picture after another, each file's bytes and then its pixels: memory a picture gives back
-    // stays with the process for the next, instead of going back to the system and being faulted in
-    // afresh (half the check's page faults, a sixth of its time). The GNU C library's settings; other
-    // C libraries keep their own ways.
-#ifdef M_MMAP_THRESHOLD
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-#endif
-    const PackCheck result = checkPack();
-    // File names are the pack's, from outside: their controls escaped.
-    for (const std::string& problem : result.problems)
-        std::printf("%s\n", forms::escapedControls(problem).c_str());
-    for (const std::string& note : result.notes)
-        std::printf("%s\n", forms::escapedControls(note).c_str());
-    const QString where = QString::fromStdString(
-        forms::escapedControls(QDir::toNativeSeparators(QDir::currentPath()).toStdString()));
-    if (result.problems.empty() && result.notes.empty())
-        std::printf("%d files checked in %s: the pack is whole.\n", result.files, qPrintable(where));
-    else if (result.problems.empty())
-        std::printf("%d files checked in %s: the pack is usable, %zu %s shown reduced.\n", result.files,
-                    qPrintable(where), result.notes.size(),
-                    result.notes.size() == 1 ? "picture is" : "pictures are");
-    else
-        std::printf("%d files checked in %s: %zu %s.\n", result.files, qPrintable(where),
-                    result.problems.size(), result.problems.size() == 1 ? "problem" : "problems");
-    return result.problems.empty() ? 0 : 1;
-}
-
-// The argument as the system passed it: the parsed text is decoded, and a folder whose name is not
-// valid text would be lost in the decoding. The positional argument is the last argument that
-// decodes to it.
-QByteArray rawArgument(int argc, char** argv, const QString& decoded) {
-    if (decoded.isEmpty())
-        return {};
-    for (int i = argc - 1; i > 0; --i)
-        if (QString::fromLocal8Bit(argv[i]) == decoded)
-            return QByteArray(argv[i]);
-    return QFile::encodeName(decoded);
-}
-
-std::string capitalised(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = char(text[0] - 'a' + 'A');
-    return text;
 }
 
 // The lesson's place while the program runs: the screen and the zoom in force, and the arguments of
@@ -108,15 +51,6 @@ std::optional<std::size_t> indexOf(const std::vector<screens::Info>& all, const 
         if (!name.empty() && all[i].name == name)
             return i;
     return std::nullopt;
-}
-
-// The line that says a factor was reduced, naming the desktop's scale factor where that set it.
-std::string reducedLine(const std::string& reduced, bool fromDesktop) {
-    const std::string_view ours = "the zoom ";
-    if (!fromDesktop || !reduced.starts_with(ours))
-        return "posters: " + forms::escapedControls(reduced) + ".\n";
-    return "posters: the desktop's scale factor (QT_SCALE_FACTOR) " +
-           forms::escapedControls(reduced.substr(ours.size())) + ".\n";
 }
 
 // The windows to the screen `screen` (none: the primary) at the factor `zoom` gives there: moved
@@ -188,7 +122,9 @@ void followTheScreens() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+// The program's entry (start/launcher.cpp) comes here, in the windows' part, for every mode that
+// needs more than the command line, with what it settled already (parts.h).
+int viewerMain(int argc, char** argv, const parts::Settled* settled) {
     forms::useTheParentsConsole();
     // The state a viewer hands to itself started afresh (see resume.h): the program's own variable,
     // for this start alone.
@@ -197,8 +133,7 @@ int main(int argc, char** argv) {
     if (resumed)
         g_lesson.resumedAt = std::chrono::steady_clock::now();
     Options options;
-    std::optional<QByteArray> pack;
-    QString message;
+    PackFound found;
     {
         // The command line and the pack come first, before any window or display.
         QCoreApplication core(argc, argv);
@@ -207,30 +142,16 @@ int main(int argc, char** argv) {
         if (!parsed.options)
             return parsed.exitStatus;
         options = *parsed.options;
-        // A bad zoom is a bad setting like any other, also for the check, which has no use for it.
-        if (options.check)
-            try {
-                if (const auto text = zoom::setting(options.zoom))
-                    zoom::parse(*text);
-            } catch (const std::invalid_argument& e) {
-                std::fprintf(stderr, "posters: %s\n", forms::escapedControls(e.what()).c_str());
-                return 2;
-            }
-        const PackFound found = findPack({
-            .named = rawArgument(argc, argv, options.pack),
-            .environment = qgetenv("POSTERS_PACK"),
-            .workingDir = workingDirectory(),
-            .installed = installedPacks(QFile::encodeName(QCoreApplication::applicationDirPath()),
-                                        QByteArrayLiteral(POSTERS_INSTALLED_PACK)),
-        });
-        pack = found.folder;
-        message = found.message;
+        // Where the program settled the start, the pack is the working directory already.
+        found = settled
+                    ? PackFound{.folder = QByteArrayLiteral(".")}
+                    : findPackOfStart(argc, argv, options.pack, QByteArrayLiteral(POSTERS_INSTALLED_PACK));
     }
     // Every application object from here on (the screens' list, a message box, the windows) goes to
     // the display the windows will use.
     forms::preferX11();
     // The screens are listed wherever the program is started, with a pack or without.
-    if (!options.check && screens::setting(options.screen) == "list") {
+    if (screens::setting(options.screen) == "list") {
         if (!forms::displayNamed()) {
             std::fprintf(stderr, "posters: there is no display to list the screens of (DISPLAY and "
                                  "WAYLAND_DISPLAY are not set).\n");
@@ -240,41 +161,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Every relative path the windows read, and every document they open, resolves inside the pack.
-    if (pack && *pack != "." && chdir(pack->constData()) != 0) {
-        message = QStringLiteral("Cannot make the pack %1 the working directory (%2).")
-                      .arg(QDir::toNativeSeparators(QFile::decodeName(*pack)),
-                           QString::fromLocal8Bit(std::strerror(errno)));
-        pack.reset();
-    }
-    if (!pack) {
-        if (options.check) {
-            std::fprintf(stderr, "posters: %s\n", forms::escapedControls(message.toStdString()).c_str());
-            return 1;
-        }
-        return forms::failBeforeStart(argc, argv, message.toStdString());
-    }
-    if (options.check)
-        return check(argc, argv);
+    enterPack(found);
+    if (!found.folder)
+        return forms::failBeforeStart(argc, argv, found.message.toStdString());
     // The presentation size goes to Qt before the application object exists; the programs that
     // open documents keep the desktop's own scale.
-    const std::optional<std::string> desktopScale =
-        qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-            ? std::optional<std::string>(qgetenv("QT_SCALE_FACTOR").toStdString())
-            : std::nullopt;
+    const Placing placing = placingFor(options);
+    const std::optional<std::string>& desktopScale = placing.desktopScale;
     // A bad zoom is a mistake whether or not there is a display; with one, it is shown in a box too.
-    std::optional<std::string> zoomSetting = zoom::setting(options.zoom);
-    // A desktop's own scale factor follows the same rule as a zoom: reduced where the windows would
-    // reach past the screen. One that is no factor is left to Qt.
-    bool zoomFromDesktop = false;
-    if (!zoomSetting && desktopScale)
-        try {
-            if (!zoom::parse(*desktopScale).fit) {
-                zoomSetting = desktopScale;
-                zoomFromDesktop = true;
-            }
-        } catch (const std::invalid_argument&) {
-        }
-    const std::optional<std::string> screenSetting = screens::setting(options.screen);
+    const std::optional<std::string>& zoomSetting = placing.zoom;
+    const bool zoomFromDesktop = placing.zoomFromDesktop;
+    const std::optional<std::string>& screenSetting = placing.screen;
     try {
         if (zoomSetting)
             zoom::parse(*zoomSetting);
@@ -292,31 +189,20 @@ int main(int argc, char** argv) {
     }
     // The screens are asked for only where a setting needs them: with neither, Qt's primary screen.
     std::optional<std::string> audienceScreen;
-    if (zoomSetting || screenSetting || options.present) {
-        const std::vector<screens::Info> all = screens::ask(argc, argv);
-        std::optional<std::size_t> chosen;
-        if (screenSetting) {
-            const screens::Choice choice = screens::choose(all, *screenSetting);
-            if (!choice.index)
-                return forms::failBeforeStart(argc, argv, choice.message, 2);
-            chosen = choice.index;
-        } else if (!all.empty()) {
-            chosen = screens::primaryOf(all);
-        }
-        try {
-            zoom::ScreenArea area;
-            if (chosen)
-                area = {.available = all[*chosen].available,
-                        .desktopRatio = all[*chosen].desktopRatio,
-                        .name = all[*chosen].name};
-            if (const auto applied = zoom::apply(zoomSetting, area)) {
-                if (!applied->reduced.empty())
-                    std::fputs(reducedLine(applied->reduced, zoomFromDesktop).c_str(), stderr);
-                forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
-                g_lesson.factor = applied->factor;
-            }
-        } catch (const std::invalid_argument& e) {
-            return forms::failBeforeStart(argc, argv, capitalised(e.what()) + ".", 2);
+    if (placing.asksScreens) {
+        // The program asked them already where it settled the screen and the zoom itself.
+        const std::vector<screens::Info> all =
+            settled && settled->screens ? *settled->screens : screens::ask(argc, argv);
+        const OnScreens on = settleOnScreens(all, placing);
+        if (on.failure)
+            return forms::failBeforeStart(argc, argv, *on.failure, 2);
+        const std::optional<std::size_t> chosen = on.chosen;
+        if (on.factor) {
+            zoom::apply(*on.factor);
+            if (!on.factor->reduced.empty())
+                std::fputs(reducedLine(on.factor->reduced, zoomFromDesktop).c_str(), stderr);
+            forms::keepFromOpenedPrograms("QT_SCALE_FACTOR", desktopScale);
+            g_lesson.factor = on.factor->factor;
         }
         if (screenSetting && chosen) {
             forms::useScreen(all[*chosen].name);
@@ -334,19 +220,17 @@ int main(int argc, char** argv) {
     // A second start (a second click on the launcher) brings the running viewer forward instead, and
     // moves its lesson to the screen and zoom it names; where the running viewer does not answer, this
     // start says so and ends.
-    const std::optional<std::string> zoomAsked = zoomFromDesktop ? std::nullopt : zoomSetting;
+    const std::optional<std::string> zoomAsked = ::zoomAsked(placing);
     bool handed = false;
     try {
-        handed = forms::handedToRunningViewer(screenSetting, zoomAsked);
+        // The program asked already where it could (with no zoom or screen above): its answer.
+        handed = settled && settled->asked ? forms::handedToRunningViewer(std::move(*settled->asked))
+                                           : forms::handedToRunningViewer(screenSetting, zoomAsked);
     } catch (const forms::Failure& e) {
         return forms::failBeforeStart(argc, argv, std::string(e.what()) + ".");
     }
     if (handed) {
-        // One that the request cannot carry (too long, a blank in it) was not sent.
-        if ((screenSetting || zoomAsked) &&
-            forms::laterStartRequest(screenSetting, zoomAsked) == forms::kFrontRequest)
-            std::fprintf(stderr, "posters: a viewer is running already and was brought forward; its "
-                                 "screen and zoom stay as they are (end it to start on another).\n");
+        std::fputs(handedOverLine(screenSetting, zoomAsked).c_str(), stderr);
         return 0;
     }
     if (options.present && !audienceScreen && !resumed)

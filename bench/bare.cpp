@@ -52,7 +52,9 @@ QFont font(const char* family, double points, bool bold) {
     return bench::pixelFont(QString::fromLatin1(family), points, bold);
 }
 
-// The title window's texts, where and as it shows them (pixels of its client area).
+// The title window's texts, where and as it shows them (pixels of its client area), each in the
+// family it is drawn with (the windows' Arial and Times New Roman are Liberation Sans and Serif), as
+// a plain program drawing them asks for it.
 void addTexts(QWidget& w) {
 #ifdef Q_OS_WIN
     // As a plain Windows program that draws these faces as Linux does must: with the same files,
@@ -61,22 +63,20 @@ void addTexts(QWidget& w) {
                              "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf"})
         QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() + "/fonts/" + name);
 #endif
-    QFont::insertSubstitutions(QStringLiteral("Arial"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
     struct Text {
         const char* text;
         QRect at;
         QFont font;
     };
     const Text texts[] = {
-        {"Quorlin Posters Demo", {6, 4, 345, 97}, font("Times New Roman", 26.25, true)},
-        {"Tessellon", {6, 44, 345, 49}, font("Times New Roman", 26.25, true)},
-        {"A classroom set of 25 posters about squares", {-1, 414, 361, 17}, font("Arial", 6.75, false)},
+        {"Quorlin Posters Demo", {6, 4, 345, 97}, font("Liberation Serif", 26.25, true)},
+        {"Tessellon", {6, 44, 345, 49}, font("Liberation Serif", 26.25, true)},
+        {"A classroom set of 25 posters about squares",
+         {-1, 414, 361, 17},
+         font("Liberation Sans", 6.75, false)},
         {"Free to use in schools; the posters remain the property of their authors",
          {-2, 428, 361, 17},
-         font("Arial", 6.75, false)},
+         font("Liberation Sans", 6.75, false)},
     };
     for (const Text& t : texts) {
         auto* label = new QLabel(QString::fromLatin1(t.text), &w);
@@ -88,7 +88,7 @@ void addTexts(QWidget& w) {
     const char* buttons[] = {"OK", "Exit"};
     for (int i = 0; i < 2; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(buttons[i]), &w);
-        b->setFont(font("Arial", 8, false));
+        b->setFont(font("Liberation Sans", 8, false));
         b->setGeometry(86 + i * 96, 384, 89, 25);
     }
 }

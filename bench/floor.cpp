@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QString>
 #include <QStyle>
@@ -152,6 +153,17 @@ void addCheckBox(QWidget& window, const PlainControl& c) {
     box->setGeometry(c.at);
 }
 
+void addButton(QWidget& window, const PlainControl& c) {
+    auto* button = new QPushButton(c.text, &window);
+    button->setFont(c.font);
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::Button, c.back);
+    pal.setColor(QPalette::ButtonText, c.fore);
+    button->setPalette(pal);
+    button->setEnabled(c.enabled);
+    button->setGeometry(c.at);
+}
+
 } // namespace
 
 std::unique_ptr<QWidget> plainWindow(const PlainWindow& window) {
@@ -172,6 +184,9 @@ std::unique_ptr<QWidget> plainWindow(const PlainWindow& window) {
             break;
         case PlainControl::Kind::CheckBox:
             addCheckBox(*w, c);
+            break;
+        case PlainControl::Kind::Button:
+            addButton(*w, c);
             break;
         }
     }

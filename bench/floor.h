@@ -37,10 +37,11 @@ std::unique_ptr<QWidget> bareWindow(QSize clientSize,
 // A font of the family at a size in points, at 96 dots an inch (a pixel size, as the viewer fixes it).
 QFont pixelFont(const QString& family, double points, bool bold);
 
-// One control of a window as a plain Qt program shows it: a text in a QLabel, a picture in a QLabel
-// or a check box in a QCheckBox, with the same caption, font, colours, frame and place.
+// One control of a window as a plain Qt program shows it: a text in a QLabel, a picture in a QLabel,
+// a check box in a QCheckBox or a button in a QPushButton, with the same caption, font, colours,
+// frame and place. (A frame is a text without one, filled.)
 struct PlainControl {
-    enum class Kind { Text, Picture, CheckBox };
+    enum class Kind { Text, Picture, CheckBox, Button };
     Kind kind = Kind::Text;
     QRect at; // in the window's client area
     QString text;

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -274,45 +275,66 @@ std::optional<std::string> shownWindow(std::string_view form, PlainWindow& out) 
     std::map<const QObject*, const forms::ControlImpl*> byWidget;
     for (const auto& c : f.controls)
         byWidget[c->widget.data()] = c.get();
+    std::optional<std::string> error;
     // Qt paints the children of a widget in the order of its list of children: the first at the back.
-    for (const QObject* child : window->children()) {
-        const auto it = byWidget.find(child);
-        if (it == byWidget.end() || !static_cast<const QWidget*>(child)->isVisible())
-            continue;
-        const forms::ControlImpl& c = *it->second;
-        const forms::Font& font = c.font.name.empty() ? f.def->font : c.font;
-        PlainControl p;
-        p.at = static_cast<const QWidget*>(child)->geometry();
-        p.text = c.text();
-        p.font = pixelFont(QString::fromUtf8(font.name.data(), qsizetype(font.name.size())), font.points,
-                           font.bold);
-        p.fore = forms::toQColor(c.foreColor);
-        p.back = forms::toQColor(c.backColor);
-        p.opaque = c.backStyle == 1;
-        p.alignment = c.alignment == 1 ? Qt::AlignRight : c.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-        p.wordWrap = !c.autoSize;
-        p.border = c.borderStyle == 1;
-        p.enabled = c.enabled;
-        switch (c.def.kind) {
-        case forms::Kind::Label:
-            p.kind = PlainControl::Kind::Text;
-            break;
-        case forms::Kind::Image:
-            p.kind = PlainControl::Kind::Picture;
-            p.picture = c.picture.path();
-            break;
-        case forms::Kind::CheckBox:
-            p.kind = PlainControl::Kind::CheckBox;
-            p.checked = c.value != 0;
-            p.boxRight = c.alignment == 1;
-            break;
-        default:
-            return problem("the window " + std::string(form) + " shows " + describe(c.def.name, c.def.index) +
-                           ", of a kind the floor does not show yet");
+    // A frame's controls are its children, painted over it.
+    const std::function<void(const QWidget*)> add = [&](const QWidget* parent) {
+        for (const QObject* child : parent->children()) {
+            const auto it = byWidget.find(child);
+            if (error || it == byWidget.end() || !static_cast<const QWidget*>(child)->isVisible())
+                continue;
+            const auto* widget = static_cast<const QWidget*>(child);
+            const forms::ControlImpl& c = *it->second;
+            const forms::Font& font = c.font.name.empty() ? f.def->font : c.font;
+            PlainControl p;
+            p.at = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+            p.text = c.text();
+            p.font = pixelFont(QString::fromUtf8(font.name.data(), qsizetype(font.name.size())), font.points,
+                               font.bold);
+            p.fore = forms::toQColor(c.foreColor);
+            p.back = forms::toQColor(c.backColor);
+            p.opaque = c.backStyle == 1;
+            p.alignment = c.alignment == 1   ? Qt::AlignRight
+                          : c.alignment == 2 ? Qt::AlignHCenter
+                                             : Qt::AlignLeft;
+            p.wordWrap = !c.autoSize;
+            p.border = c.borderStyle == 1;
+            p.enabled = c.enabled;
+            switch (c.def.kind) {
+            case forms::Kind::Label:
+                p.kind = PlainControl::Kind::Text;
+                break;
+            case forms::Kind::Image:
+            case forms::Kind::PictureBox:
+                p.kind = PlainControl::Kind::Picture;
+                p.picture = c.picture.path();
+                break;
+            case forms::Kind::CheckBox:
+                p.kind = PlainControl::Kind::CheckBox;
+                p.checked = c.value != 0;
+                p.boxRight = c.alignment == 1;
+                break;
+            case forms::Kind::CommandButton:
+                p.kind = PlainControl::Kind::Button;
+                break;
+            case forms::Kind::Frame: // its background, then its controls
+                p.kind = PlainControl::Kind::Text;
+                p.text.clear();
+                p.opaque = true;
+                out.controls.push_back(std::move(p));
+                add(widget);
+                continue;
+            default:
+                error =
+                    problem("the window " + std::string(form) + " shows " +
+                            describe(c.def.name, c.def.index) + ", of a kind the floor does not show yet");
+                continue;
+            }
+            out.controls.push_back(std::move(p));
         }
-        out.controls.push_back(std::move(p));
-    }
-    return std::nullopt;
+    };
+    add(window);
+    return error;
 }
 
 std::optional<QPoint> bareSpot(std::string_view form) {

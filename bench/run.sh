@@ -81,3 +81,7 @@ fi
 # The instructions to the first frame, against the same floors.
 echo
 bash bench/instructions.sh "${POSTERS_BENCH_PACK:-build/pack}" build/posters build/bench/bench_bare
+# The first "OK" and the first poster page of a process, in instructions, beside their plain Qt
+# anchors (the moments above repeat them inside one process, where Qt already holds the fonts).
+echo
+POSTERS_FIRST_DISPLAY="${POSTERS_BENCH_DISPLAY_NOWM:-}" bash bench/first.sh "${POSTERS_BENCH_PACK:-build/pack}"

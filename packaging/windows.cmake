@@ -2,11 +2,14 @@
 # the fonts it draws with, the pack and the licences. scripts/windows.sh installs it into a staging
 # folder and makes the MSI (posters.wxs) and the zip from it; the MSI puts it in Program Files.
 #
-#   posters.exe  Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll  libstdc++-6.dll libgcc_s_seh-1.dll
+#   posters.exe  posters-viewer.dll posters-screens.dll posters-check.dll (its parts, start/parts.h)
+#   Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll  libstdc++-6.dll libgcc_s_seh-1.dll
 #   libwinpthread-1.dll  platforms/ imageformats/ styles/  fonts/  pack/  licences/  posters.ico
 
 set(_qt ${POSTERS_WINDOWS_QT})
 install(TARGETS posters RUNTIME DESTINATION .)
+# The parts the program loads where a mode needs them, beside it, where it looks for them.
+install(TARGETS posters_viewer posters_screenlist posters_check LIBRARY DESTINATION . RUNTIME DESTINATION .)
 install(FILES ${_qt}/bin/Qt6Core.dll ${_qt}/bin/Qt6Gui.dll ${_qt}/bin/Qt6Widgets.dll DESTINATION .)
 install(FILES ${_qt}/plugins/platforms/qwindows.dll DESTINATION platforms)
 install(FILES ${_qt}/plugins/imageformats/qgif.dll ${_qt}/plugins/imageformats/qico.dll

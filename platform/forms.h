@@ -416,6 +416,10 @@ private:
 
 // Makes a window definition known by its name. All definitions are registered before start().
 void registerForm(const FormDef& def);
+// Makes the window's places bound the pictures loaded (loadPicture, pictureReducedIn), as
+// registerForm does, without making the window known: for a program that loads pictures and shows
+// no window.
+void registerPictureWindow(const FormDef& def);
 // The window of that name; an unloaded one is loaded (hidden) and its Load runs first.
 Form form(std::string_view name);
 // Whether the window is loaded (without loading it).
@@ -551,6 +555,10 @@ int run(int& argc, char** argv, const std::function<void()>& startWith);
 // of the compositor (platform/desktop/wayland.h).
 bool handedToRunningViewer(const std::optional<std::string>& screen = std::nullopt,
                            const std::optional<std::string>& zoom = std::nullopt);
+// The same, with what this start found when it asked already (askRunningViewer, which needs no window
+// code: the program asks before it loads the windows): the name it holds goes to run().
+struct ViewerAsked;
+bool handedToRunningViewer(ViewerAsked asked);
 
 // Where an X display is named (Xwayland in a Wayland session too) and QT_QPA_PLATFORM is not set, asks
 // Qt for X first: the windows' fixed places, their stacking and the backdrop need it. The programs the

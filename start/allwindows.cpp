@@ -9,14 +9,16 @@
 #include "posters/sunflower.h"
 #include "present/presenting.h"
 
+std::span<const forms::FormDef* const> allWindows() {
+    static constexpr const forms::FormDef* kAll[] = {
+        &titlefrmForm,         &greyForm,        &intro0Form, &sunflowerForm,
+        &baravelleSpiralsForm, &fullPictureForm, &helpForm};
+    return kAll;
+}
+
 void registerAllWindows() {
-    forms::registerForm(titlefrmForm);
-    forms::registerForm(greyForm);
-    forms::registerForm(intro0Form);
-    forms::registerForm(sunflowerForm);
-    forms::registerForm(baravelleSpiralsForm);
-    forms::registerForm(fullPictureForm);
-    forms::registerForm(helpForm);
+    for (const forms::FormDef* window : allWindows())
+        forms::registerForm(*window);
 }
 
 void registerPresenterWindows(const std::string& audienceScreen) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <map>
@@ -15,8 +16,8 @@
 
 #include "platform/desktop/files.h"
 #include "platform/forms.h"
-#include "start/allwindows.h"
 #include "start/packlist.h"
+#include "start/places.h"
 
 namespace {
 
@@ -119,12 +120,28 @@ std::string rtfProblem(int fd) {
             return "it cannot be read";
         if (piece->empty())
             break;
-        for (std::size_t i = 0; i < piece->size(); ++i, ++at) {
-            const char c = (*piece)[i];
+        const char* const data = piece->data();
+        const std::size_t size = piece->size();
+        for (std::size_t i = 0; i < size; ++i, ++at) {
+            // Binary data, and text between the marks that matter, are passed a run at a time.
             if (binary > 0) {
-                --binary;
+                const auto run = std::size_t(std::min<std::uint64_t>(binary, size - i));
+                binary -= run;
+                i += run - 1;
+                at += run - 1;
                 continue;
             }
+            if (control.empty() && !escaped && !closed) {
+                std::size_t run = 0;
+                while (i + run < size && data[i + run] != '\\' && data[i + run] != '{' &&
+                       data[i + run] != '}')
+                    ++run;
+                i += run;
+                at += run;
+                if (i == size)
+                    break;
+            }
+            const char c = data[i];
             if (!control.empty()) {
                 if (std::isalpha(static_cast<unsigned char>(c)) ||
                     (std::isdigit(static_cast<unsigned char>(c)) && control.size() < 20)) {
@@ -239,7 +256,8 @@ void checkCase(std::string_view path, std::map<std::string, QStringList>& listin
 
 PackCheck checkPack() {
     // The windows' places bound their pictures, as they do when the windows show them.
-    registerAllWindows();
+    for (const forms::FormDef& window : places::windows())
+        forms::registerPictureWindow(window);
     PackCheck result;
     std::map<std::string, QStringList> listings; // each folder's names, listed once
     for (const packlist::File& f : packlist::files()) {

@@ -1,11 +1,16 @@
 #include "start/packsearch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "platform/desktop/files.h"
 #include "start/packlist.h"
@@ -131,4 +136,38 @@ QList<QByteArray> installedPacks(const QByteArray& programDir, const QByteArray&
 
 QByteArray workingDirectory() {
     return QByteArray::fromStdString(forms::files::currentFolder().value_or(std::string()));
+}
+
+namespace {
+
+// The argument as the system passed it: the parsed text is decoded, and a folder whose name is not
+// valid text would be lost in the decoding. The positional argument is the last argument that
+// decodes to it.
+QByteArray rawArgument(int argc, char** argv, const QString& decoded) {
+    if (decoded.isEmpty())
+        return {};
+    for (int i = argc - 1; i > 0; --i)
+        if (QString::fromLocal8Bit(argv[i]) == decoded)
+            return QByteArray(argv[i]);
+    return QFile::encodeName(decoded);
+}
+
+} // namespace
+
+PackFound findPackOfStart(int argc, char** argv, const QString& named, const QByteArray& relativeData) {
+    return findPack({
+        .named = rawArgument(argc, argv, named),
+        .environment = qgetenv("POSTERS_PACK"),
+        .workingDir = workingDirectory(),
+        .installed = installedPacks(QFile::encodeName(QCoreApplication::applicationDirPath()), relativeData),
+    });
+}
+
+void enterPack(PackFound& found) {
+    if (found.folder && *found.folder != "." && chdir(found.folder->constData()) != 0) {
+        found.message = QStringLiteral("Cannot make the pack %1 the working directory (%2).")
+                            .arg(QDir::toNativeSeparators(QFile::decodeName(*found.folder)),
+                                 QString::fromLocal8Bit(std::strerror(errno)));
+        found.folder.reset();
+    }
 }

@@ -44,3 +44,13 @@ QList<QByteArray> installedPacks(const QByteArray& programDir, const QByteArray&
 
 // The working directory as the system spells it; "" where it cannot (gone, or too long).
 QByteArray workingDirectory();
+
+// The pack of this start, as findPack looks for it: the folder named on its command line (`named`, as
+// parsed; the argument itself is taken as the system passed it), POSTERS_PACK, the working directory,
+// then the packs installed with the program (`relativeData`, see installedPacks). Needs the
+// application object.
+PackFound findPackOfStart(int argc, char** argv, const QString& named, const QByteArray& relativeData);
+
+// Makes the pack found the working directory, where it is not that already: every relative path the
+// viewer reads then resolves inside it. Where that fails, no pack is found and the message says why.
+void enterPack(PackFound& found);

@@ -83,8 +83,12 @@ std::optional<Factor> apply(const std::optional<std::string>& commandLine, const
     if (!text)
         return std::nullopt;
     const Factor f = factorFor(*text, screen);
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(f.factor, 'g', 6));
+    apply(f);
     return f;
+}
+
+void apply(const Factor& factor) {
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor.factor, 'g', 6));
 }
 
 } // namespace zoom

@@ -53,5 +53,7 @@ Factor factorFor(std::string_view text, const ScreenArea& screen);
 // for the screen (1 is the size the desktop gives). Returns what was set, or nothing where no
 // setting is in force. Throws std::invalid_argument for a bad setting, naming it.
 std::optional<Factor> apply(const std::optional<std::string>& commandLine, const ScreenArea& screen);
+// The same with the factor worked out already (factorFor).
+void apply(const Factor& factor);
 
 } // namespace zoom

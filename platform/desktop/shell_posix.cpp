@@ -7,6 +7,7 @@
 
 // Standard library
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>

@@ -113,9 +113,7 @@ std::optional<std::string> askCompositor(int waitMs) {
 } // namespace
 #endif
 
-std::optional<std::string> activationToken(int waitMs) {
-    if (const char* given = std::getenv("XDG_ACTIVATION_TOKEN"); given && *given)
-        return std::string(given);
+std::optional<std::string> compositorToken(int waitMs) {
 #if defined(POSTERS_HAVE_WAYLAND_ACTIVATION)
     return askCompositor(waitMs);
 #else

@@ -16,13 +16,6 @@
 
 namespace forms {
 
-std::string describe(std::string_view name, int index) {
-    std::string s(name);
-    if (index >= 0)
-        s += "(" + std::to_string(index) + ")";
-    return s;
-}
-
 std::string_view Control::name() const {
     return m_impl->def.name;
 }

@@ -21,35 +21,9 @@
 
 namespace forms {
 
-std::optional<QSize> placeOf(const FormDef& form, const ControlDef& control, int borderStyle) {
-    if (control.stretch)
-        return std::nullopt;
-    // A control defined without a size has the window's client area for its place; a full-screen
-    // window's is the screen it covers, not the size its definition starts at.
-    const bool sized = control.width > 0 && control.height > 0;
-    const Twips width = sized ? control.width : form.fullScreen ? Screen::width() : form.clientWidth;
-    const Twips height = sized ? control.height : form.fullScreen ? Screen::height() : form.clientHeight;
-    const int border = borderStyle == 1 ? 2 : 0;
-    return QSize(qRound(width / kTwipsPerPixel) - border, qRound(height / kTwipsPerPixel) - border);
-}
-
 void registerForm(const FormDef& def) {
     Runtime::get().defs[std::string(def.name)] = &def;
-    notePicturePlace(qRound(def.clientWidth / kTwipsPerPixel), qRound(def.clientHeight / kTwipsPerPixel));
-}
-
-std::string pictureReducedIn(const Picture& p, std::string_view window, std::string_view control, int index) {
-    const auto it = Runtime::get().defs.find(window);
-    if (it == Runtime::get().defs.end())
-        throw Failure("No window is called \"" + std::string(window) + "\"");
-    for (const ControlDef& c : it->second->controls)
-        if (c.name == control && c.index == index) {
-            const auto place = placeOf(*it->second, c, c.borderStyle);
-            return place ? reductionNote(p, window, describe(control, index), place->width(), place->height())
-                         : std::string();
-        }
-    throw Failure("The window " + std::string(window) + " has no control \"" + describe(control, index) +
-                  "\"");
+    registerPictureWindow(def);
 }
 
 Form form(std::string_view name) {
@@ -70,19 +44,6 @@ void alsoShowAtStart(std::string name) {
 
 void end() {
     Runtime::get().finish(0);
-}
-
-void useScreen(std::string name) {
-    Runtime::get().screenName = std::move(name);
-}
-
-QScreen* screenInUse() {
-    const std::string& name = Runtime::get().screenName;
-    if (!name.empty())
-        for (QScreen* s : QGuiApplication::screens())
-            if (s->name() == QString::fromStdString(name))
-                return s;
-    return QGuiApplication::primaryScreen();
 }
 
 void useAudienceScreen(std::string name) {
@@ -350,21 +311,13 @@ void MessageBox::showEvent(QShowEvent* e) {
     const QRect area = s->availableGeometry();
     if (width() > area.width() || height() > area.height())
         setFixedSize(std::min(width(), area.width()), std::min(height(), area.height()));
-    if (Runtime::get().screenName.empty() && area.contains(frameGeometry()))
+    if (screenNameInUse().empty() && area.contains(frameGeometry()))
         return;
     QRect r = frameGeometry();
     r.moveCenter(s->geometry().center());
     move(r.topLeft());
 }
 
-Twips Screen::width() {
-    QScreen* s = screenInUse();
-    return s ? s->geometry().width() * kTwipsPerPixel : 0;
-}
-Twips Screen::height() {
-    QScreen* s = screenInUse();
-    return s ? s->geometry().height() * kTwipsPerPixel : 0;
-}
 int Screen::mousePointer() {
     return Runtime::get().screenPointer;
 }
@@ -454,7 +407,7 @@ void reset() {
     rt.keyboardCue = false;
     rt.lessonWindow.clear();
     rt.seenFrame.reset();
-    rt.screenName.clear();
+    useScreen({});
     rt.audienceScreenName.clear();
     rt.pointerObserver = nullptr;
     rt.keyObserver = nullptr;
@@ -530,7 +483,6 @@ int run(int& argc, char** argv, const std::function<void()>& startWith) {
     reset();
     return status;
 }
-
 
 int failBeforeStart(int& argc, char** argv, const std::string& message, int status) {
     const std::string line = "posters: " + escapedControls(message) + "\n";

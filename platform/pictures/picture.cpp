@@ -1,5 +1,5 @@
 // Pictures and cursors from files, and the colours of definitions.
-#include "platform/forms/internal.h"
+#include "platform/pictures/pictures.h"
 
 // Standard library
 #include <algorithm>

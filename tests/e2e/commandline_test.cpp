@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,7 +34,8 @@ struct Outcome {
 // Runs the program with no display at all: no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM; and
 // the NAME=VALUE entries of `extra` in its environment.
 Outcome runProgram(const QStringList& args, const QString& dir = QDir::tempPath(),
-                   const QString& packVariable = {}, const QStringList& extra = {}) {
+                   const QString& packVariable = {}, const QStringList& extra = {},
+                   const QString& program = POSTERS_PROGRAM) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name :
          {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "POSTERS_PACK", "QT_SCALE_FACTOR"})
@@ -45,7 +47,7 @@ Outcome runProgram(const QStringList& args, const QString& dir = QDir::tempPath(
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir);
-    p.start(POSTERS_PROGRAM, args);
+    p.start(program, args);
     Outcome r;
     if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit)
         r.status = p.exitCode();
@@ -67,6 +69,49 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
     const Outcome version = runProgram({"--version"});
     EXPECT_EQ(version.status, 0) << version.err.toStdString();
     EXPECT_EQ(version.out.trimmed(), QString("posters " POSTERS_VERSION));
+}
+
+// The program loads its windows, the screens' list and the pack's check from parts of its own only
+// where a mode needs them: a copy without its parts still gives its help and version; a mode that
+// needs a part says which file it could not load and where it looked, and ends with status 1; the
+// check needs its own part and not the windows'; with the parts beside it (as in the Windows folder)
+// it works.
+TEST(CommandLine, ThePartsAreLoadedOnlyWhereAModeNeedsThemAndAMissingOneIsNamed) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.path() + "/posters";
+    ASSERT_TRUE(QFile::copy(POSTERS_PROGRAM, program));
+    const Outcome help = runProgram({"--help"}, QDir::tempPath(), {}, {}, program);
+    EXPECT_EQ(help.status, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.contains("Usage:")) << help.out.toStdString();
+    const Outcome version = runProgram({"--version"}, QDir::tempPath(), {}, {}, program);
+    EXPECT_EQ(version.out.trimmed(), QString("posters " POSTERS_VERSION));
+    // Each mode names the part it needs, the others missing or there: the check never needs the windows.
+    struct Case {
+        QStringList args;
+        const char* part;
+    };
+    const Case cases[] = {{{"--check", POSTERS_GENERATED_PACK}, POSTERS_CHECK_PART},
+                          {{"--zoom", "2", POSTERS_GENERATED_PACK}, POSTERS_VIEWER_PART}};
+    const auto namesItsPart = [&](const Case& c) {
+        const Outcome r = runProgram(c.args, QDir::tempPath(), {}, {}, program);
+        const std::string shown = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.status, 1) << shown << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("posters: cannot load the program's part " +
+                                     QFileInfo(c.part).fileName() + " from " + dir.path() + " or "))
+            << shown << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << shown << ": " << r.out.toStdString();
+    };
+    for (const Case& c : cases)
+        namesItsPart(c);
+    for (const QString part : {POSTERS_VIEWER_PART, POSTERS_SCREENS_PART})
+        ASSERT_TRUE(QFile::copy(part, dir.path() + "/" + QFileInfo(part).fileName()));
+    namesItsPart(cases[0]);
+    ASSERT_TRUE(QFile::remove(dir.path() + "/" + QFileInfo(POSTERS_VIEWER_PART).fileName()));
+    ASSERT_TRUE(QFile::copy(POSTERS_CHECK_PART, dir.path() + "/" + QFileInfo(POSTERS_CHECK_PART).fileName()));
+    const Outcome whole = runProgram({"--check", POSTERS_GENERATED_PACK}, QDir::tempPath(), {}, {}, program);
+    EXPECT_EQ(whole.status, 0) << whole.err.toStdString();
+    EXPECT_TRUE(whole.out.contains("the pack is whole")) << whole.out.toStdString();
 }
 
 // Text from outside (an argument, the environment) reaches the terminal with its control characters

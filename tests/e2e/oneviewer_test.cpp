@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstring>
 #include <ostream>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -120,7 +121,9 @@ struct Started {
 class RealOneViewer : public ::testing::Test {
 protected:
     // Each start gets the same private runtime folder, as the starts of one desktop session do.
-    Started start(const XSession& x, const QStringList& environment = {}) const {
+    Started start(const XSession& x, const QStringList& environment = {},
+                  const QString& program = QStringLiteral(POSTERS_PROGRAM),
+                  const QStringList& args = {}) const {
         QProcessEnvironment env = x.environment();
         env.insert("XDG_RUNTIME_DIR", runtime.path());
         env.insert("TMPDIR", tmp.path());
@@ -129,7 +132,7 @@ protected:
         Started s{std::make_unique<QProcess>()};
         s.process->setProcessEnvironment(env);
         s.process->setWorkingDirectory(pack.dir());
-        s.process->start(QStringLiteral(POSTERS_PROGRAM), {});
+        s.process->start(program, args);
         s.process->waitForStarted(5000);
         return s;
     }
@@ -147,8 +150,10 @@ protected:
     }
     // A second start that must be handed to the running viewer: it ends at once with status 0 and
     // shows no window.
-    void expectHandedOver(const XSession& x, const QStringList& environment = {}) const {
-        Started second = start(x, environment);
+    void expectHandedOver(const XSession& x, const QStringList& environment = {},
+                          const QString& program = QStringLiteral(POSTERS_PROGRAM),
+                          const QStringList& args = {}) const {
+        Started second = start(x, environment, program, args);
         const auto status = e2e::waitForExit(*second.process, 10000);
         ASSERT_TRUE(status.has_value()) << "the second start is still running";
         EXPECT_EQ(*status, 0) << qPrintable(QString::fromLocal8Bit(second.process->readAllStandardError()));
@@ -226,6 +231,102 @@ TEST_F(RealOneViewer, ASecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_EQ(e2e::waitForExit(*third.process), std::optional<int>(0));
     EXPECT_FALSE(sockets().contains("posters-x11-" + x.display() + ".socket"))
         << qPrintable(sockets().join(' '));
+}
+
+// The program asks the running viewer before it loads its windows' part: a copy of the program without
+// its parts hands over all the same, presenting or not. With no viewer to hand over to, the copy names
+// the part it could not load, ends with status 1 and leaves no socket of its own behind.
+TEST_F(RealOneViewer, TheProgramHandsOverWithoutLoadingItsWindows) {
+    XSession& x = XSession::get();
+    QTemporaryDir bare;
+    ASSERT_TRUE(bare.isValid());
+    const QString program = bare.path() + "/posters";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POSTERS_PROGRAM), program));
+    {
+        Started alone = start(x, {}, program);
+        EXPECT_TRUE(alone.says("posters: cannot load the program's part")) << qPrintable(alone.said);
+        EXPECT_EQ(e2e::waitForExit(*alone.process, 10000), std::optional<int>(1)) << qPrintable(alone.said);
+        EXPECT_TRUE(sockets().isEmpty()) << "left behind: " << qPrintable(sockets().join(' '));
+    }
+    Started first = start(x);
+    const quint64 title = x.waitForWindow(first.pid(), "^ $");
+    ASSERT_NE(title, 0u);
+    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == title; }));
+    for (const QStringList& args : {QStringList{}, QStringList{"--present"}}) {
+        SCOPED_TRACE(qPrintable(args.join(' ')));
+        OtherWindow other(x);
+        ASSERT_TRUE(other.inFront) << "the other window did not come in front";
+        expectHandedOver(x, {}, program, args);
+        EXPECT_TRUE(waitFor([&] { return x.activeWindow() == title && x.stacking().last() == title; }))
+            << "the running viewer's window did not come forward";
+    }
+    end(first);
+}
+
+// A later start with a screen and a zoom settles them among the screens as the windows' start would,
+// and asks with them before it loads the windows' part: a copy of the program with the screens' part
+// alone beside it asks a viewer (here the test, on the viewer's socket) for the screen and the zoom
+// it names, and says where the zoom is reduced on that screen. One that names no screen there asks
+// nothing: it is the windows' part that says so.
+TEST_F(RealOneViewer, TheProgramAsksWithItsScreenAndZoomBeforeItLoadsItsWindows) {
+    XSession& x = XSession::get();
+    QTemporaryDir bare;
+    ASSERT_TRUE(bare.isValid());
+    const QString program = bare.path() + "/posters";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POSTERS_PROGRAM), program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POSTERS_SCREENS_PART),
+                            bare.path() + "/" + QFileInfo(QStringLiteral(POSTERS_SCREENS_PART)).fileName()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strcpy(a.sun_path, QFile::encodeName(socketPath(x)).constData());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(fd, 8), 0);
+    const auto closed = qScopeGuard([&] { ::close(fd); });
+    // Each connection's line, answered as a viewer that came forward answers it.
+    const auto served = [fd] {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10000) != 1)
+            return std::string("(no connection)");
+        const int c = ::accept(fd, nullptr, nullptr);
+        std::string line;
+        char buffer[256];
+        while (line.find('\n') == std::string::npos) {
+            pollfd q{c, POLLIN, 0};
+            const ssize_t n = ::poll(&q, 1, 5000) == 1 ? ::recv(c, buffer, sizeof buffer, 0) : 0;
+            if (n <= 0)
+                break;
+            line.append(buffer, std::size_t(n));
+        }
+        (void)!::send(c, "ok\n", 3, MSG_NOSIGNAL);
+        ::close(c);
+        return line;
+    };
+    struct Case {
+        QStringList args;
+        const char* request; // none: nothing is asked
+        const char* says;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--screen", "1", "--zoom", "1.2"}, "front\t1\t1.2\n", "", 0},
+        {{"--zoom", "8"}, "front\t\t8\n", "posters: the zoom 8 makes the windows larger than the screen", 0},
+        {{"--screen", "no-such-screen"}, nullptr, "cannot load the program's part", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(' ')));
+        Started second = start(x, {"XDG_ACTIVATION_TOKEN="}, program, c.args);
+        if (c.request) {
+            EXPECT_EQ(served(), c.request);
+        }
+        const auto status = e2e::waitForExit(*second.process, 10000);
+        second.said += QString::fromLocal8Bit(second.process->readAllStandardError());
+        EXPECT_EQ(status, std::optional<int>(c.status)) << qPrintable(second.said);
+        EXPECT_TRUE(second.said.contains(c.says)) << qPrintable(second.said);
+        EXPECT_TRUE(x.windowsOf(second.pid()).isEmpty()) << "the start showed a window";
+    }
+    pollfd p{fd, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0) << "a start that names no screen there asked the viewer";
 }
 
 // A later start whose zoom the request cannot carry (longer than it takes) brings the viewer forward

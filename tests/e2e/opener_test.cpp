@@ -253,4 +253,44 @@ TEST(ZoomedProgram, OpensDocumentsWithTheDesktopsOwnScaleFactor) {
     }
 }
 
+// Qt is told to prefer X for the viewer's windows where the desktop names no platform; the program it
+// opens a document with makes its own choice, as the desktop left it (a Wayland session's own
+// programs stay on Wayland).
+TEST(OpenedProgram, KeepsTheDesktopsChoiceOfPlatform) {
+    fixture::Pack pack;
+    pack.write("Notes\\Introductory Notes.doc", "{\\rtf1 A document.}");
+    XSession& x = XSession::get();
+    QTemporaryDir bin;
+    const QString seen = bin.filePath("seen");
+    QFile opener(bin.filePath("xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QString("#!/bin/sh\necho \"${QT_QPA_PLATFORM-unset}\" > '%1.part' && mv '%1.part' '%1'\n")
+                     .arg(seen)
+                     .toLocal8Bit());
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    QProcessEnvironment env = x.environment();
+    env.insert("PATH", bin.path() + ":" + env.value("PATH"));
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("WAYLAND_DISPLAY");
+    for (const char* name : {"POSTERS_ZOOM", "POSTERS_SCREEN", "QT_SCALE_FACTOR"})
+        env.remove(name);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(pack.dir());
+    program.start(POSTERS_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const quint64 menu = e2e::passTitleWindow(x, program.processId());
+    ASSERT_NE(menu, 0u);
+    x.click(e2e::centreOf(x.geometry(menu), 10080, 120, 540, 540)); // the book, "Introductory Notes"
+    const QDeadlineTimer deadline(10000);
+    while (!QFile::exists(seen) && !deadline.hasExpired())
+        QThread::msleep(50);
+    QFile result(seen);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly)) << "the opener never ran";
+    EXPECT_EQ(QString::fromLocal8Bit(result.readAll()).trimmed().toStdString(), "unset");
+    program.kill();
+    program.waitForFinished(5000);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -112,6 +113,8 @@ protected:
         QDir().mkpath(root + "/alone/bin");
         QFile::copy(POSTERS_PROGRAM, root + "/alone/bin/posters");
         QFile::setPermissions(root + "/alone/bin/posters", QFile::ReadOwner | QFile::ExeOwner);
+        for (const QString part : {POSTERS_VIEWER_PART, POSTERS_SCREENS_PART}) // its parts go with it
+            QFile::copy(part, root + "/alone/bin/" + QFileInfo(part).fileName());
     }
     static void TearDownTestSuite() { s_world.reset(); }
 
