@@ -7,8 +7,10 @@
 
 // Standard library
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -85,9 +87,31 @@ bool handToDesktop(const QString& t, std::string_view target, const std::string&
 
 namespace forms {
 
+namespace {
+
+// The program file a start afresh runs: the process's own. Where that file was replaced while the
+// viewer ran (a package upgraded during a lesson), the process's file is the old program, gone from
+// its folder, while the parts beside it are the new program's, which the old one must not load: the
+// new program, now at the old one's path, is the one they belong to.
+std::string programToRestart() {
+    constexpr std::string_view kGone = " (deleted)"; // as the kernel names a file no longer there
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", target.data(), target.size());
+    if (n <= 0 || std::size_t(n) >= target.size())
+        return "/proc/self/exe";
+    target.resize(std::size_t(n));
+    if (!target.ends_with(kGone))
+        return "/proc/self/exe";
+    target.resize(target.size() - kGone.size());
+    return ::access(target.c_str(), X_OK) == 0 ? target : "/proc/self/exe";
+}
+
+} // namespace
+
 std::string restartProgram(const std::vector<std::string>& arguments, const std::string& state) {
-    // The program's own file, never a path from outside; the desktop's own values of the variables
-    // the program set for itself, so that the new start sets them as this one did.
+    // The program's own file (or the one that replaced it), never a path from outside; the desktop's
+    // own values of the variables the program set for itself, so that the new start sets them as
+    // this one did.
     std::vector<std::string> env = opener::openedProgramsEnvironment();
     std::erase_if(env, [](const std::string& e) { return e.starts_with("POSTERS_RESUME="); });
     env.push_back("POSTERS_RESUME=" + state);
@@ -102,7 +126,7 @@ std::string restartProgram(const std::vector<std::string>& arguments, const std:
     envp.push_back(nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
-    ::execve("/proc/self/exe", argv.data(), envp.data());
+    ::execve(programToRestart().c_str(), argv.data(), envp.data());
     return std::string("the viewer could not start itself afresh (") + std::strerror(errno) + ")";
 }
 

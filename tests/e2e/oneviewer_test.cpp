@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
@@ -327,6 +328,44 @@ TEST_F(RealOneViewer, TheProgramAsksWithItsScreenAndZoomBeforeItLoadsItsWindows)
     }
     pollfd p{fd, POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 0), 0) << "a start that names no screen there asked the viewer";
+}
+
+// The program and its parts replaced while a viewer runs (a package upgraded during a lesson, each
+// file renamed over the old one): a later start whose zoom makes the viewer start afresh brings up the
+// new program, the one the parts beside it belong to, not the old one, gone from its folder, with the
+// new parts.
+TEST_F(RealOneViewer, AStartAfreshAfterTheProgramWasReplacedRunsTheNewProgram) {
+    XSession& x = XSession::get();
+    QTemporaryDir installed;
+    ASSERT_TRUE(installed.isValid());
+    const auto place = [&](const QString& built) {
+        const QString file = installed.path() + "/" + QFileInfo(built).fileName();
+        const QString fresh = file + ".new";
+        QFile::remove(fresh);
+        return QFile::copy(built, fresh) && ::rename(QFile::encodeName(fresh), QFile::encodeName(file)) == 0;
+    };
+    const QStringList built{QStringLiteral(POSTERS_PROGRAM), QStringLiteral(POSTERS_VIEWER_PART),
+                            QStringLiteral(POSTERS_SCREENS_PART)};
+    for (const QString& file : built)
+        ASSERT_TRUE(place(file)) << qPrintable(file);
+    const QString program = installed.path() + "/posters";
+    Started first = start(x, {}, program);
+    ASSERT_NE(x.waitForWindow(first.pid(), "^ $"), 0u) << qPrintable(first.said);
+    const auto programOf = [&] {
+        char target[PATH_MAX] = {};
+        const QByteArray link = "/proc/" + QByteArray::number(first.pid()) + "/exe";
+        return QString::fromLocal8Bit(target, ::readlink(link.constData(), target, sizeof target - 1));
+    };
+    for (const QString& file : built)
+        ASSERT_TRUE(place(file)) << qPrintable(file);
+    ASSERT_TRUE(programOf().endsWith(" (deleted)")) << qPrintable(programOf());
+
+    expectHandedOver(x, {}, program, {"--zoom", "1.5"});
+    EXPECT_TRUE(waitFor([&] { return programOf() == program; }))
+        << "started afresh as " << qPrintable(programOf());
+    EXPECT_NE(x.waitForWindow(first.pid(), "^ $"), 0u) << "no title window after the start afresh";
+    EXPECT_EQ(first.process->state(), QProcess::Running) << qPrintable(first.said);
+    end(first);
 }
 
 // A later start whose zoom the request cannot carry (longer than it takes) brings the viewer forward
