@@ -150,16 +150,7 @@ int viewerMain(int argc, char** argv, const parts::Settled* settled) {
     // Every application object from here on (the screens' list, a message box, the windows) goes to
     // the display the windows will use.
     forms::preferX11();
-    // The screens are listed wherever the program is started, with a pack or without.
-    if (screens::setting(options.screen) == "list") {
-        if (!forms::displayNamed()) {
-            std::fprintf(stderr, "posters: there is no display to list the screens of (DISPLAY and "
-                                 "WAYLAND_DISPLAY are not set).\n");
-            return 1;
-        }
-        std::fputs(screens::listing(screens::ask(argc, argv)).c_str(), stdout);
-        return 0;
-    }
+    // (The screens' list is the program's own: start/launcher.cpp lists them before this part loads.)
     // Every relative path the windows read, and every document they open, resolves inside the pack.
     enterPack(found);
     if (!found.folder)
