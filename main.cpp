@@ -77,6 +77,7 @@ void moveLesson(const std::vector<screens::Info>& all, std::optional<std::size_t
         args.push_back("."); // the pack: the working directory
         g_lesson.restartWith = std::move(args);
         g_lesson.state = resume::format(resume::capture());
+        forms::keepNameForStartAfresh();
         forms::end();
         return;
     }

@@ -519,6 +519,10 @@ void observeKeys(KeyObserver observer);
 // variables kept from opened programs get their desktop's values back first. Returns only where it
 // cannot, with why.
 std::string restartProgram(const std::vector<std::string>& arguments, const std::string& state);
+// Before the end that restartProgram follows: the name later starts find this viewer by is kept
+// through the start afresh (on Linux: its socket stays open and listening), so that a later start made
+// in between waits for the new start's answer instead of taking the name. Nothing on Windows.
+void keepNameForStartAfresh();
 
 // Text from outside the program (arguments, the environment, file names) as a terminal or a box shows
 // it: each control character (C0, DEL, C1) written as \x1b is, a newline kept. A terminal would obey

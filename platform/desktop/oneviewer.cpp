@@ -13,6 +13,7 @@
 #include <utility>
 
 // System
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -64,6 +65,7 @@ struct Connection {
 
 struct Listening {
     HeldName name;
+    bool keep = false; // kept through a start afresh (keepNameForStartAfresh)
     QSocketNotifier* notifier = nullptr;
     std::string front; // the window that last had the focus
     std::deque<std::unique_ptr<Connection>> connections;
@@ -241,8 +243,26 @@ void stopAnswering() {
     }
     g_listening.connections.clear();
     delete g_listening.notifier;
+    g_listening.notifier = nullptr;
+    // Kept for the start afresh: open and listening, later starts wait in its queue meanwhile.
+    if (g_listening.keep)
+        return;
     letGo(g_listening.name);
     g_listening = {};
+}
+
+void keepNameForStartAfresh() {
+    g_listening.keep = true;
+}
+
+std::string keptNameForStartAfresh() {
+    if (!g_listening.keep || g_listening.name.fd < 0)
+        return {};
+    // Left open across the new start's exec: the one descriptor that is.
+    const int fd = g_listening.name.fd;
+    if (const int flags = ::fcntl(fd, F_GETFD); flags < 0 || ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) != 0)
+        return {};
+    return std::to_string(fd) + " " + std::to_string(g_listening.name.inode);
 }
 
 } // namespace forms

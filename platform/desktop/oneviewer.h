@@ -58,6 +58,15 @@ std::optional<ViewerAsked> askRunningViewer(const std::optional<std::string>& sc
 // Closes the name and, where it is still this start's own socket file, removes it.
 void letGo(HeldName& name);
 
+#ifndef _WIN32
+// The variable that carries a kept name (keepNameForStartAfresh, forms.h) into the start afresh:
+// "FD INODE", the listening socket left open across the new start and its file's inode.
+inline constexpr const char* kKeptNameVariable = "POSTERS_RESUME_NAME";
+// The viewer's side: the kept name's value for that variable, its socket now left open across the
+// new start; empty where no name is kept.
+std::string keptNameForStartAfresh();
+#endif
+
 // What both sides of the connection share.
 namespace oneviewer {
 

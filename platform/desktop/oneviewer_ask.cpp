@@ -14,6 +14,7 @@
 #include <string>
 
 // System
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 // Qt
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QList>
 
 // Project
 #include "laterstart.h"
@@ -227,6 +229,52 @@ bool listenAt(const Place& place, HeldName& name) {
     return true;
 }
 
+// Whether `fd` is a listening socket bound at `place`.
+bool listensAt(int fd, const Place& place) {
+    struct stat st {};
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    sockaddr_un bound{};
+    socklen_t length = sizeof bound;
+    if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode) ||
+        ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0 || bound.sun_family != AF_UNIX)
+        return false;
+    if (!place.path.empty())
+        return std::strncmp(bound.sun_path, place.address.sun_path, sizeof bound.sun_path) == 0;
+    const std::size_t n = place.length - offsetof(sockaddr_un, sun_path);
+    return length == place.length && std::memcmp(bound.sun_path, place.address.sun_path, n) == 0;
+}
+
+// The name a viewer kept through its start afresh (keepNameForStartAfresh, forms.h), which this start
+// is: its socket, left open and listening across the exec, held again where it is still the one at
+// `place` (and its file still the one it made). Where it is not, it is closed, so that no socket
+// listens that nobody answers. Read once, and gone from the environment after.
+std::optional<HeldName> keptName(const Place& place) {
+    const QByteArray given = qgetenv(kKeptNameVariable);
+    if (given.isEmpty())
+        return std::nullopt;
+    qunsetenv(kKeptNameVariable);
+    const QList<QByteArray> parts = given.split(' ');
+    bool fdRead = false, inodeRead = false;
+    const int fd = parts.size() == 2 ? parts[0].toInt(&fdRead) : -1;
+    const unsigned long long inode = parts.size() == 2 ? parts[1].toULongLong(&inodeRead) : 0;
+    if (!fdRead || !inodeRead || fd <= STDERR_FILENO)
+        return std::nullopt;
+    struct stat st {};
+    const bool ours = listensAt(fd, place) &&
+                      (place.path.empty() || (::lstat(place.path.c_str(), &st) == 0 && st.st_ino == inode));
+    const bool resumed = qEnvironmentVariableIsSet("POSTERS_RESUME");
+    if (!ours || !resumed) {
+        struct stat any {};
+        if (::fstat(fd, &any) == 0 && S_ISSOCK(any.st_mode))
+            ::close(fd);
+        return std::nullopt;
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return HeldName{.fd = fd, .path = place.path, .inode = inode};
+}
+
 } // namespace
 
 std::optional<ViewerAsked> askRunningViewer(const std::optional<std::string>& screen,
@@ -251,6 +299,10 @@ std::optional<ViewerAsked> askRunningViewer(const std::optional<std::string>& sc
     }
     if (!place)
         place = abstractNamed("posters-" + std::to_string(::getuid()) + "-" + *key);
+    if (std::optional<HeldName> kept = keptName(*place)) {
+        asked.name = std::move(*kept);
+        return asked;
+    }
     const QDeadlineTimer until(kAnswerMs);
     // On Wayland, what lets the running viewer's window come forward; asked for only where a socket is
     // there to take it.

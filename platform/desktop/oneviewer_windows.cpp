@@ -163,6 +163,10 @@ void answerLaterStarts() {
                      });
 }
 
+// A start afresh on Windows is a new process that the old one waits for: the name is let go and
+// taken again, as before.
+void keepNameForStartAfresh() {}
+
 void stopAnswering() {
     if (!g_listening)
         return;

@@ -3,6 +3,8 @@
 // desktop services drop it) while the windows go on.
 #include "shell.h"
 
+#include "oneviewer.h"
+
 #include "platform/forms.h"
 
 // Standard library
@@ -113,8 +115,12 @@ std::string restartProgram(const std::vector<std::string>& arguments, const std:
     // own values of the variables the program set for itself, so that the new start sets them as
     // this one did.
     std::vector<std::string> env = opener::openedProgramsEnvironment();
-    std::erase_if(env, [](const std::string& e) { return e.starts_with("POSTERS_RESUME="); });
+    const std::string kept = std::string(kKeptNameVariable) + "=";
+    std::erase_if(
+        env, [&](const std::string& e) { return e.starts_with("POSTERS_RESUME=") || e.starts_with(kept); });
     env.push_back("POSTERS_RESUME=" + state);
+    if (const std::string name = keptNameForStartAfresh(); !name.empty())
+        env.push_back(kept + name);
     std::vector<std::string> args{"posters"};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv, envp;

@@ -330,6 +330,32 @@ TEST_F(RealOneViewer, TheProgramAsksWithItsScreenAndZoomBeforeItLoadsItsWindows)
     EXPECT_EQ(::poll(&p, 1, 0), 0) << "a start that names no screen there asked the viewer";
 }
 
+// Starts made while the viewer starts itself afresh (a later start's zoom) are handed to it, the one
+// viewer, as any later start: none takes the name in between and shows a title window of its own, and
+// the lesson's viewer goes on.
+TEST_F(RealOneViewer, StartsMadeWhileTheViewerStartsAfreshAreHandedToIt) {
+    XSession& x = XSession::get();
+    Started first = start(x);
+    ASSERT_NE(x.waitForWindow(first.pid(), "^ $"), 0u) << qPrintable(first.said);
+    expectHandedOver(x, {}, QStringLiteral(POSTERS_PROGRAM), {"--zoom", "1.5"});
+    // At once, while the first starts afresh, and on until it answers again.
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        Started later = start(x);
+        const auto status = e2e::waitForExit(*later.process, 10000);
+        if (!status) {
+            end(later);
+            FAIL() << "a start made meanwhile became a viewer of its own";
+        }
+        EXPECT_EQ(*status, 0) << qPrintable(QString::fromLocal8Bit(later.process->readAllStandardError()));
+        EXPECT_TRUE(x.windowsOf(later.pid()).isEmpty()) << "a start made meanwhile showed a window";
+    }
+    EXPECT_EQ(first.process->state(), QProcess::Running) << qPrintable(first.said);
+    EXPECT_NE(x.waitForWindow(first.pid(), "^ $"), 0u) << "no title window after the start afresh";
+    EXPECT_EQ(sockets().size(), 1) << qPrintable(sockets().join(' '));
+    end(first);
+}
+
 // The program and its parts replaced while a viewer runs (a package upgraded during a lesson, each
 // file renamed over the old one): a later start whose zoom makes the viewer start afresh brings up the
 // new program, the one the parts beside it belong to, not the old one, gone from its folder, with the
