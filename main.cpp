@@ -25,11 +25,6 @@
 
 namespace {
 
-void nameTheProgram() {
-    QCoreApplication::setApplicationName(QStringLiteral("posters"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
-}
-
 // The lesson's place while the program runs: the screen and the zoom in force, and the arguments of
 // the start afresh where the zoom has to change.
 struct Lesson {

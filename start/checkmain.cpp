@@ -24,8 +24,7 @@ int check(int& argc, char** argv) {
     // GUI application: a file check draws nothing and needs no fonts. Without a screen each file is
     // read as it is named (the loader reads the larger twin in its place only on a screen that scales).
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("posters"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
+    nameTheProgram();
     // One picture after another, each file's bytes and then its pixels: memory a picture gives back
     // stays with the process for the next, instead of going back to the system and being faulted in
     // afresh (half the check's page faults, a sixth of its time). The GNU C library's settings; other
@@ -66,8 +65,7 @@ int checkMain(int argc, char** argv) {
     {
         // The command line and the pack come first, as for the viewer.
         QCoreApplication core(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("posters"));
-        QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
+        nameTheProgram();
         const Parsed parsed = parseCommandLine(QCoreApplication::arguments());
         if (!parsed.options)
             return parsed.exitStatus;

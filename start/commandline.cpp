@@ -7,6 +7,11 @@
 
 #include "platform/forms.h"
 
+void nameTheProgram() {
+    QCoreApplication::setApplicationName(QStringLiteral("posters"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
+}
+
 Parsed parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     // "-platform" is one unknown option, not eight letters.

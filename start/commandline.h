@@ -21,6 +21,9 @@ struct Parsed {
     int exitStatus = 0;             // where it ends here: after --help or --version 0, on a mistake 2
 };
 
+// Names the application object: the program's name and version, as --version prints them.
+void nameTheProgram();
+
 // Parses the arguments (the program's name first). --help and --version print to standard output;
 // an unknown option or a surplus argument prints the mistake and the usage to standard error. Needs
 // a QCoreApplication (for the program's name and version), and no display.

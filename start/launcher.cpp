@@ -150,8 +150,7 @@ int main(int argc, char** argv) {
     Placing placing;
     {
         QCoreApplication core(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("posters"));
-        QCoreApplication::setApplicationVersion(QStringLiteral(POSTERS_VERSION));
+        nameTheProgram();
         const Parsed parsed = parseCommandLine(QCoreApplication::arguments());
         if (!parsed.options)
             return parsed.exitStatus;
