@@ -19,6 +19,7 @@
 #include <QImageReader>
 #include <QScreen>
 
+#include "decode.h"
 #include "start/packlist.h"
 #endif
 
@@ -84,25 +85,6 @@ int screens(int argc, char** argv) {
     return 0;
 }
 
-// Of an icon file, the largest image: the one a window shows.
-bool decodes(const QString& file) {
-    QString suffix = file.section(QLatin1Char('.'), -1).toLower();
-    if (suffix == QLatin1String("jpg"))
-        suffix = QStringLiteral("jpeg");
-    else if (suffix == QLatin1String("cur"))
-        suffix = QStringLiteral("ico");
-    QImageReader reader(file, suffix.toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    if (reader.imageCount() > 1) {
-        int largest = 0, area = 0;
-        for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
-            if (const QSize s = reader.size(); s.width() * s.height() > area)
-                largest = i, area = s.width() * s.height();
-        reader.jumpToImage(largest);
-    }
-    return !reader.read().isNull();
-}
-
 bool reads(const QString& file, bool pdf) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
@@ -125,12 +107,12 @@ int check(int argc, char** argv) {
             problems += !reads(path, f.kind == packlist::Kind::Pdf);
             continue;
         }
-        problems += !decodes(path);
+        problems += !bench::decodes(path);
         const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
         const QString twin = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
         if (QFile::exists(twin)) {
             ++files;
-            problems += !decodes(twin);
+            problems += !bench::decodes(twin);
         }
     }
     std::printf("%d files checked in %s: %d problems.\n", files, qPrintable(QDir::currentPath()), problems);

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "decode.h"
 #include "floor.h"
 #include "start/packlist.h"
 
@@ -93,26 +94,6 @@ void addTexts(QWidget& w) {
     }
 }
 
-// Decodes a picture as a plain Qt program does that knows its format: of an icon file, the largest
-// image, the one a window shows.
-bool decodes(const QString& file) {
-    QString suffix = file.section(QLatin1Char('.'), -1).toLower();
-    if (suffix == QLatin1String("jpg"))
-        suffix = QStringLiteral("jpeg");
-    else if (suffix == QLatin1String("cur"))
-        suffix = QStringLiteral("ico");
-    QImageReader reader(file, suffix.toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    if (reader.imageCount() > 1) {
-        int largest = 0, area = 0;
-        for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
-            if (const QSize s = reader.size(); s.width() * s.height() > area)
-                largest = i, area = s.width() * s.height();
-        reader.jumpToImage(largest);
-    }
-    return !reader.read().isNull();
-}
-
 int check(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int files = 0, problems = 0;
@@ -126,12 +107,12 @@ int check(int argc, char** argv) {
             problems += !(file.open(QIODevice::ReadOnly) && file.read(&first, 1) == 1);
             continue;
         }
-        problems += !decodes(path);
+        problems += !bench::decodes(path);
         const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
         const QString twin = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
         if (QFile::exists(twin)) {
             ++files;
-            problems += !decodes(twin);
+            problems += !bench::decodes(twin);
         }
     }
     std::printf("%d files checked: %d problems.\n", files, problems);

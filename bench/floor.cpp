@@ -1,4 +1,5 @@
 #include "floor.h"
+#include "decode.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -29,15 +30,7 @@ QImage readWithQt(std::string_view viewerPath) {
     QString file = QString::fromUtf8(viewerPath.data(), qsizetype(viewerPath.size()));
     file.replace(QLatin1Char('\\'), QLatin1Char('/'));
     QImageReader reader(file);
-    // Of an icon file with several images, the largest, as the viewer shows: only its header is
-    // read for the others.
-    if (reader.imageCount() > 1) {
-        int largest = 0, area = 0;
-        for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
-            if (const QSize s = reader.size(); s.width() * s.height() > area)
-                largest = i, area = s.width() * s.height();
-        reader.jumpToImage(largest);
-    }
+    jumpToLargest(reader); // as the viewer shows an icon file
     QImage image = reader.read();
     if (image.isNull())
         throw std::runtime_error("QImageReader cannot read " + file.toStdString() + ": " +
